@@ -17,6 +17,9 @@
 // given: `XChanges every{MODEL_PIN_COPIED(full, id, name)}`.
 #define MODEL_PIN_COPIED(m, ...) MODEL_FIELDS_EACH(MODEL_PIN_COPIED_ONE, m, __VA_ARGS__)
 #define MODEL_PIN_COPIED_ONE(m, name) .name = (m).name
+// ...from the members of m's stamp: `MODEL_PIN_STAMP_COPIED(full, updatedBy, updatedAt)`.
+#define MODEL_PIN_STAMP_COPIED(m, ...) MODEL_FIELDS_EACH(MODEL_PIN_STAMP_COPIED_ONE, m, __VA_ARGS__)
+#define MODEL_PIN_STAMP_COPIED_ONE(m, name) .name = (m).stamp.name
 
 namespace model_pins {
 
@@ -28,10 +31,10 @@ inline constexpr const char* kUpdatedBy = "us-2";
 template <class Record>
 Record stamped(Record record, qint64 createdAt = 1, qint64 updatedAt = 2) {
     record.businessId = kBusinessId;
-    record.createdBy = kCreatedBy;
-    record.updatedBy = kUpdatedBy;
-    record.createdAt = createdAt;
-    record.updatedAt = updatedAt;
+    record.stamp.createdBy = kCreatedBy;
+    record.stamp.updatedBy = kUpdatedBy;
+    record.stamp.createdAt = createdAt;
+    record.stamp.updatedAt = updatedAt;
     return record;
 }
 

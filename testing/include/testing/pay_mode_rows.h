@@ -13,8 +13,9 @@ namespace testing_support {
 // The built-in pay mode of this content key ("cash", "due", ...) under its test id ("pm-<key>"),
 // global and made by `createdBy` at `createdAt`.
 inline settings::PayMode builtInPayMode(const QString& contentKey, const QString& createdBy, qint64 createdAt) {
-    settings::PayMode mode{
-        .id = QStringLiteral("pm-") + contentKey, .isGlobal = true, .createdBy = createdBy, .createdAt = createdAt};
+    settings::PayMode mode{.id = QStringLiteral("pm-") + contentKey,
+                           .isGlobal = true,
+                           .stamp = {.createdBy = createdBy, .createdAt = createdAt}};
     for (const auto& [key, name] : standin::kGlobalPayModes)
         if (contentKey == QLatin1String(key)) mode.name = QLatin1String(name);
     mode.contentKey = contentKey;

@@ -22,8 +22,8 @@ struct RowOwner {
 template <class Record>
 Record ownedBy(const RowOwner& owner, Record record, qint64 createdAt) {
     record.businessId = owner.business;
-    record.createdBy = owner.user;
-    record.createdAt = createdAt;
+    record.stamp.createdBy = owner.user;
+    record.stamp.createdAt = createdAt;
     return record;
 }
 
@@ -50,8 +50,7 @@ inline parties::Party namedParty(const RowOwner& owner, const QString& id, const
                           .address = "",
                           .partyTypeId = typeId,
                           .businessId = owner.business,
-                          .createdBy = owner.user,
-                          .createdAt = 1};
+                          .stamp = {.createdBy = owner.user, .createdAt = 1}};
 }
 
 // The global units Box "un-box" and Piece "un-pcs", without a conversion.

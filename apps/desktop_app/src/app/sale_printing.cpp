@@ -87,9 +87,9 @@ QFuture<void> SalePrinting::printSaleDocument(const sales::Sale& sale, bool cash
         builder->setOpensCashDrawer(cashReceipt);
         return builder;
     };
-    if (sale.soldByName.value_or(QString()).isEmpty() && !sale.createdBy.isEmpty() && deps_.businesses) {
+    if (sale.soldByName.value_or(QString()).isEmpty() && !sale.stamp.createdBy.isEmpty() && deps_.businesses) {
         // A new sale comes without its seller: the creator's name in the business.
-        return printWithUserName(sale.createdBy, [sale, document](const QString& name) {
+        return printWithUserName(sale.stamp.createdBy, [sale, document](const QString& name) {
             sales::Sale named = sale;
             named.soldByName = name;
             return document(named);
@@ -104,9 +104,9 @@ std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::purchaseDocument(cons
 
 QFuture<void> SalePrinting::printPurchase(const purchases::Purchase& purchase) {
     const QString recorder = purchase.creatorName.value_or(QString());
-    if ((recorder.isEmpty() || recorder == QStringLiteral("N/A")) && !purchase.createdBy.isEmpty() &&
+    if ((recorder.isEmpty() || recorder == QStringLiteral("N/A")) && !purchase.stamp.createdBy.isEmpty() &&
         deps_.businesses) {
-        return printWithUserName(purchase.createdBy, [this, purchase](const QString& name) {
+        return printWithUserName(purchase.stamp.createdBy, [this, purchase](const QString& name) {
             purchases::Purchase named = purchase;
             if (!name.isEmpty()) named.creatorName = name;
             return purchaseDocument(named);

@@ -118,9 +118,10 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     accounts::PermissionRepository permissions(*broken);
     cash::CashCounterRepository counters(*broken);
     cash::CashRegisterRepository registers(*broken);
-    const cash::CashCounterStatus counter{.id = "c-1", .counterNo = 1, .businessId = "b-1", .createdBy = "u-1"};
-    const cash::CashRegister opened{.id = "r-1", .cashCounterId = "c-1", .status = true, .businessId = "b-1",
-                                    .createdBy = "u-1"};
+    const cash::CashCounterStatus counter{
+        .id = "c-1", .counterNo = 1, .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
+    const cash::CashRegister opened{
+        .id = "r-1", .cashCounterId = "c-1", .status = true, .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::BusinessUserRepository businessUsers(api, *storage, *broken);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
@@ -133,21 +134,25 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
                                              .productId = "p-1",
                                              .productSerialNo = "SN-1",
                                              .businessId = "b-1",
-                                             .createdBy = "u-1"};
+                                             .stamp = {.createdBy = "u-1"}};
     expenses::ExpenseRepository expenseRecords(*broken);
-    const expenses::ExpenseIncomeEntry expense{.id = "ex-1", .date = 1, .amount = 10, .typeId = "et-1",
-                                               .paymentModeId = "pm-1", .businessId = "b-1", .createdBy = "u-1",
-                                               .createdAt = 1};
+    const expenses::ExpenseIncomeEntry expense{.id = "ex-1",
+                                               .date = 1,
+                                               .amount = 10,
+                                               .typeId = "et-1",
+                                               .paymentModeId = "pm-1",
+                                               .businessId = "b-1",
+                                               .stamp = {.createdBy = "u-1", .createdAt = 1}};
     expenses::ExpenseTypeRepository expenseTypes(*broken);
-    const expenses::ExpenseTypeOption expenseType{.id = "et-1", .name = "Rent", .businessId = "b-1",
-                                                  .createdBy = "u-1", .createdAt = 1};
+    const expenses::ExpenseTypeOption expenseType{
+        .id = "et-1", .name = "Rent", .businessId = "b-1", .stamp = {.createdBy = "u-1", .createdAt = 1}};
     stock::DamagedProductRepository damages(*broken);
-    const stock::DamagedProduct damage{.id = "d-1", .unitId = "un-1", .productId = "p-1", .businessId = "b-1",
-                                       .createdBy = "u-1"};
-    const cash::VoucherTransaction damageVoucher{.id = "v-1", .transactionTypeId = "tt-1", .businessId = "b-1",
-                                                 .createdBy = "u-1"};
-    const cash::TransactionDetailLine damageLine{.id = "l-1", .transactionId = "v-1", .businessId = "b-1",
-                                                 .createdBy = "u-1"};
+    const stock::DamagedProduct damage{
+        .id = "d-1", .unitId = "un-1", .productId = "p-1", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
+    const cash::VoucherTransaction damageVoucher{
+        .id = "v-1", .transactionTypeId = "tt-1", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
+    const cash::TransactionDetailLine damageLine{
+        .id = "l-1", .transactionId = "v-1", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
     purchases::PurchaseRepository purchaseRepository(*broken);
     purchases::Purchase purchase;
     purchase.id = "pu-1";
@@ -157,29 +162,35 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     saleReturn.returnNo = "SR-1";
     saleReturn.paymentModeId = "pm-1";
     saleReturn.businessId = "b-1";
-    saleReturn.createdBy = "u-1";
+    saleReturn.stamp.createdBy = "u-1";
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
     catalogue::AttributeRepository attributes(*broken);
     catalogue::AttributeValueRepository attributeValues(*broken);
-    const catalogue::Attribute attribute{.id = "at-1", .name = "Size", .businessId = "b-1", .createdBy = "u-1"};
+    const catalogue::Attribute attribute{
+        .id = "at-1", .name = "Size", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
     const catalogue::AttributeValue attributeValue{
-        .id = "av-1", .attributeId = "at-1", .value = "M", .businessId = "b-1", .createdBy = "u-1"};
-    const catalogue::ProductCategory category{.id = "c-1", .name = "Drinks", .isRoot = true, .createdBy = "u-1"};
+        .id = "av-1", .attributeId = "at-1", .value = "M", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
+    const catalogue::ProductCategory category{
+        .id = "c-1", .name = "Drinks", .isRoot = true, .stamp = {.createdBy = "u-1"}};
     catalogue::ProductBrand brand;
     brand.id = "br-1";
     brand.name = "Square";
-    brand.createdBy = "u-1";
+    brand.stamp.createdBy = "u-1";
     catalogue::GenericName genericName;
     static_cast<catalogue::NamedCatalogueEntry&>(genericName) = brand;
     catalogue::UnitRepository units(*broken);
     catalogue::UnitConversionRepository unitConversions(*broken);
     catalogue::ServiceRepository services(*broken);
-    const catalogue::Unit unit{.id = "un-1", .name = "Box", .shortName = "bx", .createdBy = "u-1"};
-    const catalogue::UnitConversion unitConversion{
-        .id = "uc-1", .primaryUnitId = "un-1", .conversionUnitId = "un-2", .conversionRate = 12, .createdBy = "u-1"};
-    const catalogue::Service service{.id = "sv-1", .name = "Repair", .businessId = "b-1", .createdBy = "u-1"};
+    const catalogue::Unit unit{.id = "un-1", .name = "Box", .shortName = "bx", .stamp = {.createdBy = "u-1"}};
+    const catalogue::UnitConversion unitConversion{.id = "uc-1",
+                                                   .primaryUnitId = "un-1",
+                                                   .conversionUnitId = "un-2",
+                                                   .conversionRate = 12,
+                                                   .stamp = {.createdBy = "u-1"}};
+    const catalogue::Service service{
+        .id = "sv-1", .name = "Repair", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
 
     parties::PaymentRepository payments(*broken);
     parties::InstallmentRepository installments(*broken);
@@ -191,11 +202,10 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     payment.paymentModeId = "pm-1";
     payment.createdBy = "u-1";
     const settings::AdditionalCharge charge{
-        .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .createdBy = "u-1", .createdAt = 1};
+        .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .stamp = {.createdBy = "u-1", .createdAt = 1}};
     const settings::PayMode payMode{.id = "pm-1",
-                                    .createdBy = "u-1",
-                                    .createdAt = 1,
                                     .businessId = "b-1",
+                                    .stamp = {.createdBy = "u-1", .createdAt = 1},
                                     .name = "Cash box",
                                     .contentKey = "cash"};
     const accounts::Business business{.id = "b-1",
@@ -383,7 +393,7 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
              sales::SaleInstallment open;
              open.id = "in-1";
              open.businessId = "b-1";
-             open.createdBy = "u-1";
+             open.stamp.createdBy = "u-1";
              return failureOf(installments.unpayInstallment(open, payment, "s-1"));
          }},
         {"ExpenseRepository", "insertExpense", [&] { return failureOf(expenseRecords.insertExpense(expense, {})); }},
@@ -418,7 +428,8 @@ TEST_F(RepositoryContract, RefusedDataIsLoggedAsInvalidData) {
     settings::AdditionalChargeRepository charges(*database.client);
     accounts::BusinessRepository businesses(api, *database.client, *storage, connectivity);
     FailureLines log;
-    const auto charge = charges.insertAdditionalCharge({.id = "c-1", .name = "", .createdBy = "u-1", .createdAt = 1});
+    const auto charge =
+        charges.insertAdditionalCharge({.id = "c-1", .name = "", .stamp = {.createdBy = "u-1", .createdAt = 1}});
     ASSERT_FALSE(charge.ok());
     EXPECT_TRUE(charge.failure().refusedData());
     EXPECT_EQ(charge.failure().text, uikit::tr2(settings::kInsertAdditionalChargeFailed));
@@ -437,9 +448,11 @@ TEST_F(RepositoryContract, RefusedDataIsLoggedAsInvalidData) {
 TEST_F(RepositoryContract, FailureTextsFollowTheLanguage) {
     settings::PayModeRepository payModes(*broken);
     uikit::setCurrentLanguage(uikit::Language::bengali);
-    const auto bangla = payModes.insertPayMode(std::nullopt, {.id = "pm-1", .createdBy = "u-1", .name = "Cash box"});
+    const auto bangla =
+        payModes.insertPayMode(std::nullopt, {.id = "pm-1", .stamp = {.createdBy = "u-1"}, .name = "Cash box"});
     uikit::setCurrentLanguage(uikit::Language::english);
-    const auto english = payModes.insertPayMode(std::nullopt, {.id = "pm-1", .createdBy = "u-1", .name = "Cash box"});
+    const auto english =
+        payModes.insertPayMode(std::nullopt, {.id = "pm-1", .stamp = {.createdBy = "u-1"}, .name = "Cash box"});
     ASSERT_FALSE(bangla.ok());
     ASSERT_FALSE(english.ok());
     EXPECT_EQ(bangla.failure().text, QString::fromUtf8(settings::kInsertPayModeFailed.bn));

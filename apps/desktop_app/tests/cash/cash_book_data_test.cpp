@@ -106,8 +106,8 @@ TEST_F(FundTransferDataTest, AnEditKeepsTheKeysAndWritesAMoneyRowThatWasMissing)
     const auto stored = repository->readTransactionsByReference("c1").value();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().cash, 300.0);
-    EXPECT_EQ(stored.front().createdBy, "u-2");  // made by the edit
-    EXPECT_EQ(stored.front().updatedBy, "u-2");
+    EXPECT_EQ(stored.front().stamp.createdBy, "u-2");  // made by the edit
+    EXPECT_EQ(stored.front().stamp.updatedBy, "u-2");
 
     // A second edit changes the same money row.
     const FundTransfer again = fundTransferCopyWith(edited, {.amount = 250.0, .updatedAt = 40});
@@ -164,16 +164,16 @@ TEST_F(OwnerCashDataTest, TheMoneyRowCarriesTheAmountByKindAndEditsKeepItsKeys) 
     OwnerCashEntry changed = in;
     changed.amount = 700.0;
     changed.paymentModeId = "pm-bank";
-    changed.updatedAt = 90;
+    changed.stamp.updatedAt = 90;
     const VoucherTransaction again = ownerCashMoneyRow(first, "tt-other", changed, true, "b-x", "u-2");
     EXPECT_EQ(again.id, first.id);
     EXPECT_EQ(again.transactionTypeId, "tt-cash_in");
-    EXPECT_EQ(again.createdBy, kUser);
+    EXPECT_EQ(again.stamp.createdBy, kUser);
     EXPECT_EQ(again.businessId, kBusiness);
     EXPECT_EQ(again.cashIn, 700.0);
     EXPECT_EQ(again.paymentModeId, "pm-bank");
-    EXPECT_EQ(again.updatedBy, "u-2");
-    EXPECT_EQ(again.updatedAt, 90);
+    EXPECT_EQ(again.stamp.updatedBy, "u-2");
+    EXPECT_EQ(again.stamp.updatedAt, 90);
 
     const OwnerCashOutEntry out = ownerEntry<OwnerCashOutEntry>("oc-2", 300.0, 60);
     const VoucherTransaction outRow = ownerCashMoneyRow(std::nullopt, "tt-cash_out", out, false, kBusiness, kUser);
@@ -191,17 +191,17 @@ TEST_F(OwnerCashDataTest, WritesAreOneBatchAndAnEmptyKeyWritesNothing) {
 
     struct Case {
         const char* field;
-        QString OwnerCashEntry::*member;
+        QString& (*text)(OwnerCashEntry&);
     };
-    const Case cases[] = {{"id", &OwnerCashEntry::id},
-                          {"businessId", &OwnerCashEntry::businessId},
-                          {"createdBy", &OwnerCashEntry::createdBy},
-                          {"paymentModeId", &OwnerCashEntry::paymentModeId}};
+    const Case cases[] = {{"id", [](OwnerCashEntry& e) -> QString& { return e.id; }},
+                          {"businessId", [](OwnerCashEntry& e) -> QString& { return e.businessId; }},
+                          {"createdBy", [](OwnerCashEntry& e) -> QString& { return e.stamp.createdBy; }},
+                          {"paymentModeId", [](OwnerCashEntry& e) -> QString& { return e.paymentModeId; }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         LogCapture log;
         OwnerCashOutEntry out = ownerEntry<OwnerCashOutEntry>("oc-2", 10.0, 60);
-        out.*c.member = QString();
+        c.text(out) = QString();
         const auto refused = cashOut->insertOwnerCashOut(
             out, ownerCashMoneyRow(std::nullopt, "tt-cash_out", ownerEntry<OwnerCashOutEntry>("oc-2", 10.0, 60), false,
                                    kBusiness, kUser));
@@ -224,7 +224,7 @@ TEST_F(OwnerCashDataTest, AnUpdateWritesAMoneyRowThatWasMissing) {
     ASSERT_TRUE(cashOut->insertOwnerCashOut(out, std::nullopt));
     EXPECT_EQ(count("transaction"), 0);
     out.amount = 250.0;
-    out.updatedBy = "u-2";
+    out.stamp.updatedBy = "u-2";
     ASSERT_TRUE(cashOut->updateOwnerCashOut(
         out, ownerCashMoneyRow(std::nullopt, "tt-cash_out", out, false, kBusiness, "u-2")));
     const auto stored = repository->readTransactionsByReference("oc-1").value();
@@ -233,7 +233,7 @@ TEST_F(OwnerCashDataTest, AnUpdateWritesAMoneyRowThatWasMissing) {
     const auto back = cashOut->readOwnerCashOut("oc-1").value();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->amount, 250.0);
-    EXPECT_EQ(back->updatedBy, "u-2");
+    EXPECT_EQ(back->stamp.updatedBy, "u-2");
 
     // Updating the same record again keeps one money row.
     out.amount = 200.0;

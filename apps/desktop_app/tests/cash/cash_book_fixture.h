@@ -71,9 +71,9 @@ protected:
         e.amount = amount;
         e.note = QString();
         e.businessId = kBusiness;
-        e.createdBy = kUser;
+        e.stamp.createdBy = kUser;
         e.attachment = QString();
-        e.createdAt = date;
+        e.stamp.createdAt = date;
         e.paymentModeId = payModeId;
         return e;
     }
@@ -87,9 +87,8 @@ protected:
                                   .amount = amount,
                                   .note = QStringLiteral("moved"),
                                   .businessId = kBusiness,
-                                  .createdBy = kUser,
-                                  .attachment = QString(),
-                                  .createdAt = date};
+                                  .stamp = {.createdBy = kUser, .createdAt = date},
+                                  .attachment = QString()};
     }
 
     std::unique_ptr<cash::FundTransferRepository> transfers;

@@ -211,8 +211,11 @@ TEST_F(RegisterRepositoryTest, OpenAndClosedRegistersIgnoreDeletedRowsAndTheLast
 }
 
 TEST_F(RegisterRepositoryTest, CounterWritesInsertWithANewIdUpdateAndDeleteTouchingOnlyDeletedAt) {
-    const CashCounterStatus fresh{.id = QString(), .counterNo = 7, .businessId = kBusiness, .createdBy = kUser,
-                                  .updatedBy = kUser, .createdAt = 100, .updatedAt = 100};
+    const CashCounterStatus fresh{
+        .id = QString(),
+        .counterNo = 7,
+        .businessId = kBusiness,
+        .stamp = {.createdBy = kUser, .updatedBy = kUser, .createdAt = 100, .updatedAt = 100}};
     ASSERT_TRUE(counters->insertCashCounter(fresh));
     const auto row = client->getFirstOrNull("SELECT id, counter_no FROM cash_counter");
     ASSERT_TRUE(row);
@@ -223,8 +226,8 @@ TEST_F(RegisterRepositoryTest, CounterWritesInsertWithANewIdUpdateAndDeleteTouch
     CashCounterStatus changed = fresh;
     changed.id = id;
     changed.counterNo = 8;
-    changed.updatedBy = kOtherUser;
-    changed.updatedAt = 200;
+    changed.stamp.updatedBy = kOtherUser;
+    changed.stamp.updatedAt = 200;
     ASSERT_TRUE(counters->updateCashCounter(changed));
     const QString columns = "SELECT id, created_by, updated_by, created_at, updated_at, business_id, counter_no FROM "
                             "cash_counter";
@@ -257,8 +260,13 @@ TEST_F(RegisterRepositoryTest, ASecondOpenRegisterOfTheSameUserAndBusinessIsRefu
     counter("c-1", 1);
     counter("c-2", 2);
     const auto opening = [](const QString& counterId, const QString& user, const QString& business) {
-        return CashRegister{.cashCounterId = counterId, .openingBalance = 0.0, .openAt = 5, .status = true,
-                            .openingNote = QString(), .businessId = business, .createdBy = user, .createdAt = 5};
+        return CashRegister{.cashCounterId = counterId,
+                            .openingBalance = 0.0,
+                            .openAt = 5,
+                            .status = true,
+                            .openingNote = QString(),
+                            .businessId = business,
+                            .stamp = {.createdBy = user, .createdAt = 5}};
     };
     ASSERT_TRUE(registers->openCashRegister(opening("c-1", kUser, kBusiness)));
     const auto second = registers->openCashRegister(opening("c-2", kUser, kBusiness));

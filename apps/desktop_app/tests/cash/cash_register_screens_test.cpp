@@ -94,8 +94,8 @@ protected:
         sale.customerId = QStringLiteral("walk-in");
         sale.paymentModeId = QStringLiteral("pm-cash");
         sale.businessId = kBusiness;
-        sale.createdAt = now;
-        sale.createdBy = kUser;
+        sale.stamp.createdAt = now;
+        sale.stamp.createdBy = kUser;
         VoucherTransaction money{.id = uikit::generateUuid(),
                                  .transactionTypeId = QStringLiteral("tt-sale"),
                                  .transactionDate = now,
@@ -107,8 +107,7 @@ protected:
                                  .advanceReceive = 0.0,
                                  .cash = paid,
                                  .businessId = kBusiness,
-                                 .createdBy = kUser,
-                                 .createdAt = now};
+                                 .stamp = {.createdBy = kUser, .createdAt = now}};
         const auto written = sales.insertSale({}, {}, sale, {}, money);
         ASSERT_TRUE(written) << written.failureText().toStdString();
     }

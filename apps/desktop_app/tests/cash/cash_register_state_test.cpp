@@ -106,8 +106,8 @@ TEST_F(RegisterStateTest, TheEntryAddsWithTheSessionAndRenumbersKeepingTheRest) 
     std::vector<CashCounterStatus> list = listed();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].counterNo, std::optional<qint64>(5));
-    EXPECT_EQ(list[0].createdBy, kUser);
-    EXPECT_EQ(list[0].createdAt, kNow);
+    EXPECT_EQ(list[0].stamp.createdBy, kUser);
+    EXPECT_EQ(list[0].stamp.createdAt, kNow);
     EXPECT_EQ(list[0].businessId, kBusiness);
 
     CashCounterEntryCubit edit(*counters, kOtherUser, kBusiness, [] { return kNow + 10; });
@@ -115,9 +115,9 @@ TEST_F(RegisterStateTest, TheEntryAddsWithTheSessionAndRenumbersKeepingTheRest) 
     EXPECT_EQ(edit.state().message, "Counter updated successfully");
     list = listed();
     EXPECT_EQ(list[0].counterNo, std::optional<qint64>(6));
-    EXPECT_EQ(list[0].updatedBy, std::optional(kOtherUser));
-    EXPECT_EQ(list[0].updatedAt, std::optional(kNow + 10));
-    EXPECT_EQ(list[0].createdAt, kNow);
+    EXPECT_EQ(list[0].stamp.updatedBy, std::optional(kOtherUser));
+    EXPECT_EQ(list[0].stamp.updatedAt, std::optional(kNow + 10));
+    EXPECT_EQ(list[0].stamp.createdAt, kNow);
 }
 
 TEST_F(RegisterStateTest, StartOffersFreeCountersSuggestsTheLastClosingAndOpensOneRegister) {

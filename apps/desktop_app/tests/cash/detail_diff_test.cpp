@@ -46,8 +46,8 @@ TEST(DetailDiffTest, AddedKeptAndRemovedVoucherLinesBecomeNewUpdatedAndDeletedDe
     EXPECT_EQ(idsOf(result.updatedDetailLines), QStringList({"d-c", "d-a"}))
         << "in the order of the kept voucher lines";
     EXPECT_EQ(result.updatedDetailLines.front().quantity, 4.0);
-    EXPECT_EQ(result.updatedDetailLines.front().createdBy, "u-1");
-    EXPECT_EQ(result.updatedDetailLines.front().updatedBy, "u-2");
+    EXPECT_EQ(result.updatedDetailLines.front().stamp.createdBy, "u-1");
+    EXPECT_EQ(result.updatedDetailLines.front().stamp.updatedBy, "u-2");
     EXPECT_EQ(result.removedDetailIds, QStringList({"d-b"}));
 }
 
@@ -108,7 +108,7 @@ TEST_F(DetailDiffBatchTest, TheBatchDeletesInsertsAndReplacesAndARefusedLineWrit
     for (const auto& l : after.front().details) byId.emplace(l.id, l);
     ASSERT_EQ(byId.size(), 2u);
     EXPECT_EQ(byId.at("d-a").quantity, 9.0);
-    EXPECT_EQ(byId.at("d-a").updatedBy, "u-2");
+    EXPECT_EQ(byId.at("d-a").stamp.updatedBy, "u-2");
     EXPECT_EQ(byId.at("new-c").referenceNo, "c");
     EXPECT_FALSE(byId.contains("d-b"));
 

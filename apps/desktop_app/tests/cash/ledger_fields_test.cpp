@@ -189,7 +189,7 @@ TEST(LedgerFieldsTest, KeyFieldsDateNoteAndUpdateStampsAreOpenToEveryKind) {
     EXPECT_EQ(copy.transactionDate, 9);
     EXPECT_EQ(copy.note, "moved");
     EXPECT_EQ(copy.cash, 500.0);
-    EXPECT_EQ(copy.updatedBy, "u-2");
+    EXPECT_EQ(copy.stamp.updatedBy, "u-2");
     EXPECT_EQ(copy.referenceNo, "voucher-1");
     EXPECT_FALSE(copy.paymentModeId.has_value()) << "fund transfers leave the pay mode empty";
 }

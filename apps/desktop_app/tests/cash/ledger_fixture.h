@@ -30,8 +30,7 @@ inline cash::VoucherTransaction transaction(const QString& id, const QString& ty
         .transactionDate = date,
         .referenceNo = referenceNo.isEmpty() ? std::nullopt : std::optional<QString>(referenceNo),
         .businessId = kBusiness,
-        .createdBy = kUser,
-        .createdAt = date,
+        .stamp = {.createdBy = kUser, .createdAt = date},
     };
 }
 
@@ -47,8 +46,7 @@ inline cash::TransactionDetailLine line(const QString& id, const QString& transa
         .quantity = quantity,
         .unitPrice = 10.0,
         .businessId = kBusiness,
-        .createdBy = kUser,
-        .createdAt = 1000,
+        .stamp = {.createdBy = kUser, .createdAt = 1000},
     };
 }
 

@@ -103,7 +103,7 @@ protected:
         }
         cash::VoucherTransaction t = ledger_test::transaction(id, QStringLiteral("tt-") + m.kind, date,
                                                               m.sale ? QStringLiteral("s-") + id : QString());
-        t.createdBy = m.user;
+        t.stamp.createdBy = m.user;
         t.businessId = m.business;
         if (!m.payMode.isEmpty()) t.paymentModeId = m.payMode;
         t.cash = m.cash;
@@ -113,13 +113,11 @@ protected:
     }
 
     cash::CashCounterStatus counter(const QString& id, std::optional<qint64> number, qint64 createdAt = 1) {
-        const cash::CashCounterStatus c{.id = id,
-                                        .counterNo = number,
-                                        .businessId = kBusiness,
-                                        .createdBy = kUser,
-                                        .updatedBy = kUser,
-                                        .createdAt = createdAt,
-                                        .updatedAt = createdAt};
+        const cash::CashCounterStatus c{
+            .id = id,
+            .counterNo = number,
+            .businessId = kBusiness,
+            .stamp = {.createdBy = kUser, .updatedBy = kUser, .createdAt = createdAt, .updatedAt = createdAt}};
         testing_support::seedRows(*client, cash::toCashCounterData(c));
         return c;
     }
@@ -139,10 +137,10 @@ protected:
                                    .openingNote = QString(),
                                    .deletedAt = deletedAt,
                                    .businessId = kBusiness,
-                                   .createdBy = user,
-                                   .updatedBy = closeAt ? std::optional(user) : std::nullopt,
-                                   .createdAt = openAt,
-                                   .updatedAt = closeAt};
+                                   .stamp = {.createdBy = user,
+                                             .updatedBy = closeAt ? std::optional(user) : std::nullopt,
+                                             .createdAt = openAt,
+                                             .updatedAt = closeAt}};
         testing_support::seedRows(*client, cash::toCashRegisterData(r));
         return r;
     }

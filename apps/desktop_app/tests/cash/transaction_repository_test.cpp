@@ -104,8 +104,8 @@ TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsO
 
     VoucherTransaction first = transaction("t-1", "tt-sale", 10, "sale-1");
     first.cash = 100.0;
-    first.updatedBy = "u-2";
-    first.updatedAt = 11;
+    first.stamp.updatedBy = "u-2";
+    first.stamp.updatedAt = 11;
     first.details = {line("d-1", "t-1", "l-1", 1), line("d-2", "t-1", "l-2", 2), line("d-3", "t-1", "l-3", 3)};
     VoucherTransaction second = transaction("t-2", "tt-sale", 12, "sale-1");
     second.details = {line("d-4", "t-2", "l-4")};

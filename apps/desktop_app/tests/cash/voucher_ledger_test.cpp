@@ -75,7 +75,7 @@ TEST(VoucherLedgerTest, RowToModelToRowIsIdentityWithEveryColumnAndWithOnlyTheRe
     const TransactionTableData full = fullTransactionRow();
     const VoucherTransaction model = voucherTransactionFromTableData(full);
     EXPECT_EQ(toTransactionData(model), full);
-    EXPECT_EQ(model.updatedBy, "u-2");
+    EXPECT_EQ(model.stamp.updatedBy, "u-2");
     EXPECT_EQ(model.cashIn, 8.0);
     EXPECT_EQ(model.othersIncome, 10.0);
     EXPECT_EQ(model.paymentModeId, "pm-cash");
@@ -138,7 +138,7 @@ TEST(VoucherLedgerTest, AnEmptyKeyTextRefusesTheMoneyRowWithFieldIsEmpty) {
         {"id", [](VoucherTransaction& t) { t.id.clear(); }},
         {"transactionTypeId", [](VoucherTransaction& t) { t.transactionTypeId.clear(); }},
         {"businessId", [](VoucherTransaction& t) { t.businessId.clear(); }},
-        {"createdBy", [](VoucherTransaction& t) { t.createdBy.clear(); }},
+        {"createdBy", [](VoucherTransaction& t) { t.stamp.createdBy.clear(); }},
     };
     for (const EmptyKeyCase& c : cases) {
         VoucherTransaction t = valid;
@@ -169,7 +169,7 @@ TEST(VoucherLedgerTest, AnEmptyKeyTextRefusesTheStockRowWithFieldIsEmpty) {
         {"id", [](TransactionDetailLine& l) { l.id.clear(); }},
         {"transactionId", [](TransactionDetailLine& l) { l.transactionId.clear(); }},
         {"businessId", [](TransactionDetailLine& l) { l.businessId.clear(); }},
-        {"createdBy", [](TransactionDetailLine& l) { l.createdBy.clear(); }},
+        {"createdBy", [](TransactionDetailLine& l) { l.stamp.createdBy.clear(); }},
     };
     for (const auto& [field, emptyIt] : cases) {
         TransactionDetailLine l = valid;
@@ -207,8 +207,8 @@ TEST(VoucherLedgerTest, CopyingATransactionReplacesOnlyTheGivenFieldsAndKeepsIts
     VoucherTransaction expected = stored;
     expected.transactionDate = 42;
     expected.cash = 70.0;
-    expected.updatedBy = "u-9";
-    expected.updatedAt = 99;
+    expected.stamp.updatedBy = "u-9";
+    expected.stamp.updatedAt = 99;
     expected.details.clear();
     EXPECT_EQ(copy, expected);
     EXPECT_EQ(copy.transactionType, type) << "the joined type is kept";

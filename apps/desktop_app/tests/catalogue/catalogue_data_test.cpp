@@ -25,13 +25,17 @@ ProductBrand newBrand(const QString& id, const QString& name) {
     b.id = id;
     b.name = name;
     b.businessId = kBusiness;
-    b.createdBy = kUser;
-    b.createdAt = 5000;
+    b.stamp.createdBy = kUser;
+    b.stamp.createdAt = 5000;
     return b;
 }
 
 ProductCategory newCategory(const QString& id, const QString& name) {
-    return ProductCategory{.id = id, .name = name, .isRoot = true, .businessId = kBusiness, .createdBy = kUser, .createdAt = 5000};
+    return ProductCategory{.id = id,
+                           .name = name,
+                           .isRoot = true,
+                           .businessId = kBusiness,
+                           .stamp = {.createdBy = kUser, .createdAt = 5000}};
 }
 
 }  // namespace
@@ -177,8 +181,8 @@ TEST_F(CatalogueRepositoryTest, EntriesRecheckTheStoredNamesTrimmedAndIgnoringCa
     EXPECT_EQ(edit.state().message, "Update successfully");
     const GenericName renamed = db.genericNames->readEntries(kBusiness).value().front();
     EXPECT_EQ(renamed.name, "Paracetamol");
-    EXPECT_EQ(renamed.updatedAt, 9000);
-    EXPECT_EQ(renamed.createdAt, stored.createdAt);
+    EXPECT_EQ(renamed.stamp.updatedAt, 9000);
+    EXPECT_EQ(renamed.stamp.createdAt, stored.stamp.createdAt);
 
     GenericNameEntryCubit added(*db.genericNames, kUser, kBusiness, true, [] { return qint64(7000); });
     added.addGenericName("  Omeprazole ");
@@ -187,8 +191,8 @@ TEST_F(CatalogueRepositoryTest, EntriesRecheckTheStoredNamesTrimmedAndIgnoringCa
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all.front().name, "Omeprazole");
     EXPECT_EQ(all.front().businessId, kBusiness);
-    EXPECT_EQ(all.front().createdBy, kUser);
-    EXPECT_EQ(all.front().createdAt, 7000);
+    EXPECT_EQ(all.front().stamp.createdBy, kUser);
+    EXPECT_EQ(all.front().stamp.createdAt, 7000);
     EXPECT_FALSE(all.front().isGlobal);
 }
 
@@ -243,7 +247,8 @@ TEST_F(CatalogueRepositoryTest, SubCategoriesStoreTheirParentAndTheParentsParent
 
 TEST(CategorySearch, MatchesKeepTheirAncestorsAndAMatchWithoutItsParentIsARoot) {
     auto c = [](const char* id, const char* name, const char* parent) {
-        ProductCategory category{.id = id, .name = name, .isRoot = QString(parent).isEmpty(), .createdBy = kUser};
+        ProductCategory category{
+            .id = id, .name = name, .isRoot = QString(parent).isEmpty(), .stamp = {.createdBy = kUser}};
         if (!QString(parent).isEmpty()) category.parentId = QString(parent);
         return category;
     };

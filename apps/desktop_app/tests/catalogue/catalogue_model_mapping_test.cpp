@@ -31,34 +31,30 @@ std::string unitText(const std::string& id) {
 }  // namespace
 
 TEST(CatalogueModelMapping, FullEntriesJsonTextsArePinned) {
-    EXPECT_EQ(productCategoryToJson({.id = "ca-1",
-                                     .name = "Tablet",
-                                     .isRoot = true,
-                                     .parentId = "ca-0",
-                                     .rootParentId = "ca-r",
-                                     .isGlobal = true,
-                                     .totalProduct = 3,
-                                     .businessId = "bu-1",
-                                     .createdBy = "us-1",
-                                     .updatedBy = "us-2",
-                                     .createdAt = 1,
-                                     .updatedAt = 2})
-                  .dump(),
-              R"({"id":"ca-1","name":"Tablet","isRoot":true,"parentId":"ca-0","rootParentId":"ca-r","isGlobal":true,)"
-              R"("totalProduct":3,)" +
-                  stampText + "}");
+    EXPECT_EQ(
+        productCategoryToJson({.id = "ca-1",
+                               .name = "Tablet",
+                               .isRoot = true,
+                               .parentId = "ca-0",
+                               .rootParentId = "ca-r",
+                               .isGlobal = true,
+                               .totalProduct = 3,
+                               .businessId = "bu-1",
+                               .stamp = {.createdBy = "us-1", .updatedBy = "us-2", .createdAt = 1, .updatedAt = 2}})
+            .dump(),
+        R"({"id":"ca-1","name":"Tablet","isRoot":true,"parentId":"ca-0","rootParentId":"ca-r","isGlobal":true,)"
+        R"("totalProduct":3,)" +
+            stampText + "}");
     EXPECT_EQ(
         productCategoryToJson({}).dump(),
         R"({"id":"","name":"","isRoot":false,"parentId":null,"rootParentId":null,"isGlobal":false,)"
         R"("totalProduct":null,"businessId":null,"createdBy":"","updatedBy":null,"createdAt":0,"updatedAt":null})");
-    EXPECT_EQ(namedEntityToJson(ProductBrand{{.id = "br-1",
-                                              .name = "Acme",
-                                              .isGlobal = true,
-                                              .businessId = "bu-1",
-                                              .createdBy = "us-1",
-                                              .updatedBy = "us-2",
-                                              .createdAt = 1,
-                                              .updatedAt = 2}})
+    EXPECT_EQ(namedEntityToJson(
+                  ProductBrand{{.id = "br-1",
+                                .name = "Acme",
+                                .isGlobal = true,
+                                .businessId = "bu-1",
+                                .stamp = {.createdBy = "us-1", .updatedBy = "us-2", .createdAt = 1, .updatedAt = 2}}})
                   .dump(),
               R"({"id":"br-1","name":"Acme","isGlobal":true,)" + stampText + "}");
     EXPECT_EQ(unitToJson(fullUnit("un-1")).dump(), unitText("un-1"));
@@ -69,10 +65,7 @@ TEST(CatalogueModelMapping, FullEntriesJsonTextsArePinned) {
                               .conversionRate = 12,
                               .isGlobal = true,
                               .businessId = "bu-1",
-                              .createdBy = "us-1",
-                              .updatedBy = "us-2",
-                              .createdAt = 1,
-                              .updatedAt = 2,
+                              .stamp = {.createdBy = "us-1", .updatedBy = "us-2", .createdAt = 1, .updatedAt = 2},
                               .primaryUnit = fullUnit("un-1"),
                               .secondaryUnit = fullUnit("un-2")})
             .dump(),
@@ -90,10 +83,7 @@ TEST(CatalogueModelMapping, FullEntriesJsonTextsArePinned) {
                              .note = "n",
                              .attachment = "img",
                              .businessId = "bu-1",
-                             .createdBy = "us-1",
-                             .updatedBy = "us-2",
-                             .createdAt = 1,
-                             .updatedAt = 2})
+                             .stamp = {.createdBy = "us-1", .updatedBy = "us-2", .createdAt = 1, .updatedAt = 2}})
                   .dump(),
               R"({"id":"se-1","name":"Repair","code":"R-1","charge":1.5,"cost":2.5,"note":"n","business_id":"bu-1",)"
               R"("created_by":"us-1","updated_by":"us-2","attachment":"img","created_at":1,"updated_at":2})");

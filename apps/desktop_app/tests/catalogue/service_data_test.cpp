@@ -110,7 +110,7 @@ TEST(ServiceRepository, ReadsWritesAndFailsWithItsOwnTextsAndLogLines) {
     EXPECT_TRUE(lines[0].startsWith("[InvalidDataException] update Service: ")) << lines[0].toStdString();
 
     Service changed = service("s-1", "Repair+");
-    changed.updatedBy = QString("u-2");
+    changed.stamp.updatedBy = QString("u-2");
     EXPECT_TRUE(db.services->updateService(changed).ok());
     EXPECT_EQ(db.services->readService("s-1").value().name, "Repair+");
 

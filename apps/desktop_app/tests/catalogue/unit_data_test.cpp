@@ -49,7 +49,7 @@ TEST(UnitModels, RowsRefuseEmptyRequiredFields) {
     EXPECT_NO_THROW(unitToTableData(unit("u-1", "Box", "bx")));
     for (Unit bad : {unit("", "Box", "bx"), unit("u-1", "", "bx"), unit("u-1", "Box", ""), [] {
              Unit u = unit("u-1", "Box", "bx");
-             u.createdBy.clear();
+             u.stamp.createdBy.clear();
              return u;
          }()}) {
         try {
@@ -185,7 +185,7 @@ TEST_F(UnitRepositoryTest, InsertOfAnExistingIdSucceedsAndKeepsTheRow) {
     EXPECT_TRUE(db.units->insertUnit(unit("box", "Crate", "cr")).ok());
     EXPECT_EQ(db.client->getFirstOrNull("SELECT name FROM mst_tbl_units WHERE id = 'box'")->at(0).toString(), "Box");
     Unit renamed = unit("box", "Crate", "cr");
-    renamed.updatedBy = QString("u-2");
+    renamed.stamp.updatedBy = QString("u-2");
     EXPECT_TRUE(db.units->updateUnit(renamed).ok());
     EXPECT_EQ(db.client->getFirstOrNull("SELECT name, updated_by FROM mst_tbl_units WHERE id = 'box'")->at(1),
               QVariant("u-2"));

@@ -24,8 +24,7 @@ inline catalogue::Unit unit(const QString& id, const QString& name, const QStrin
                            .shortName = shortName,
                            .isGlobal = global,
                            .businessId = global ? std::nullopt : std::optional<QString>(business),
-                           .createdBy = kAuthor,
-                           .createdAt = 1000};
+                           .stamp = {.createdBy = kAuthor, .createdAt = 1000}};
 }
 
 inline catalogue::UnitConversion conversion(const QString& id, const QString& primary, const QString& secondary,
@@ -35,8 +34,7 @@ inline catalogue::UnitConversion conversion(const QString& id, const QString& pr
                                      .conversionUnitId = secondary,
                                      .conversionRate = rate,
                                      .businessId = kBusiness,
-                                     .createdBy = kAuthor,
-                                     .createdAt = 1000};
+                                     .stamp = {.createdBy = kAuthor, .createdAt = 1000}};
 }
 
 inline catalogue::Service service(const QString& id, const QString& name, qint64 createdAt = 1000) {
@@ -48,8 +46,7 @@ inline catalogue::Service service(const QString& id, const QString& name, qint64
                               .note = QString(),
                               .attachment = QString(),
                               .businessId = kBusiness,
-                              .createdBy = kAuthor,
-                              .createdAt = createdAt};
+                              .stamp = {.createdBy = kAuthor, .createdAt = createdAt}};
 }
 
 class UnitDatabase : public testing_support::TempAppDatabase {

@@ -69,8 +69,8 @@ protected:
         t.referenceNo = voucher;
         t.paymentModeId = QStringLiteral("pm-cash");
         t.businessId = kBusiness;
-        t.createdBy = QStringLiteral("u-1");
-        t.createdAt = when;
+        t.stamp.createdBy = QStringLiteral("u-1");
+        t.stamp.createdAt = when;
         return t;
     }
     // A sale: cash less the advance received plus the receivable is its amount.
@@ -84,8 +84,8 @@ protected:
         s.customerId = QStringLiteral("party-1");
         s.paymentModeId = QStringLiteral("pm-cash");
         s.businessId = kBusiness;
-        s.createdBy = QStringLiteral("u-1");
-        s.createdAt = when;
+        s.stamp.createdBy = QStringLiteral("u-1");
+        s.stamp.createdAt = when;
         cash::VoucherTransaction t = money(QStringLiteral("tt-sale"), when, s.id);
         t.customerId = s.customerId;
         t.cash = a.cash;
@@ -103,8 +103,8 @@ protected:
         p.supplierId = QStringLiteral("party-2");
         p.paymentModeId = QStringLiteral("pm-cash");
         p.businessId = kBusiness;
-        p.createdBy = QStringLiteral("u-1");
-        p.createdAt = when;
+        p.stamp.createdBy = QStringLiteral("u-1");
+        p.stamp.createdAt = when;
         cash::VoucherTransaction t = money(QStringLiteral("tt-purchase"), when, p.id);
         t.supplierId = p.supplierId;
         t.cash = a.cash;

@@ -32,12 +32,13 @@ TEST_F(ExpenseDataTest, ExpenseTypesComeByNameCapitalsFirstWithTheGlobalOnesAndN
 
 TEST_F(ExpenseDataTest, TypeInsertsAreInsertOrIgnoreAndRefuseAnEmptyName) {
     LogCapture log;
-    const ExpenseTypeOption existing{.id = "et-rent", .name = "Changed", .createdBy = kUser, .createdAt = 5};
+    const ExpenseTypeOption existing{.id = "et-rent", .name = "Changed", .stamp = {.createdBy = kUser, .createdAt = 5}};
     ASSERT_TRUE(types->insertExpenseType(existing)) << "an existing id succeeds";
     EXPECT_EQ(namesOf(expenseTypes()), (QStringList{"Office Rent", "Others", "rent"})) << "and changes nothing";
     EXPECT_TRUE(waitUntil([&] { return log.text().contains("ExpenseType inserted"); }));
 
-    const auto refused = types->insertExpenseType({.id = "et-new", .name = "", .createdBy = kUser, .createdAt = 5});
+    const auto refused =
+        types->insertExpenseType({.id = "et-new", .name = "", .stamp = {.createdBy = kUser, .createdAt = 5}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.failureText(), "Couldn't Create Expense Type!");
     EXPECT_TRUE(waitUntil([&] { return log.text().contains("[InvalidDataException] insertExpenseType: ") &&

@@ -82,9 +82,8 @@ protected:
                                             .typeId = typeId,
                                             .paymentModeId = payModeId,
                                             .businessId = kBusiness,
-                                            .createdBy = kUser,
-                                            .attachment = QString(),
-                                            .createdAt = date};
+                                            .stamp = {.createdBy = kUser, .createdAt = date},
+                                            .attachment = QString()};
     }
     cash::VoucherTransaction money(const expenses::ExpenseIncomeEntry& e, expenses::EntryKind kind) {
         return expenses::expenseIncomeMoneyRow(std::nullopt,

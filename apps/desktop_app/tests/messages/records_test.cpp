@@ -79,8 +79,10 @@ TEST_F(RecordsTest, TheBusinessRowHidesTheDefaultAndResetBringsTheDefaultBack) {
 TEST_F(RecordsTest, EditingADefaultCreatesTheBusinessRowAndASecondSaveUpdatesIt) {
     templateRow("t-default-greet", "greeting", "Eid Mubarak from [SHOP_NAME]", std::nullopt);
     SmsTemplateRepository repository(client);
-    const SmsTemplateEntry fallback{.id = "t-default-greet", .smsType = "greeting", .message = "x",
-                                    .createdBy = "server", .createdAt = 1};
+    const SmsTemplateEntry fallback{.id = "t-default-greet",
+                                    .smsType = "greeting",
+                                    .message = "x",
+                                    .stamp = {.createdBy = "server", .createdAt = 1}};
     qint64 now = kNow;
     SmsTemplateEntryCubit entry(repository, kUser, kBusiness, SmsTemplateType::greeting, fallback, [&] { return now; });
     EXPECT_FALSE(entry.ownTemplate()) << "a default row is never written over";

@@ -21,12 +21,9 @@ Party fullParty() {
             .openingBalanceDate = 2,
             .partyTypeId = "pt-1",
             .partyType = PartyType::supplier,
-            .businessId = "bu-1",
             .creditLimit = 3.5,
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 4,
-            .updatedAt = 5,
+            .businessId = "bu-1",
+            .stamp = {.createdBy = "us-1", .updatedBy = "us-2", .createdAt = 4, .updatedAt = 5},
             .totalDue = 6.5,
             .totalAdvance = 7.5,
             .receivable = 8.5,
@@ -82,17 +79,17 @@ TEST(PartyModelMapping, EveryColumnOfAPartyRowIsRead) {
                                                .mobileNumber = "1",
                                                .partyTypeId = "pt-1",
                                                .businessId = "bu-1",
-                                               .createdBy = "us-1",
-                                               .createdAt = 1}))
+                                               .stamp = {.createdBy = "us-1", .createdAt = 1}}))
         << "absent figures read 0 and any type but 1 reads due";
 }
 
 TEST(PartyModelMapping, ACopyReplacesEveryGivenMember) {
     const Party full = fullParty();
-    const PartyChange every{MODEL_PIN_COPIED(full, id, partyName, companyName, mobileNumber, address, openingBalance,
-                                             openingBalanceType, openingBalanceDate, partyTypeId, partyType, businessId,
-                                             creditLimit, createdBy, updatedBy, createdAt, updatedAt, totalDue,
-                                             totalAdvance, receivable, payable, note, attachment)};
+    const PartyChange every{
+        MODEL_PIN_COPIED(full, id, partyName, companyName, mobileNumber, address, openingBalance, openingBalanceType,
+                         openingBalanceDate, partyTypeId, partyType, businessId, creditLimit),
+        ROW_STAMP_COPIED(full, createdBy, updatedBy, createdAt, updatedAt),
+        MODEL_PIN_COPIED(full, totalDue, totalAdvance, receivable, payable, note, attachment)};
     EXPECT_EQ(partyCopyWith(Party{}, every), full);
     EXPECT_EQ(partyCopyWith(full, {}), full);
 }

@@ -112,10 +112,9 @@ TEST_F(PartyEntryPageTest, AnEditedPartyFillsTheFormAndBanglaLeavesNoEnglish) {
                 .openingBalanceDate = QDate(2026, 1, 2).startOfDay().toMSecsSinceEpoch(),
                 .partyTypeId = "pt-supplier",
                 .partyType = PartyType::supplier,
-                .businessId = kBusiness,
                 .creditLimit = 1000,
-                .createdBy = kUser,
-                .createdAt = 1};
+                .businessId = kBusiness,
+                .stamp = {.createdBy = kUser, .createdAt = 1}};
     ASSERT_TRUE(parties.insertParty(party).ok());
     open(true, party);
     ASSERT_TRUE(screen.waitForText("Update Party"));

@@ -31,8 +31,7 @@ protected:
                     .partyTypeId = "pt-customer",
                     .partyType = PartyType::customer,
                     .businessId = kBusiness,
-                    .createdBy = kUser,
-                    .createdAt = 1};
+                    .stamp = {.createdBy = kUser, .createdAt = 1}};
         ASSERT_TRUE(parties.insertParty(other).ok());
     }
 
@@ -93,7 +92,7 @@ TEST_F(PartyEntryTest, ACustomerWithAnOpeningDueGetsOneReceivableRowAtTheEntered
     EXPECT_EQ(party.openingBalance, 1500);
     EXPECT_EQ(party.partyTypeId, "pt-customer");
     EXPECT_EQ(party.businessId, kBusiness);
-    EXPECT_EQ(party.createdBy, kUser);
+    EXPECT_EQ(party.stamp.createdBy, kUser);
     const qint64 day = kOpeningDay.startOfDay().toMSecsSinceEpoch();
     EXPECT_EQ(party.openingBalanceDate, day);
     const auto rows = openingRows(party.id);

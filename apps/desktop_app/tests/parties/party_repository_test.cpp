@@ -32,8 +32,7 @@ protected:
                      .partyTypeId = type == PartyType::customer ? "pt-customer" : "pt-supplier",
                      .partyType = type,
                      .businessId = kBusiness,
-                     .createdBy = kUser,
-                     .createdAt = 1000};
+                     .stamp = {.createdBy = kUser, .createdAt = 1000}};
     }
     void summary(const QString& partyId, std::optional<double> receivable, std::optional<double> payable) {
         QJsonObject data{{"party_id", partyId}, {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}};

@@ -40,12 +40,11 @@ TEST_F(PartySync, ANewBusinessGetsItsGeneralCustomerAndAnOpeningDueComesBackAsIt
                                   .partyTypeId = typeId.value(),
                                   .partyType = parties::PartyType::customer,
                                   .businessId = s.businessId,
-                                  .createdBy = QString::fromStdString(s.userId),
-                                  .createdAt = 1000};
+                                  .stamp = {.createdBy = QString::fromStdString(s.userId), .createdAt = 1000}};
     const auto openingType = repository.openingTransactionType(parties::PartyType::customer);
     ASSERT_TRUE(openingType.ok()) << openingType.failureText().toStdString();
     const auto opening = parties::buildPartyOpeningTransaction(customer, std::nullopt, openingType.value(),
-                                                               customer.createdBy, "open-1");
+                                                               customer.stamp.createdBy, "open-1");
     ASSERT_TRUE(repository.insertParty(customer, opening.insert).ok());
 
     ASSERT_TRUE(waitUntil([&] {

@@ -26,8 +26,7 @@ protected:
                      .partyTypeId = "pt-customer",
                      .partyType = PartyType::customer,
                      .businessId = business,
-                     .createdBy = kUser,
-                     .createdAt = 1};
+                     .stamp = {.createdBy = kUser, .createdAt = 1}};
     }
     std::unique_ptr<QuickPartyEntryCubit> open(PartyType type) {
         auto cubit = std::make_unique<QuickPartyEntryCubit>(repository, kBusiness, kUser, type, [] { return 4242; });
@@ -58,8 +57,8 @@ TEST_F(QuickPartyEntryTest, ASupplierIsSavedWithoutOpeningBalanceAddressOrTransa
     EXPECT_EQ(stored.value().address, "");
     EXPECT_EQ(stored.value().creditLimit, 0);
     EXPECT_EQ(stored.value().openingBalance, 0);
-    EXPECT_EQ(stored.value().createdBy, kUser);
-    EXPECT_EQ(stored.value().createdAt, 4242);
+    EXPECT_EQ(stored.value().stamp.createdBy, kUser);
+    EXPECT_EQ(stored.value().stamp.createdAt, 4242);
     EXPECT_EQ(database.count("transaction"), 0);
 }
 

@@ -42,7 +42,7 @@ sales::SaleLine serviceLine(const QString& name, double price, qint64 createdAt)
     line.service->name = name;
     line.quantity = 1;
     line.price = price;
-    line.createdAt = createdAt;
+    line.stamp.createdAt = createdAt;
     return line;
 }
 

@@ -29,7 +29,7 @@ Line sampleProductLine(const QString& id, const QString& name, double quantity, 
     line.product->name = name;
     line.quantity = quantity;
     line.price = price;
-    line.createdAt = createdAt;
+    line.stamp.createdAt = createdAt;
     line.unit.emplace();
     line.unit->shortName = unit;
     return line;

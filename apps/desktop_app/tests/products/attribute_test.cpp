@@ -100,18 +100,14 @@ TEST_F(AttributeTest, InsertAndReadBackEveryField) {
                          .name = "Size",
                          .position = 4,
                          .businessId = kBusiness,
-                         .createdBy = kUser,
-                         .updatedBy = kUser,
-                         .createdAt = 10,
-                         .updatedAt = 10};
+                         .stamp = {.createdBy = kUser, .updatedBy = kUser, .createdAt = 10, .updatedAt = 10}};
     ASSERT_TRUE(attributes.insertAttribute(size).ok());
     const AttributeValue medium{.id = "v-1",
                                 .attributeId = "a-1",
                                 .value = "M",
                                 .hexCode = "#000000",
                                 .businessId = kBusiness,
-                                .createdBy = kUser,
-                                .createdAt = 11};
+                                .stamp = {.createdBy = kUser, .createdAt = 11}};
     ASSERT_TRUE(values.insertAttributeValue(medium).ok());
 
     const auto read = values.readAttributeValue("v-1");
@@ -126,9 +122,9 @@ TEST_F(AttributeTest, InsertAndReadBackEveryField) {
 }
 
 TEST_F(AttributeTest, RequiredTextsAreCheckedAndAMissingValueIsAFailureWithoutALogLine) {
-    const Attribute nameless{.id = "a-1", .businessId = kBusiness, .createdBy = kUser};
+    const Attribute nameless{.id = "a-1", .businessId = kBusiness, .stamp = {.createdBy = kUser}};
     EXPECT_THROW(attributeToTableData(nameless), database::InvalidDataException);
-    const AttributeValue orphan{.id = "v-1", .businessId = kBusiness, .createdBy = kUser};
+    const AttributeValue orphan{.id = "v-1", .businessId = kBusiness, .stamp = {.createdBy = kUser}};
     EXPECT_THROW(attributeValueToTableData(orphan), database::InvalidDataException);
     EXPECT_EQ(attributes.insertAttribute(nameless).failureText(), "Couldn't Create Attribute!");
     EXPECT_EQ(values.insertAttributeValue(orphan).failureText(), "Couldn't Create Attribute Value!");
@@ -201,9 +197,9 @@ TEST_F(AttributeTest, AddingBuildsTheRecordsAndReportsTheOutcome) {
     EXPECT_TRUE(saved.isVariant);
     EXPECT_FALSE(saved.isRequired);
     EXPECT_TRUE(saved.status);
-    EXPECT_EQ(saved.createdAt, 1234);
-    EXPECT_EQ(saved.updatedAt, std::optional<qint64>(1234));
-    EXPECT_EQ(saved.createdBy, kUser);
+    EXPECT_EQ(saved.stamp.createdAt, 1234);
+    EXPECT_EQ(saved.stamp.updatedAt, std::optional<qint64>(1234));
+    EXPECT_EQ(saved.stamp.createdBy, kUser);
     EXPECT_EQ(saved.businessId, kBusiness);
     EXPECT_FALSE(saved.position);
 
@@ -215,7 +211,7 @@ TEST_F(AttributeTest, AddingBuildsTheRecordsAndReportsTheOutcome) {
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(stored.value(), *valueEntry.state().savedValue);
     EXPECT_FALSE(stored.value().isDefault);
-    EXPECT_EQ(stored.value().createdAt, 99);
+    EXPECT_EQ(stored.value().stamp.createdAt, 99);
 
     // A failed insert: failure with the repository's text, nothing saved.
     database.sql("DROP TABLE \"attribute_values\"");

@@ -33,7 +33,7 @@ Product validProduct(const QString& id, const QString& barcode) {
     p.mrpPrice = 8;
     p.salePrice = 6;
     p.businessId = kBusiness;
-    p.createdBy = kUser;
+    p.stamp.createdBy = kUser;
     return p;
 }
 

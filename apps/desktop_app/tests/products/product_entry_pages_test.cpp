@@ -239,11 +239,18 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     line("serialNumberField")->clear();
     // A number another product has stored since the entry opened is found in the database.
     ASSERT_TRUE(db.products
-                    ->insertProduct({.product = {.id = "p-other", .barcode = "P2", .name = "Tablet",
-                                                 .categoryId = "cat-1", .unitId = "unit-1", .businessId = kBusiness,
-                                                 .createdBy = kUser, .createdAt = 1},
-                                     .serials = {{.id = "s-other", .createdBy = kUser, .businessId = kBusiness,
-                                                  .serialNo = "OTHER-1", .productId = "p-other"}}})
+                    ->insertProduct({.product = {.id = "p-other",
+                                                 .barcode = "P2",
+                                                 .name = "Tablet",
+                                                 .categoryId = "cat-1",
+                                                 .unitId = "unit-1",
+                                                 .businessId = kBusiness,
+                                                 .stamp = {.createdBy = kUser, .createdAt = 1}},
+                                     .serials = {{.id = "s-other",
+                                                  .businessId = kBusiness,
+                                                  .stamp = {.createdBy = kUser},
+                                                  .serialNo = "OTHER-1",
+                                                  .productId = "p-other"}}})
                     .ok());
     screen.typeInto(line("serialNumberField"), "OTHER-1");
     screen.press(Qt::Key_Return);

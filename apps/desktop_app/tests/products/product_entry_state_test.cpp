@@ -14,7 +14,8 @@ namespace {
 QString text(const uikit::ValidationResult& result) { return result.value_or(QStringLiteral("valid")); }
 
 OpeningBatch batchOf(const QString& id, std::optional<QString> number, double quantity) {
-    return OpeningBatch{.id = id, .batchNo = number, .quantity = quantity, .businessId = kBusiness, .createdBy = kUser};
+    return OpeningBatch{
+        .id = id, .batchNo = number, .quantity = quantity, .businessId = kBusiness, .stamp = {.createdBy = kUser}};
 }
 
 TEST(ProductEntryStart, ANewProductGetsASixteenDigitBarcodeAndListsWithoutTheGeneralPartyOrTheEditedProduct) {
@@ -256,11 +257,19 @@ TEST_F(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
     db.download("sale_details", "sale-1-d", {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"quantity", 1}});
     db.download("sale_product_serial", "sale-1-s", {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"serial_no", "SOLD"}});
     // The product's own serials are written after the server's rows.
-    Product p1{.id = "p1", .barcode = "P1", .name = "Phone", .purchasePrice = 9, .openingStock = 2,
-               .isManageStock = true, .categoryId = "cat-1", .unitId = "unit-1", .businessId = kBusiness,
-               .createdBy = kUser, .createdAt = 1};
+    Product p1{.id = "p1",
+               .barcode = "P1",
+               .name = "Phone",
+               .purchasePrice = 9,
+               .openingStock = 2,
+               .isManageStock = true,
+               .categoryId = "cat-1",
+               .unitId = "unit-1",
+               .businessId = kBusiness,
+               .stamp = {.createdBy = kUser, .createdAt = 1}};
     auto serialOf = [](const QString& id, const QString& number) {
-        return ProductSerial{.id = id, .createdBy = kUser, .businessId = kBusiness, .serialNo = number, .productId = "p1"};
+        return ProductSerial{
+            .id = id, .businessId = kBusiness, .stamp = {.createdBy = kUser}, .serialNo = number, .productId = "p1"};
     };
     ASSERT_TRUE(db.products->insertProduct({.product = p1, .serials = {serialOf("s1", "SOLD"), serialOf("s2", "FREE")}}).ok());
     auto entry = db.entry(files, QStringLiteral("p1"));
@@ -286,8 +295,13 @@ TEST_F(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
         sorted.sort();
         return sorted;
     };
-    Product another{.id = "p-other", .barcode = "P2", .name = "Tablet", .categoryId = "cat-1", .unitId = "unit-1",
-                  .businessId = kBusiness, .createdBy = kUser, .createdAt = 1};
+    Product another{.id = "p-other",
+                    .barcode = "P2",
+                    .name = "Tablet",
+                    .categoryId = "cat-1",
+                    .unitId = "unit-1",
+                    .businessId = kBusiness,
+                    .stamp = {.createdBy = kUser, .createdAt = 1}};
     ProductSerial stored = serialOf("s3", "STORED");
     stored.productId = "p-other";
     ASSERT_TRUE(db.products->insertProduct({.product = another, .serials = {stored}}).ok());

@@ -25,8 +25,7 @@ Product sampleProduct() {
         .brandId = QString("b1"),
         .unitId = "u1",
         .businessId = "biz",
-        .createdBy = "user",
-        .createdAt = 1000,
+        .stamp = {.createdBy = "user", .createdAt = 1000},
         .currentStock = 7.0,
     };
 }
@@ -45,11 +44,12 @@ TEST(ProductModels, ACopyKeepsWhatIsNotGivenAndNeverTouchesSerialBusinessOrStock
     EXPECT_EQ(copy.currentStock, 7.0);
     EXPECT_EQ(productCopyWith(product, {}), product);
 
-    const OpeningBatch batch{.id = "o1", .quantity = 3.0, .productId = "p1", .businessId = "biz", .createdBy = "u"};
+    const OpeningBatch batch{
+        .id = "o1", .quantity = 3.0, .productId = "p1", .businessId = "biz", .stamp = {.createdBy = "u"}};
     const OpeningBatch batchCopy = openingBatchCopyWith(batch, {.batchNo = QString("B7"), .quantity = 5.0});
     EXPECT_EQ(batchCopy.batchNo, QString("B7"));
     EXPECT_EQ(batchCopy.quantity, 5.0);
-    EXPECT_EQ(batchCopy.createdBy, "u");
+    EXPECT_EQ(batchCopy.stamp.createdBy, "u");
 
     const ProductVariant variant{.id = "v1",
                                  .barcode = "1",
@@ -57,7 +57,7 @@ TEST(ProductModels, ACopyKeepsWhatIsNotGivenAndNeverTouchesSerialBusinessOrStock
                                  .slug = QString("red"),
                                  .productId = "p1",
                                  .businessId = "biz",
-                                 .createdBy = "u"};
+                                 .stamp = {.createdBy = "u"}};
     const ProductVariant variantCopy = productVariantCopyWith(variant, {.variantName = QString("Blue")});
     EXPECT_EQ(variantCopy.variantName, "Blue");
     EXPECT_EQ(variantCopy.slug, QString("red"));
@@ -111,30 +111,28 @@ TEST(ProductModels, WriteConversionsRefuseAnEmptyRequiredText) {
             EXPECT_EQ(e.report().front().message, "Field is empty") << c.what;
         }
     }
-    EXPECT_THROW(openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .createdBy = "u"}),
+    EXPECT_THROW(openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .stamp = {.createdBy = "u"}}),
                  database::InvalidDataException)
         << "an opening entry needs its product";
-    EXPECT_NO_THROW(
-        openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .createdBy = "u"}, QString("p1")));
-    EXPECT_THROW(variantAttributeValueToTableData(
-                     VariantAttributeValue{.id = "a", .variantId = "v", .businessId = "b", .createdBy = "u"}),
+    EXPECT_NO_THROW(openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .stamp = {.createdBy = "u"}},
+                                            QString("p1")));
+    EXPECT_THROW(variantAttributeValueToTableData(VariantAttributeValue{
+                     .id = "a", .variantId = "v", .businessId = "b", .stamp = {.createdBy = "u"}}),
                  database::InvalidDataException);
 }
 
 TEST(ProductModels, OpeningSerialsAreWrittenWithoutPurchaseAndWithoutAnEmptyVariant) {
     const QList<ProductSerial> serials{
         {.id = "s1",
-         .createdBy = "u",
-         .createdAt = 1,
          .businessId = "biz",
+         .stamp = {.createdBy = "u", .createdAt = 1},
          .serialNo = "A1",
          .productId = "p1",
          .purchaseId = QString("bought"),
          .productVariantId = QString("")},
         {.id = "s2",
-         .createdBy = "u",
-         .createdAt = 1,
          .businessId = "biz",
+         .stamp = {.createdBy = "u", .createdAt = 1},
          .serialNo = "A2",
          .productId = "p1",
          .productVariantId = QString("v1")},

@@ -66,8 +66,7 @@ protected:
                        .categoryId = "cat-1",
                        .unitId = "unit-1",
                        .businessId = kBusiness,
-                       .createdBy = kUser,
-                       .createdAt = createdAt};
+                       .stamp = {.createdBy = kUser, .createdAt = createdAt}};
     }
     static OpeningBatch batch(const QString& id, const QString& productId, std::optional<QString> batchNo, double qty) {
         return OpeningBatch{.id = id,
@@ -75,8 +74,7 @@ protected:
                             .quantity = qty,
                             .productId = productId,
                             .businessId = kBusiness,
-                            .createdBy = kUser,
-                            .createdAt = 5};
+                            .stamp = {.createdBy = kUser, .createdAt = 5}};
     }
     // The variant "v1" of p1: Red, barcode 111.
     static ProductVariant redVariant() {
@@ -85,15 +83,13 @@ protected:
                               .variantName = "Red",
                               .productId = "p1",
                               .businessId = kBusiness,
-                              .createdBy = kUser,
-                              .createdAt = 5};
+                              .stamp = {.createdBy = kUser, .createdAt = 5}};
     }
     static ProductSerial serial(const QString& id, const QString& productId, const QString& number,
                                 std::optional<QString> purchaseId = std::nullopt) {
         return ProductSerial{.id = id,
-                             .createdBy = kUser,
-                             .createdAt = 5,
                              .businessId = kBusiness,
+                             .stamp = {.createdBy = kUser, .createdAt = 5},
                              .serialNo = number,
                              .productId = productId,
                              .purchaseId = purchaseId};
@@ -106,8 +102,7 @@ protected:
                                         .totalAmount = total,
                                         .capital = total,
                                         .businessId = kBusiness,
-                                        .createdBy = kUser,
-                                        .createdAt = 5};
+                                        .stamp = {.createdBy = kUser, .createdAt = 5}};
     }
     static cash::TransactionDetailLine line(const QString& id, const QString& voucherId, const OpeningBatch& b) {
         return cash::TransactionDetailLine{.id = id,
@@ -119,8 +114,7 @@ protected:
                                            .quantity = *b.quantity,
                                            .unitPrice = 10,
                                            .businessId = kBusiness,
-                                           .createdBy = kUser,
-                                           .createdAt = 5};
+                                           .stamp = {.createdBy = kUser, .createdAt = 5}};
     }
 
     qint64 count(const QString& sql, const QVariantList& params = {}) {
@@ -280,8 +274,7 @@ TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndT
                                       .attributeId = "attr-1",
                                       .attributeValueId = "red",
                                       .businessId = kBusiness,
-                                      .createdBy = kUser,
-                                      .createdAt = 5};
+                                      .stamp = {.createdBy = kUser, .createdAt = 5}};
     ASSERT_TRUE(repository
                     ->insertProduct({.product = p,
                                      .openingBatches = {b},

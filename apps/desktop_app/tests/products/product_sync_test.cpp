@@ -29,19 +29,16 @@ TEST_F(ProductSync, AProductSavedLocallyReadsBackEqualOnAFreshDevice) {
                                     .categoryId = "cat-1",
                                     .unitId = "unit-1",
                                     .businessId = s.businessId,
-                                    .createdBy = user,
-                                    .createdAt = 1000};
+                                    .stamp = {.createdBy = user, .createdAt = 1000}};
     const products::OpeningBatch batch{.id = "o-1",
                                        .batchNo = QString("A"),
                                        .quantity = 4.0,
                                        .productId = "p-1",
                                        .businessId = s.businessId,
-                                       .createdBy = user,
-                                       .createdAt = 1000};
+                                       .stamp = {.createdBy = user, .createdAt = 1000}};
     const products::ProductSerial serial{.id = "s-1",
-                                         .createdBy = user,
-                                         .createdAt = 1000,
                                          .businessId = s.businessId,
+                                         .stamp = {.createdBy = user, .createdAt = 1000},
                                          .serialNo = "SN-1",
                                          .productId = "p-1"};
     products::ProductRepository local(*a->database);

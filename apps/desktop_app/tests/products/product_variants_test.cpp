@@ -10,8 +10,8 @@ using testing_support::waitUntil;
 namespace {
 
 AttributeValue valueOf(const QString& id, const QString& attributeId, const QString& text) {
-    return AttributeValue{.id = id, .attributeId = attributeId, .value = text, .businessId = kBusiness,
-                          .createdBy = kUser};
+    return AttributeValue{
+        .id = id, .attributeId = attributeId, .value = text, .businessId = kBusiness, .stamp = {.createdBy = kUser}};
 }
 const AttributeValue kRed = valueOf("v-red", "a-colour", "Red");
 const AttributeValue kBlue = valueOf("v-blue", "a-colour", "Blue");

@@ -216,8 +216,7 @@ TEST(ProductModelMapping, EveryColumnOfTheProductRowsIsRead) {
                        .categoryId = "ca-1",
                        .unitId = "un-1",
                        .businessId = "bu-1",
-                       .createdBy = "us-1",
-                       .createdAt = 1}))
+                       .stamp = {.createdBy = "us-1", .createdAt = 1}}))
         << "absent columns read as 0 or empty";
 
     EXPECT_EQ(openingBatchFromTableData(database::ProductOpeningEntryTableData(
@@ -264,11 +263,12 @@ TEST(ProductModelMapping, EveryColumnOfAVariantRowIsRead) {
 
 TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     const Product full = fullProduct();
-    const ProductChange every{MODEL_PIN_COPIED(
-        full, id, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock, minStockLevel, isBatchWise,
-        isSerialized, isManageStock, discountPercentage, discountAmount, vat, image, note, categoryId, brandId, unitId,
-        warrantyDays, salePrice, genericNameId, createdBy, updatedBy, createdAt, updatedAt, genericName, category,
-        brand, unit, openingBatches, currentBatchStock, productSerials)};
+    const ProductChange every{
+        MODEL_PIN_COPIED(full, id, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock,
+                         minStockLevel, isBatchWise, isSerialized, isManageStock, discountPercentage, discountAmount,
+                         vat, image, note, categoryId, brandId, unitId, warrantyDays, salePrice, genericNameId),
+        MODEL_PIN_STAMP_COPIED(full, createdBy, updatedBy, createdAt, updatedAt),
+        MODEL_PIN_COPIED(full, genericName, category, brand, unit, openingBatches, currentBatchStock, productSerials)};
     Product expected = full;
     expected.serialNo = "";
     expected.businessId = "";
@@ -279,12 +279,12 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     EXPECT_EQ(productCopyWith(full, {}), full);
 
     const OpeningBatch batch = fullBatch();
-    const OpeningBatchChange everyBatch{MODEL_PIN_COPIED(batch, id, batchNo, mfgDate, expDate, quantity, productId,
-                                                         supplierId, updatedBy, createdAt, updatedAt,
-                                                         stockAdjustmentId)};
+    const OpeningBatchChange everyBatch{
+        MODEL_PIN_COPIED(batch, id, batchNo, mfgDate, expDate, quantity, productId, supplierId),
+        MODEL_PIN_STAMP_COPIED(batch, updatedBy, createdAt, updatedAt), MODEL_PIN_COPIED(batch, stockAdjustmentId)};
     OpeningBatch expectedBatch = batch;
     expectedBatch.businessId = "";
-    expectedBatch.createdBy = "";
+    expectedBatch.stamp.createdBy = "";
     EXPECT_EQ(openingBatchCopyWith(OpeningBatch{}, everyBatch), expectedBatch) << "business and creator are kept";
     EXPECT_EQ(openingBatchCopyWith(batch, {}), batch);
 
@@ -300,10 +300,10 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     expectedVariant.sku.reset();
     expectedVariant.separator.reset();
     expectedVariant.businessId = "";
-    expectedVariant.createdBy = "";
-    expectedVariant.updatedBy.reset();
-    expectedVariant.createdAt = 0;
-    expectedVariant.updatedAt.reset();
+    expectedVariant.stamp.createdBy = "";
+    expectedVariant.stamp.updatedBy.reset();
+    expectedVariant.stamp.createdAt = 0;
+    expectedVariant.stamp.updatedAt.reset();
     EXPECT_EQ(changed, expectedVariant) << "the id, slug, serial, SKU, separator and stamps are kept";
     EXPECT_EQ(productVariantCopyWith(variant, {}), variant);
 }

@@ -37,8 +37,8 @@ TEST_F(LowStockDraftTest, ANewDraftCarriesTheLineWithTheProductsPriceVatAndUnitA
     ASSERT_TRUE(add("pr-1", "2").ok());
     const PurchaseOrder o = only();
     EXPECT_EQ(o.status, PurchaseOrderStatus::draft);
-    EXPECT_EQ(o.poDate, o.createdAt);
-    EXPECT_EQ(o.deliveryDate, o.createdAt);
+    EXPECT_EQ(o.poDate, o.stamp.createdAt);
+    EXPECT_EQ(o.deliveryDate, o.stamp.createdAt);
     ASSERT_EQ(o.lineList().size(), 1u);
     const PurchaseOrderLine& l = o.lineList()[0];
     EXPECT_EQ(l.uomId, "un-box");

@@ -46,8 +46,8 @@ inline purchase_orders::PurchaseOrder order(const QString& id, qint64 createdAt 
     purchase_orders::PurchaseOrder o;
     o.id = id;
     o.businessId = kShop;
-    o.createdAt = createdAt;
-    o.createdBy = kClerk;
+    o.stamp.createdAt = createdAt;
+    o.stamp.createdBy = kClerk;
     o.poNumber = "PO-" + id;
     o.supplierId = supplierId;
     o.brandId = brandId;

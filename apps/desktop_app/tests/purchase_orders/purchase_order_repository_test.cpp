@@ -75,7 +75,7 @@ TEST_F(PurchaseOrderRepositoryTest, AnOrderOrLineWithAnEmptyRequiredTextIsRefuse
         {"PO number", orderWith([](PurchaseOrder& o) { o.poNumber.clear(); }), good},
         {"id", orderWith([](PurchaseOrder& o) { o.id.clear(); }), good},
         {"business", orderWith([](PurchaseOrder& o) { o.businessId.clear(); }), good},
-        {"creator", orderWith([](PurchaseOrder& o) { o.createdBy.clear(); }), good},
+        {"creator", orderWith([](PurchaseOrder& o) { o.stamp.createdBy.clear(); }), good},
         {"line unit", order("po-1"), lineWith([](PurchaseOrderLine& l) { l.uomId.clear(); })},
         {"line product", order("po-1"), lineWith([](PurchaseOrderLine& l) { l.productId.clear(); })},
     };
@@ -96,7 +96,7 @@ TEST_F(PurchaseOrderRepositoryTest, AnOrderOrLineWithAnEmptyRequiredTextIsRefuse
 TEST_F(PurchaseOrderRepositoryTest, AnUpdateDeletesAddsAndReplacesLinesAndAlwaysWritesTheAttachment) {
     PurchaseOrder o = order("po-1");
     o.attachment = "old.pdf";
-    o.updatedAt = 77;
+    o.stamp.updatedAt = 77;
     ASSERT_TRUE(db.repository.insertPurchaseOrder(
                           {line("li-1", "pr-1", 1, 10), line("li-2", "pr-2", 2, 5), line("li-3", "pr-2", 1, 1)}, o)
                     .ok());
@@ -109,7 +109,7 @@ TEST_F(PurchaseOrderRepositoryTest, AnUpdateDeletesAddsAndReplacesLinesAndAlways
     changed = withPurchaseOrderLineAmounts(changed);
     PurchaseOrder next = o;
     next.attachment.reset();
-    next.updatedAt.reset();
+    next.stamp.updatedAt.reset();
     next.notes = "call first";
     next.subTotal = 95;
     const PurchaseOrderLineChanges changes{{"li-3"}, {added}, {changed}};
@@ -141,7 +141,7 @@ TEST_F(PurchaseOrderRepositoryTest, AnUpdateDeletesAddsAndReplacesLinesAndAlways
 TEST_F(PurchaseOrderRepositoryTest, SubmitWritesOnlyItsThreeColumns) {
     PurchaseOrder o = order("po-1");
     o.subTotal = 10;
-    o.updatedAt = 5;
+    o.stamp.updatedAt = 5;
     ASSERT_TRUE(db.repository.insertPurchaseOrder({line("li-1", "pr-1", 1, 10)}, o).ok());
     const QString others =
         "SELECT id, created_by, updated_by, created_at, updated_at, business_id, attachment, po_number, supplier_id, "

@@ -111,8 +111,11 @@ public:
 
 inline products::Product unitProduct(const QString& id, double price = 100, double vat = 15) {
     products::Product p = product(id, "un-box", price, vat);
-    p.unit = catalogue::Unit{.id = "un-box", .name = "Box", .shortName = "box", .isGlobal = true, .createdBy = kClerk,
-                             .createdAt = 1};
+    p.unit = catalogue::Unit{.id = "un-box",
+                             .name = "Box",
+                             .shortName = "box",
+                             .isGlobal = true,
+                             .stamp = {.createdBy = kClerk, .createdAt = 1}};
     return p;
 }
 

@@ -181,7 +181,7 @@ TEST_F(PurchaseCartTest, SerialsAreTypedCheckedGeneratedWithoutDuplicatesAndSetT
         if (t.problem) sheet->field()->setText(QString());
     }
     EXPECT_EQ(cubit->state().editorSerials.size(), 1);
-    EXPECT_EQ(cubit->state().editorSerials.front().createdBy, kClerk);
+    EXPECT_EQ(cubit->state().editorSerials.front().stamp.createdBy, kClerk);
     EXPECT_EQ(cubit->state().editorSerials.front().productId, "pr-w");
 
     // A8…A11, with A9 stored already: three are added and the quantity follows.

@@ -89,8 +89,8 @@ TEST(PurchaseBuilders, TheHeaderMoneyRowAndStockRowsCarryTheFigures) {
     EXPECT_EQ(p.duePay, 5);
     EXPECT_EQ(p.advancePay, 0);
     EXPECT_EQ(p.previousBalance, 250) << "the supplier's due − advance";
-    EXPECT_EQ(p.createdAt, 2'000);
-    EXPECT_EQ(p.createdBy, kClerk);
+    EXPECT_EQ(p.stamp.createdAt, 2'000);
+    EXPECT_EQ(p.stamp.createdBy, kClerk);
     EXPECT_EQ(p.attachment, "img-1");
 
     Purchase stored = p;
@@ -101,8 +101,8 @@ TEST(PurchaseBuilders, TheHeaderMoneyRowAndStockRowsCarryTheFigures) {
     EXPECT_EQ(edited.previousBalance, 7) << "an edit keeps the stored previous balance";
     EXPECT_EQ(edited.advancePay, 95);
     EXPECT_EQ(edited.duePay, 0);
-    EXPECT_EQ(edited.updatedAt, 3'000);
-    EXPECT_EQ(edited.updatedBy, "user-2");
+    EXPECT_EQ(edited.stamp.updatedAt, 3'000);
+    EXPECT_EQ(edited.stamp.updatedBy, "user-2");
 
     const cash::VoucherTransaction t = buildPurchaseVoucherTransaction(p, entry, "tt-purchase", std::nullopt, kContext);
     EXPECT_EQ(t.referenceNo, p.id);

@@ -28,7 +28,7 @@ inline parties::Party supplier(const QString& id = "su-1", const QString& phone 
 }
 
 inline settings::PayMode payMode(const QString& id, const QString& key) {
-    return settings::PayMode{.id = id, .createdBy = kClerk, .createdAt = 1, .name = key, .contentKey = key};
+    return settings::PayMode{.id = id, .stamp = {.createdBy = kClerk, .createdAt = 1}, .name = key, .contentKey = key};
 }
 
 inline settings::AdditionalCharge masterCharge(const QString& id, bool percentage) {
@@ -36,8 +36,7 @@ inline settings::AdditionalCharge masterCharge(const QString& id, bool percentag
                                       .name = percentage ? "Tax" : "Carriage",
                                       .isPercentage = percentage,
                                       .businessId = kShop,
-                                      .createdBy = kClerk,
-                                      .createdAt = 1};
+                                      .stamp = {.createdBy = kClerk, .createdAt = 1}};
 }
 
 inline products::Product product(const QString& id, const QString& unitId, qint64 warrantyDays = 0) {
@@ -50,12 +49,19 @@ inline products::Product product(const QString& id, const QString& unitId, qint6
 }
 
 inline catalogue::Unit unit(const QString& id, double rate) {
-    return catalogue::Unit{.id = id, .name = id, .shortName = id, .isGlobal = true, .createdBy = kClerk,
-                           .createdAt = 1, .conversionRate = rate};
+    return catalogue::Unit{.id = id,
+                           .name = id,
+                           .shortName = id,
+                           .isGlobal = true,
+                           .stamp = {.createdBy = kClerk, .createdAt = 1},
+                           .conversionRate = rate};
 }
 
 inline products::ProductSerial serial(const QString& id, const QString& productId, const QString& number) {
-    return {.id = id, .createdBy = kClerk, .createdAt = 5, .businessId = kShop, .serialNo = number,
+    return {.id = id,
+            .businessId = kShop,
+            .stamp = {.createdBy = kClerk, .createdAt = 5},
+            .serialNo = number,
             .productId = productId};
 }
 
@@ -78,8 +84,7 @@ inline purchases::PurchaseAdditionalCharge charge(const QString& id, const QStri
             .amount = amount,
             .additionalChargeId = masterId,
             .businessId = kShop,
-            .createdBy = kClerk,
-            .createdAt = 10,
+            .stamp = {.createdBy = kClerk, .createdAt = 10},
             .additionalCharge = masterCharge(masterId, percentage)};
 }
 

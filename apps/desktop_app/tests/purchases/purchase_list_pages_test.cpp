@@ -39,7 +39,7 @@ protected:
         p.duePay = std::max(0.0, total - paid);
         p.advancePay = std::max(0.0, paid - total);
         PurchaseLine l = line("l-" + id, "pr-1", 1, total);
-        l.createdAt = 10;
+        l.stamp.createdAt = 10;
         ASSERT_TRUE(db.save(p, {l}).ok());
     }
 
@@ -105,9 +105,9 @@ TEST(PurchaseDetails, TheSummaryShowsDiscountChargesDueAndAdvanceOnlyWhenThereAr
     auto taka = [&](double v) { return uikit::formatTakaAmount(v, locale); };
     Purchase p = PurchaseDatabase::purchase("pu-1", "B-1");
     PurchaseLine a = line("l-a", "pr-1", 10, 100);
-    a.createdAt = 1;
+    a.stamp.createdAt = 1;
     PurchaseLine b = line("l-b", "pr-2", 0, 0);
-    b.createdAt = 2;
+    b.stamp.createdAt = 2;
     p.lines = std::vector<PurchaseLine>{a, b};
     p.charges = std::vector<PurchaseAdditionalCharge>{charge("c1", "ac-pct", 10, true), charge("c2", "ac-fixed", 25)};
     p.discountAmount = 50;

@@ -12,7 +12,10 @@ namespace purchases_test {
 
 inline purchases::PurchaseReturnSerial returnSerial(const QString& id, const QString& number,
                                                     const QString& productId = "pr-1") {
-    return {.id = id, .createdBy = kClerk, .createdAt = 20, .businessId = kShop, .serialNo = number,
+    return {.id = id,
+            .businessId = kShop,
+            .stamp = {.createdBy = kClerk, .createdAt = 20},
+            .serialNo = number,
             .productId = productId};
 }
 
@@ -38,8 +41,12 @@ inline purchases::PurchaseReturnLine returnLine(const QString& id, const QString
 
 inline purchases::PurchaseReturnAdditionalCharge returnCharge(const QString& id, const QString& masterId, double amount,
                                                               bool percentage = false) {
-    return {.id = id, .amount = amount, .additionalChargeId = masterId, .businessId = kShop, .createdBy = kClerk,
-            .createdAt = 30, .additionalCharge = masterCharge(masterId, percentage)};
+    return {.id = id,
+            .amount = amount,
+            .additionalChargeId = masterId,
+            .businessId = kShop,
+            .stamp = {.createdBy = kClerk, .createdAt = 30},
+            .additionalCharge = masterCharge(masterId, percentage)};
 }
 
 inline purchases::PurchaseReturnDraft returnDraft(std::vector<purchases::PurchaseReturnLine> lines,

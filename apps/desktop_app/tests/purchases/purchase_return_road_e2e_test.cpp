@@ -64,8 +64,8 @@ protected:
         p.supplierId = "e2e-karim";
         p.paymentModeId = cashModeId;
         p.businessId = business_;
-        p.createdBy = user;
-        p.createdAt = now - 60'000;
+        p.stamp.createdBy = user;
+        p.stamp.createdAt = now - 60'000;
         purchases::PurchaseLine l;
         l.id = "e2e-bill-line";
         l.quantity = 2;
@@ -75,14 +75,13 @@ protected:
         l.purchaseId = p.id;
         l.batchNo = "FB-1";
         l.businessId = business_;
-        l.createdBy = user;
-        l.createdAt = now - 60'000;
+        l.stamp.createdBy = user;
+        l.stamp.createdAt = now - 60'000;
         QList<products::ProductSerial> serials;
         for (const char* number : {"K-1", "K-2"})
             serials << products::ProductSerial{.id = QString("e2e-serial-") + number,
-                                               .createdBy = user,
-                                               .createdAt = now - 60'000,
                                                .businessId = business_,
+                                               .stamp = {.createdBy = user, .createdAt = now - 60'000},
                                                .serialNo = number,
                                                .productId = "e2e-fan",
                                                .purchaseId = p.id,

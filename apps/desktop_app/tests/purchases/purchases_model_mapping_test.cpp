@@ -122,7 +122,8 @@ TEST(PurchaseModelMapping, EveryColumnOfAChargeRowIsRead) {
 }
 
 TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
-    const Purchase original{.id = "pu-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1", .billNo = "P-1"};
+    const Purchase original{
+        .id = "pu-1", .businessId = "bu-1", .stamp = {.createdBy = "us-1", .createdAt = 1}, .billNo = "P-1"};
     const Purchase expected = stamped(Purchase{.id = "pu-1",
                                                .billNo = "P-2",
                                                .billDate = 3,
@@ -142,10 +143,11 @@ TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
                                                .attachment = "img",
                                                .note = "n",
                                                .creatorName = "Rahim"});
-    const PurchaseChanges all{MODEL_PIN_COPIED(expected, updatedAt, updatedBy, billNo, billDate, discountPercentage,
-                                               discountAmount, totalBill, previousBalance, duePay, advancePay,
-                                               totalPaid, supplierId, paymentModeId, supplier, paymentMode, lines,
-                                               charges, attachment, note, creatorName)};
+    const PurchaseChanges all{
+        MODEL_PIN_STAMP_COPIED(expected, updatedAt, updatedBy),
+        MODEL_PIN_COPIED(expected, billNo, billDate, discountPercentage, discountAmount, totalBill, previousBalance,
+                         duePay, advancePay, totalPaid, supplierId, paymentModeId, supplier, paymentMode, lines,
+                         charges, attachment, note, creatorName)};
     EXPECT_EQ(purchaseCopyWith(original, all), expected);
     const Purchase full = purchaseCopyWith(original, all);
     EXPECT_EQ(purchaseCopyWith(full, {}), full);
@@ -193,7 +195,7 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
 
 TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentityAndNumber) {
     const PurchaseReturn original{
-        .id = "pr-1", .returnNo = "R-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
+        .id = "pr-1", .returnNo = "R-1", .businessId = "bu-1", .stamp = {.createdBy = "us-1", .createdAt = 1}};
     const PurchaseReturn expected =
         stamped(PurchaseReturn{.id = "pr-1",
                                .returnNo = "R-1",
@@ -209,8 +211,9 @@ TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentit
                                .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
                                .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}},
                 1, 5);
-    const PurchaseReturnChanges all{MODEL_PIN_COPIED(expected, returnDate, totalAmount, totalPaid, supplierId,
-                                                     paymentModeId, updatedAt, updatedBy, attachment, note, supplier,
-                                                     paymentMode, lines, charges)};
+    const PurchaseReturnChanges all{
+        MODEL_PIN_COPIED(expected, returnDate, totalAmount, totalPaid, supplierId, paymentModeId),
+        MODEL_PIN_STAMP_COPIED(expected, updatedAt, updatedBy),
+        MODEL_PIN_COPIED(expected, attachment, note, supplier, paymentMode, lines, charges)};
     model_pins::expectCopyKeeps(purchaseReturnCopyWith, original, all, expected);
 }

@@ -134,8 +134,8 @@ protected:
         e.amount = amount;
         e.paymentModeId = QStringLiteral("pm-cash");
         e.businessId = kBusiness;
-        e.createdBy = kUser;
-        e.createdAt = date;
+        e.stamp.createdBy = kUser;
+        e.stamp.createdAt = date;
         const auto written = ownerCashInRepository.insertOwnerCashIn(
             e, cash::ownerCashMoneyRow(std::nullopt, "tt-cash_in", e, true, kBusiness, kUser));
         ASSERT_TRUE(written.ok()) << written.failureText().toStdString();

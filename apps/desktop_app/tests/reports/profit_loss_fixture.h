@@ -127,8 +127,8 @@ protected:
     template <typename Row>
     static void stamp(Row& row, const QString& business, qint64 date) {
         row.businessId = business;
-        row.createdBy = kUser;
-        row.createdAt = date;
+        row.stamp.createdBy = kUser;
+        row.stamp.createdAt = date;
     }
 
     // A sale as the entry saves it: the invoice total is the lines' net less the invoice
@@ -225,11 +225,14 @@ protected:
         d.now = date;
         d.returnNo = returnNo;
         d.returnDate = date;
-        d.customer = parties::Party{.id = "cu-1", .partyName = "Karim", .mobileNumber = "01711111111",
-                                    .partyTypeId = "pt-customer", .businessId = kBusiness, .createdBy = kUser,
-                                    .createdAt = 1};
-        d.payMode = settings::PayMode{.id = "pm-cash", .createdBy = kUser, .createdAt = 1, .name = "Cash",
-                                      .contentKey = "cash"};
+        d.customer = parties::Party{.id = "cu-1",
+                                    .partyName = "Karim",
+                                    .mobileNumber = "01711111111",
+                                    .partyTypeId = "pt-customer",
+                                    .businessId = kBusiness,
+                                    .stamp = {.createdBy = kUser, .createdAt = 1}};
+        d.payMode = settings::PayMode{
+            .id = "pm-cash", .stamp = {.createdBy = kUser, .createdAt = 1}, .name = "Cash", .contentKey = "cash"};
         for (const sales::SaleLine& sold : of.lines) {
             if (sold.id != lineId) continue;
             returns::SaleReturnLine l;
@@ -239,8 +242,11 @@ protected:
             l.purchasePrice = sold.purchasePrice;
             l.productId = sold.productId.value_or(QString());
             l.unitId = QStringLiteral("un-pc");
-            l.unit = catalogue::Unit{.id = "un-pc", .name = "Piece", .shortName = "pc", .createdBy = kUser,
-                                     .createdAt = 1, .conversionRate = 1};
+            l.unit = catalogue::Unit{.id = "un-pc",
+                                     .name = "Piece",
+                                     .shortName = "pc",
+                                     .stamp = {.createdBy = kUser, .createdAt = 1},
+                                     .conversionRate = 1};
             stamp(l, of.sale.businessId, date);
             l.saleDetailsId = sold.id;
             l.invoiceNo = of.sale.invoiceNo;
@@ -256,9 +262,13 @@ protected:
     }
 
     expenses::ExpenseIncomeEntry entry(const QString& id, double amount, qint64 date, const QString& typeId) {
-        return expenses::ExpenseIncomeEntry{.id = id, .date = date, .amount = amount, .typeId = typeId,
-                                            .paymentModeId = "pm-cash", .businessId = kBusiness, .createdBy = kUser,
-                                            .createdAt = date};
+        return expenses::ExpenseIncomeEntry{.id = id,
+                                            .date = date,
+                                            .amount = amount,
+                                            .typeId = typeId,
+                                            .paymentModeId = "pm-cash",
+                                            .businessId = kBusiness,
+                                            .stamp = {.createdBy = kUser, .createdAt = date}};
     }
     // An expense with its money row; with `chargeId` it pays a sale's shop-borne charge.
     void expense(const QString& id, double amount, qint64 date, const QString& typeId,

@@ -115,7 +115,7 @@ TEST(InstallmentPlanCubit, TheScheduleFollowsCountAndPeriodAndKeepsItsGuarantorU
     EXPECT_EQ(first.installmentType, 2);
     EXPECT_EQ(first.serialNo, 1);
     EXPECT_EQ(first.businessId, "biz-1");
-    EXPECT_EQ(first.createdBy, "user-1");
+    EXPECT_EQ(first.stamp.createdBy, "user-1");
     EXPECT_TRUE(first.saleId.isEmpty());
     EXPECT_DOUBLE_EQ(cubit.state().installments.back().amount, 33.34);
 

@@ -33,12 +33,12 @@ inline parties::Party karim() {
 }
 
 inline settings::PayMode payMode(const QString& id, const QString& key) {
-    return settings::PayMode{.id = id, .createdBy = kUser, .createdAt = 1, .name = key, .contentKey = key};
+    return settings::PayMode{.id = id, .stamp = {.createdBy = kUser, .createdAt = 1}, .name = key, .contentKey = key};
 }
 
 inline catalogue::Unit unit(const QString& id, double rate) {
-    return catalogue::Unit{.id = id, .name = id, .shortName = id, .createdBy = kUser, .createdAt = 1,
-                           .conversionRate = rate};
+    return catalogue::Unit{
+        .id = id, .name = id, .shortName = id, .stamp = {.createdBy = kUser, .createdAt = 1}, .conversionRate = rate};
 }
 
 inline sales::SaleLine soldLine(const QString& id, const QString& productId, const QString& unitId, double quantity) {
@@ -68,26 +68,45 @@ public:
         // One box holds twelve pieces.
         testing_support::seedBoxOfTwelvePieces(*database.client, kUser);
         testing_support::seedRows(
-            *database.client, PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
+            *database.client,
+            PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
             parties::toPartyData(karim()), settings::payModeToRow(payMode("pm-cash", "cash")),
-            settings::payModeToRow(payMode("pm-due", "due")),
-            products::productToTableData(product("pr-pcs", "un-pcs")),
+            settings::payModeToRow(payMode("pm-due", "due")), products::productToTableData(product("pr-pcs", "un-pcs")),
             products::productToTableData(product("pr-box", "un-box")),
-            settings::additionalChargeToRow(settings::AdditionalCharge{
-                .id = "ac-1", .name = "Delivery", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}),
-            settings::additionalChargeToRow(settings::AdditionalCharge{
-                .id = "ac-2", .name = "Packing", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}),
-            ServiceTableData({.id = "sv-1", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1,
-                              .name = "Fitting", .charge = 50, .cost = 10}),
+            settings::additionalChargeToRow(settings::AdditionalCharge{.id = "ac-1",
+                                                                       .name = "Delivery",
+                                                                       .businessId = kBusiness,
+                                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}),
+            settings::additionalChargeToRow(settings::AdditionalCharge{.id = "ac-2",
+                                                                       .name = "Packing",
+                                                                       .businessId = kBusiness,
+                                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}),
+            ServiceTableData({.id = "sv-1",
+                              .businessId = kBusiness,
+                              .createdBy = kUser,
+                              .createdAt = 1,
+                              .name = "Fitting",
+                              .charge = 50,
+                              .cost = 10}),
             sales::saleToTableData(testing_support::ownedBy(kOwner, sale, 100)),
             sales::saleLineToTableData(soldLine("sd-box", "pr-pcs", "un-box", 3)),
             sales::saleLineToTableData(soldLine("sd-pcs", "pr-pcs", "un-pcs", 2)),
             // Two boxes of a product kept by the box, sold with their serials.
             sales::saleLineToTableData(soldLine("sd-sn", "pr-box", "un-box", 2)),
-            SaleProductSerialTableData({.id = "ss-1", .createdBy = kUser, .createdAt = 100, .businessId = kBusiness,
-                                        .serialNo = "SN-1", .productId = "pr-box", .saleId = "sa-1"}),
-            SaleProductSerialTableData({.id = "ss-2", .createdBy = kUser, .createdAt = 100, .businessId = kBusiness,
-                                        .serialNo = "SN-2", .productId = "pr-box", .saleId = "sa-1"}));
+            SaleProductSerialTableData({.id = "ss-1",
+                                        .createdBy = kUser,
+                                        .createdAt = 100,
+                                        .businessId = kBusiness,
+                                        .serialNo = "SN-1",
+                                        .productId = "pr-box",
+                                        .saleId = "sa-1"}),
+            SaleProductSerialTableData({.id = "ss-2",
+                                        .createdBy = kUser,
+                                        .createdAt = 100,
+                                        .businessId = kBusiness,
+                                        .serialNo = "SN-2",
+                                        .productId = "pr-box",
+                                        .saleId = "sa-1"}));
         sales::SaleLine service;
         service.id = "sd-svc";
         service.quantity = 1;
@@ -154,13 +173,19 @@ inline returns::QuickSaleReturnLine quickLine(const QString& id, double quantity
 
 inline returns::SaleReturnProductSerial returnSerial(const QString& id, const QString& serialNo,
                                                      qint64 createdAt = 200, const QString& productId = "pr-pcs") {
-    return {.id = id, .createdBy = kUser, .createdAt = createdAt, .businessId = kBusiness, .serialNo = serialNo,
+    return {.id = id,
+            .businessId = kBusiness,
+            .stamp = {.createdBy = kUser, .createdAt = createdAt},
+            .serialNo = serialNo,
             .productId = productId};
 }
 
 inline returns::SaleReturnAdditionalCharge charge(const QString& id, const QString& master, double amount) {
-    return {.id = id, .amount = amount, .additionalChargeId = master, .businessId = kBusiness, .createdBy = kUser,
-            .createdAt = 22};
+    return {.id = id,
+            .amount = amount,
+            .additionalChargeId = master,
+            .businessId = kBusiness,
+            .stamp = {.createdBy = kUser, .createdAt = 22}};
 }
 
 inline returns::SaleReturnDraft draft(std::vector<returns::ReturnLine> lines,

@@ -82,9 +82,8 @@ TEST(SaleReturnModelMapping, ASerialRowLeavesTheUpdateEmpty) {
     const database::SaleReturnProductSerialTableData row(
         {MODEL_PIN_ROW_STAMP("rs-1", 1, 2), .serialNo = "SN-1", .productId = "pr-1", .saleReturnId = "sr-1"});
     EXPECT_EQ(saleReturnSerialFromRow(row), (SaleReturnProductSerial{.id = "rs-1",
-                                                                     .createdBy = "us-1",
-                                                                     .createdAt = 1,
                                                                      .businessId = "bu-1",
+                                                                     .stamp = {.createdBy = "us-1", .createdAt = 1},
                                                                      .serialNo = "SN-1",
                                                                      .productId = "pr-1",
                                                                      .saleReturnId = "sr-1"}));

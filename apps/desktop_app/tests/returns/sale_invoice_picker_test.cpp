@@ -61,8 +61,8 @@ protected:
             sale.paymentModeId = "pm-cash";
             sale.isQuickSale = s.quick;
             sale.businessId = s.business;
-            sale.createdBy = kUser;
-            sale.createdAt = 100;
+            sale.stamp.createdBy = kUser;
+            sale.stamp.createdAt = 100;
             testing_support::seedRows(*db.database.client, sales::saleToTableData(sale));
             if (s.withLine) {
                 sales::SaleLine line = soldLine("sd-" + s.id, "pr-box", "un-box", 1);

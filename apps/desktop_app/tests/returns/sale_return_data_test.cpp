@@ -78,7 +78,7 @@ TEST(SaleReturnBuilders, TheMoneyRowSplitsTheRefundIntoPayableAdvanceAndCash) {
         EXPECT_EQ(t.cash, c.paid) << "paid " << c.paid;
         EXPECT_EQ(t.referenceNo, saving.id);
         EXPECT_EQ(t.transactionDate, d.returnDate);
-        EXPECT_EQ(t.updatedAt, 0);
+        EXPECT_EQ(t.stamp.updatedAt, 0);
         EXPECT_FALSE(t.receivable.has_value());
     }
 }
@@ -104,8 +104,12 @@ TEST(SaleReturnBuilders, StockRowsAreInTheProductsOwnUnitWithTheSoldBatch) {
     }
     // A stored row keeps its id and transaction; a quick line has no batch.
     const QuickSaleReturnLine q = quickLine("ql-1", 1, 10);
-    cash::TransactionDetailLine stored{.id = "td-9", .transactionId = "tx-9", .referenceNo = "ql-1",
-                                       .batchNo = QString(), .businessId = kBusiness, .createdBy = kUser};
+    cash::TransactionDetailLine stored{.id = "td-9",
+                                       .transactionId = "tx-9",
+                                       .referenceNo = "ql-1",
+                                       .batchNo = QString(),
+                                       .businessId = kBusiness,
+                                       .stamp = {.createdBy = kUser}};
     const auto rebuilt = buildSaleReturnDetailLine(draft({q}), q, "tx-1", stored);
     EXPECT_EQ(rebuilt.id, "td-9");
     EXPECT_EQ(rebuilt.transactionId, "tx-9");

@@ -115,8 +115,10 @@ TEST_F(SaleReturnEntryTest, ANewEntryStartsOnDueWithEveryReturnChargeAtZero) {
     // A charge created meanwhile (as the charge entry dialog saves one) joins at 0; the others stay.
     c->setAdditionalChargeAmount(0, 15);
     ASSERT_TRUE(charges
-                    .insertAdditionalCharge(settings::AdditionalCharge{.id = "ac-3", .name = "Service", .businessId = kBusiness,
-                                                                       .createdBy = kUser, .createdAt = 2})
+                    .insertAdditionalCharge(settings::AdditionalCharge{.id = "ac-3",
+                                                                       .name = "Service",
+                                                                       .businessId = kBusiness,
+                                                                       .stamp = {.createdBy = kUser, .createdAt = 2}})
                     .ok());
     ASSERT_TRUE(waitUntil([&] { return c->state().additionalCharges.size() == 3; }));
     EXPECT_EQ(c->state().additionalCharges[0].amount, 15);
@@ -444,8 +446,8 @@ TEST_F(SaleReturnEntryTest, TheInvoicePickerSearchesTheTypedTextAndOnlyTheCustom
     other.customerId = "cu-2";
     other.paymentModeId = "pm-cash";
     other.businessId = kBusiness;
-    other.createdBy = kUser;
-    other.createdAt = 100;
+    other.stamp.createdBy = kUser;
+    other.stamp.createdAt = 100;
     sales::SaleLine line = soldLine("sd-other", "pr-pcs", "un-pcs", 1);
     line.saleId = "sa-2";
     testing_support::seedRows(*db.database.client, parties::toPartyData(rahim), sales::saleToTableData(other),

@@ -142,7 +142,8 @@ TEST_F(QuickSaleFixture, AnEditKeepsItsNumberAndWritesAMissingMoneyRowWithTheNew
     EXPECT_EQ(cubit->state().invoiceNo, QStringLiteral("QS-7"));
     EXPECT_EQ(cubit->state().party->id, QStringLiteral("cu-1"));
     EXPECT_EQ(cubit->state().paidAmount, 700);
-    settings::PayMode due{.id = "pm-due2", .createdBy = kUser, .createdAt = 1, .name = "Bkash", .contentKey = "bkash"};
+    settings::PayMode due{
+        .id = "pm-due2", .stamp = {.createdBy = kUser, .createdAt = 1}, .name = "Bkash", .contentKey = "bkash"};
     testing_support::seedRows(*db().client, settings::payModeToRow(due));
     {
         struct Access : QuickSaleEntryCubit {

@@ -145,9 +145,9 @@ TEST_F(SaleDetailsRows, InvoiceOrderIsByNameUpperCaseFirstAndTheChallanKeepsProd
     service.serviceId = "sv-1";
     std::vector<SaleLine> lines{productLine("banana", 1, 1), productLine("Apple", 1, 1), service,
                                 productLine("Cherry", 1, 1)};
-    lines[0].createdAt = 3;
-    lines[1].createdAt = 1;
-    lines[3].createdAt = 2;
+    lines[0].stamp.createdAt = 3;
+    lines[1].stamp.createdAt = 1;
+    lines[3].stamp.createdAt = 2;
     QStringList names;
     for (const SaleLine& line : sortSaleLinesForInvoice(lines)) names << saleLineItemName(line);
     EXPECT_EQ(names, (QStringList{"Apple", "Cherry", "N/A", "banana"}));

@@ -43,9 +43,9 @@ TEST(SaleEntryBuilders, ANewSaleCarriesTheRoundedTotalsOfItsTab) {
     const Sale sale = buildSaleFromEntry(s, std::nullopt, QStringLiteral("img-1"), kContext);
     EXPECT_FALSE(sale.id.isEmpty());
     EXPECT_EQ(sale.businessId, QStringLiteral("b1"));
-    EXPECT_EQ(sale.createdBy, QStringLiteral("u1"));
-    EXPECT_EQ(sale.createdAt, 5000);
-    EXPECT_EQ(sale.updatedAt, std::nullopt);
+    EXPECT_EQ(sale.stamp.createdBy, QStringLiteral("u1"));
+    EXPECT_EQ(sale.stamp.createdAt, 5000);
+    EXPECT_EQ(sale.stamp.updatedAt, std::nullopt);
     EXPECT_EQ(sale.invoiceNo, QStringLiteral("INV-1"));
     EXPECT_EQ(sale.invoiceDate, 5000) << "dated when saved, the tab's date left as it opened";
     EXPECT_DOUBLE_EQ(sale.totalInvoiceAmount, 207.66);
@@ -76,10 +76,10 @@ TEST(SaleEntryBuilders, AnEditKeepsItsPreviousBalanceOnlyWithTheSameCustomer) {
 
     const Sale kept = buildSaleFromEntry(s, stored, std::nullopt, {.businessId = "b1", .userId = "u2", .now = 9000});
     EXPECT_EQ(kept.id, stored.id);
-    EXPECT_EQ(kept.createdAt, 5000);
-    EXPECT_EQ(kept.createdBy, QStringLiteral("u1"));
-    EXPECT_EQ(kept.updatedAt, 9000);
-    EXPECT_EQ(kept.updatedBy, QStringLiteral("u2"));
+    EXPECT_EQ(kept.stamp.createdAt, 5000);
+    EXPECT_EQ(kept.stamp.createdBy, QStringLiteral("u1"));
+    EXPECT_EQ(kept.stamp.updatedAt, 9000);
+    EXPECT_EQ(kept.stamp.updatedBy, QStringLiteral("u2"));
     EXPECT_EQ(kept.previousBalance, 55);
 
     s.customer = sale_test::customer(0, 10.005, 0);
@@ -96,7 +96,7 @@ TEST(SaleEntryBuilders, TheMoneyRowMirrorsTheSale) {
     EXPECT_EQ(money.transactionTypeId, QStringLiteral("type-sale"));
     EXPECT_EQ(money.referenceNo, sale.id);
     EXPECT_EQ(money.note, QString());
-    EXPECT_EQ(money.createdAt, sale.createdAt);
+    EXPECT_EQ(money.stamp.createdAt, sale.stamp.createdAt);
     EXPECT_EQ(money.transactionDate, sale.invoiceDate);
     EXPECT_EQ(money.customerId, QStringLiteral("customer-1"));
     EXPECT_EQ(money.paymentModeId, QStringLiteral("pm-cash"));
@@ -107,13 +107,13 @@ TEST(SaleEntryBuilders, TheMoneyRowMirrorsTheSale) {
     EXPECT_DOUBLE_EQ(*money.salesAdditionalCharges, 20);
     EXPECT_DOUBLE_EQ(*money.salesDiscount, 22.345);
     EXPECT_DOUBLE_EQ(*money.vat, 10);
-    EXPECT_EQ(money.updatedAt, 0);
-    EXPECT_EQ(money.updatedBy, QStringLiteral("u1"));
+    EXPECT_EQ(money.stamp.updatedAt, 0);
+    EXPECT_EQ(money.stamp.updatedBy, QStringLiteral("u1"));
 
     cash::VoucherTransaction stored = money;
     stored.id = QStringLiteral("txn-stored");
     stored.transactionTypeId = QStringLiteral("type-old");
-    stored.createdAt = 1;
+    stored.stamp.createdAt = 1;
     SaleEntryState paidMore = s;
     paidMore.paidAmount = 207.66;
     const cash::VoucherTransaction rebuilt =
@@ -121,10 +121,10 @@ TEST(SaleEntryBuilders, TheMoneyRowMirrorsTheSale) {
                              QStringLiteral("type-sale"), kContext);
     EXPECT_EQ(rebuilt.id, QStringLiteral("txn-stored"));
     EXPECT_EQ(rebuilt.transactionTypeId, QStringLiteral("type-old"));
-    EXPECT_EQ(rebuilt.createdAt, 1);
+    EXPECT_EQ(rebuilt.stamp.createdAt, 1);
     EXPECT_EQ(rebuilt.receivable, 0);
     EXPECT_EQ(rebuilt.cash, 207.66);
-    EXPECT_EQ(rebuilt.updatedAt, 5000);
+    EXPECT_EQ(rebuilt.stamp.updatedAt, 5000);
 }
 
 TEST(SaleEntryBuilders, StockRowsAreInTheProductsOwnUnit) {
@@ -137,7 +137,7 @@ TEST(SaleEntryBuilders, StockRowsAreInTheProductsOwnUnit) {
         l.unit = unitOfRate(c.rate);
         l.productId = QStringLiteral("p1");
         l.batchNo = QStringLiteral("B-7");
-        l.createdAt = 42;
+        l.stamp.createdAt = 42;
         const SaleEntryState s = stateWith({l}, 2);
         const cash::TransactionDetailLine detail = buildSaleTransactionDetail(s, l, QStringLiteral("t1"), std::nullopt, kContext);
         EXPECT_DOUBLE_EQ(detail.quantity, c.stockQuantity) << c.quantity;
@@ -150,7 +150,7 @@ TEST(SaleEntryBuilders, StockRowsAreInTheProductsOwnUnit) {
         EXPECT_EQ(detail.productId, QStringLiteral("p1"));
         EXPECT_EQ(detail.serviceId, std::nullopt);
         EXPECT_EQ(detail.batchNo, QStringLiteral("B-7"));
-        EXPECT_EQ(detail.createdAt, 42);
+        EXPECT_EQ(detail.stamp.createdAt, 42);
     }
 
     // A line without a unit counts rate 1 and an empty batch number; a rebuilt row keeps its id.
@@ -186,8 +186,8 @@ TEST(SaleEntryBuilders, TheReuseRecordHoldsTheCustomersNewBalance) {
     EXPECT_EQ(record.returnQty, 4);
     EXPECT_EQ(record.currentBalance, 11);
     EXPECT_EQ(record.returnDate, sale.invoiceDate);
-    EXPECT_EQ(record.createdAt, 5000);
-    EXPECT_EQ(record.updatedAt, std::nullopt);
+    EXPECT_EQ(record.stamp.createdAt, 5000);
+    EXPECT_EQ(record.stamp.updatedAt, std::nullopt);
 
     stock::ReuseProductRecord held = record;
     held.id = QStringLiteral("held");
@@ -195,8 +195,8 @@ TEST(SaleEntryBuilders, TheReuseRecordHoldsTheCustomersNewBalance) {
     const stock::ReuseProductRecord rebuilt = buildReuseProductRecord(s, sale, held, {.businessId = "b1", .userId = "u9", .now = 8000});
     EXPECT_EQ(rebuilt.id, QStringLiteral("held"));
     EXPECT_EQ(rebuilt.saleId, QStringLiteral("old-sale"));
-    EXPECT_EQ(rebuilt.updatedAt, 8000);
-    EXPECT_EQ(rebuilt.updatedBy, QStringLiteral("u9"));
+    EXPECT_EQ(rebuilt.stamp.updatedAt, 8000);
+    EXPECT_EQ(rebuilt.stamp.updatedBy, QStringLiteral("u9"));
 }
 
 TEST(SaleEntryBuilders, OnlyChargesAboveZeroAreWritten) {

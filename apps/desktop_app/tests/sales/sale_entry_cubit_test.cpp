@@ -349,10 +349,10 @@ TEST_F(SaleEntryFixture, EverySaleThatUsesTheOfferedChargeStoresARowOfItsOwnAndA
     delivery.id = QStringLiteral("page-template-row");
     delivery.additionalChargeId = QStringLiteral("ac-delivery");
     delivery.businessId = kBusiness;
-    delivery.createdBy = QStringLiteral("user-abc");
-    delivery.updatedBy = QStringLiteral("user-abc");
-    delivery.createdAt = clock;
-    delivery.updatedAt = clock;
+    delivery.stamp.createdBy = QStringLiteral("user-abc");
+    delivery.stamp.updatedBy = QStringLiteral("user-abc");
+    delivery.stamp.createdAt = clock;
+    delivery.stamp.updatedAt = clock;
     delivery.additionalCharge = settings::AdditionalCharge{.id = "ac-delivery", .name = "Delivery"};
     std::vector<QString> saleIds;
     for (int sale = 0; sale < 2; ++sale) {
@@ -738,8 +738,7 @@ TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRec
                                      .currentBalance = 10,
                                      .returnDate = 5,
                                      .businessId = kBusiness,
-                                     .createdBy = kUser,
-                                     .createdAt = 5};
+                                     .stamp = {.createdBy = kUser, .createdAt = 5}};
     ASSERT_TRUE(reuse.insertReuseProductRecord(before).ok());
     SaleEntryTabSetup reuseShop = setup();
     reuseShop.business = business(kReuseBusinessTypeId);
@@ -808,8 +807,10 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNew
     ASSERT_TRUE(waitUntil([&] { return page.state().generalParty && !page.state().chargeTemplates.empty(); }));
     EXPECT_EQ(page.state().status, SaleEntryStatus::loading) << "no pay modes yet";
 
-    testing_support::seedRows(client, settings::payModeToRow(settings::PayMode{
-                                          .id = "pm-due", .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
+    testing_support::seedRows(
+        client,
+        settings::payModeToRow(settings::PayMode{
+            .id = "pm-due", .stamp = {.createdBy = kUser, .createdAt = 1}, .name = "Due", .contentKey = "due"}));
     ASSERT_TRUE(waitUntil([&] { return page.state().status == SaleEntryStatus::initial; }));
     EXPECT_EQ(page.state().generalParty->id, kGeneral);
     EXPECT_EQ(page.state().payModes.size(), 1u);
@@ -819,12 +820,14 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNew
     const SaleAdditionalCharge template1 = page.state().chargeTemplates[0];
     EXPECT_EQ(template1.additionalChargeId, QStringLiteral("ac-1"));
     EXPECT_EQ(template1.amount, 0);
-    EXPECT_EQ(template1.createdAt, 77);
+    EXPECT_EQ(template1.stamp.createdAt, 77);
     EXPECT_EQ(template1.businessId, kBusiness);
 
     // A template enabled later is added once; the same list again adds nothing.
-    testing_support::seedRows(client, settings::additionalChargeToRow(settings::AdditionalCharge{
-                                          .id = "ac-2", .name = "Packing", .businessId = kBusiness, .createdBy = kUser, .createdAt = 2}));
+    testing_support::seedRows(
+        client,
+        settings::additionalChargeToRow(settings::AdditionalCharge{
+            .id = "ac-2", .name = "Packing", .businessId = kBusiness, .stamp = {.createdBy = kUser, .createdAt = 2}}));
     ASSERT_TRUE(waitUntil([&] { return page.state().chargeTemplates.size() == 2; }));
     const QString firstId = page.state().chargeTemplates[0].id;
     page.onPageAdditionalChargesChanged({template1.additionalCharge.value()});

@@ -546,7 +546,7 @@ TEST_F(SaleLineOps, AWarrantySerialNeedsItsBatchAndItsSupplier) {
     // Stock without purchase voucher or supplier: refused when the line is added.
     {
         source.openings[p.id] =
-            products::OpeningBatch{.id = "op-1", .batchNo = "B1", .productId = p.id, .createdAt = 7};
+            products::OpeningBatch{.id = "op-1", .batchNo = "B1", .productId = p.id, .stamp = {.createdAt = 7}};
         auto cubit = tab();
         choose(*cubit, p);
         cubit->addLineSerial("W1");

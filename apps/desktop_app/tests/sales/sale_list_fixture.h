@@ -45,8 +45,10 @@ public:
             *database.client,
             parties::toPartyData(
                 testing_support::namedParty(kOwner, "cu-2", "Rahima Stores", "01822334455", "pt-customer")),
-            settings::payModeToRow(settings::PayMode{
-                .id = "pm-bank", .createdBy = kUser, .createdAt = 1, .name = "City Bank", .contentKey = "bank"}));
+            settings::payModeToRow(settings::PayMode{.id = "pm-bank",
+                                                     .stamp = {.createdBy = kUser, .createdAt = 1},
+                                                     .name = "City Bank",
+                                                     .contentKey = "bank"}));
         // Server rows arrive only once the local writes are uploaded.
         database.sql("DELETE FROM ps_crud");
         testing_support::downloadBusiness(database, kBusiness, QStringLiteral("Karim Traders"));

@@ -376,10 +376,12 @@ TEST_F(SaleDetailsPageTest, TheItemNameShowsWholeAndNoCellLooksUnfilled) {
 }
 
 TEST_F(SaleDetailsPageTest, ADiscountOfNothingAndAChargeAboveAHundredPercentShowAsTheyCount) {
-    testing_support::seedRows(*db.database.client,
-                              settings::additionalChargeToRow(settings::AdditionalCharge{
-                                  .id = "ac-pct", .name = "Service", .isPercentage = true, .businessId = kBusiness,
-                                  .createdBy = kUser, .createdAt = 1}));
+    testing_support::seedRows(*db.database.client, settings::additionalChargeToRow(settings::AdditionalCharge{
+                                                       .id = "ac-pct",
+                                                       .name = "Service",
+                                                       .isPercentage = true,
+                                                       .businessId = kBusiness,
+                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}));
     Sale header = sales_test::sale("sa-9", "INV-9");
     header.discountPercentage = 10;
     header.discountAmount = 0;

@@ -63,8 +63,8 @@ SaleAdditionalCharge charge(double amount, bool isPercentage) {
     // One master charge per kind: a tab keeps one row per master charge.
     c.additionalChargeId = QStringLiteral("ac-%1").arg(isPercentage);
     c.businessId = sales_test::kBusiness;
-    c.createdBy = QStringLiteral("user-abc");
-    c.createdAt = 1;
+    c.stamp.createdBy = QStringLiteral("user-abc");
+    c.stamp.createdAt = 1;
     settings::AdditionalCharge t;
     t.id = c.additionalChargeId;
     t.name = isPercentage ? QStringLiteral("Service") : QStringLiteral("Delivery");

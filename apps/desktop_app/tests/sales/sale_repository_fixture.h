@@ -46,13 +46,20 @@ public:
             *database.client,
             parties::toPartyData(testing_support::namedParty(kOwner, "cu-1", "Karim", "01711111111", "pt-customer")),
             settings::payModeToRow(settings::PayMode{
-                .id = "pm-cash", .createdBy = kUser, .createdAt = 1, .name = "Cash", .contentKey = "cash"}),
+                .id = "pm-cash", .stamp = {.createdBy = kUser, .createdAt = 1}, .name = "Cash", .contentKey = "cash"}),
             products::productToTableData(product("pr-box", "un-box")),
             products::productToTableData(product("pr-pcs", "un-pcs")),
-            ServiceTableData({.id = "sv-1", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1,
-                              .name = "Fitting", .charge = 50, .cost = 10}),
-            settings::additionalChargeToRow(settings::AdditionalCharge{
-                .id = "ac-1", .name = "Delivery", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}));
+            ServiceTableData({.id = "sv-1",
+                              .businessId = kBusiness,
+                              .createdBy = kUser,
+                              .createdAt = 1,
+                              .name = "Fitting",
+                              .charge = 50,
+                              .cost = 10}),
+            settings::additionalChargeToRow(settings::AdditionalCharge{.id = "ac-1",
+                                                                       .name = "Delivery",
+                                                                       .businessId = kBusiness,
+                                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}));
         database.sql("DELETE FROM ps_crud");
     }
 
@@ -104,9 +111,8 @@ inline sales::Sale sale(const QString& id = "sa-1", const QString& invoiceNo = "
 
 inline sales::SaleProductSerial serial(const QString& id, const QString& productId, const QString& serialNo) {
     return {.id = id,
-            .createdBy = kUser,
-            .createdAt = 5,
             .businessId = kBusiness,
+            .stamp = {.createdBy = kUser, .createdAt = 5},
             .serialNo = serialNo,
             .productId = productId,
             .saleId = "elsewhere"};
@@ -120,8 +126,7 @@ inline sales::ProductWarranty warranty(const QString& id, const QString& product
             .productId = productId,
             .productSerialNo = serialNo,
             .businessId = kBusiness,
-            .createdBy = kUser,
-            .createdAt = 5,
+            .stamp = {.createdBy = kUser, .createdAt = 5},
             .warrantyDays = 30};
 }
 
@@ -151,8 +156,7 @@ inline sales::SaleAdditionalCharge charge(const QString& id, double amount) {
             .additionalChargeId = "ac-1",
             .saleId = "sa-1",
             .businessId = kBusiness,
-            .createdBy = kUser,
-            .createdAt = 12};
+            .stamp = {.createdBy = kUser, .createdAt = 12}};
 }
 
 inline sales::SaleInstallment installment(const QString& id, qint64 serialNo, const QString& saleId = "sa-1") {
@@ -164,8 +168,7 @@ inline sales::SaleInstallment installment(const QString& id, qint64 serialNo, co
             .dueDate = 100 * serialNo,
             .amount = 100,
             .businessId = kBusiness,
-            .createdBy = kUser,
-            .createdAt = 13};
+            .stamp = {.createdBy = kUser, .createdAt = 13}};
 }
 
 inline cash::VoucherTransaction moneyRow(const QString& id, const QString& saleId = "sa-1") {
@@ -194,8 +197,8 @@ inline cash::TransactionDetailLine stockRow(const QString& id, const sales::Sale
     d.unitPrice = line.price;
     d.totalAmount = line.quantity * line.price;
     d.businessId = kBusiness;
-    d.createdBy = kUser;
-    d.createdAt = line.createdAt;
+    d.stamp.createdBy = kUser;
+    d.stamp.createdAt = line.stamp.createdAt;
     return d;
 }
 

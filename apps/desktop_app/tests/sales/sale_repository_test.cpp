@@ -198,9 +198,14 @@ TEST_F(SaleRepositoryTest, KeptWarrantiesFollowTheInvoiceNumberAndKeepTheirDates
 
 TEST_F(SaleRepositoryTest, AnUpdateWritesAMissingReuseRecord) {
     insertFullSale();
-    stock::ReuseProductRecord record{.id = "rr-1", .partyId = "cu-1", .saleId = "sa-1", .saleQuantity = 3,
-                                     .currentBalance = 3, .returnDate = 5, .businessId = kBusiness,
-                                     .createdBy = kUser, .createdAt = 5};
+    stock::ReuseProductRecord record{.id = "rr-1",
+                                     .partyId = "cu-1",
+                                     .saleId = "sa-1",
+                                     .saleQuantity = 3,
+                                     .currentBalance = 3,
+                                     .returnDate = 5,
+                                     .businessId = kBusiness,
+                                     .stamp = {.createdBy = kUser, .createdAt = 5}};
     ListChanges<SaleLine> kept;
     ASSERT_TRUE(db.repository.updateSale({}, kept, std::nullopt, sale(), std::nullopt, std::nullopt, std::nullopt, record)
                     .ok());
@@ -271,9 +276,14 @@ protected:
 
 TEST_F(SaleDeleteTest, ADeleteRemovesEveryRowOfTheSaleAndWarrantiesByInvoiceNumber) {
     insertFullSale();
-    stock::ReuseProductRecord record{.id = "rr-1", .partyId = "cu-1", .saleId = "sa-1", .saleQuantity = 1,
-                                     .currentBalance = 1, .returnDate = 5, .businessId = kBusiness,
-                                     .createdBy = kUser, .createdAt = 5};
+    stock::ReuseProductRecord record{.id = "rr-1",
+                                     .partyId = "cu-1",
+                                     .saleId = "sa-1",
+                                     .saleQuantity = 1,
+                                     .currentBalance = 1,
+                                     .returnDate = 5,
+                                     .businessId = kBusiness,
+                                     .stamp = {.createdBy = kUser, .createdAt = 5}};
     testing_support::seedRows(*db.database.client, stock::toReuseProductHistoryData(record));
     // Another sale's rows stay.
     SaleLine other = productLine("li-o", "pr-box");
@@ -390,7 +400,7 @@ TEST_F(SaleRepositoryTest, TwoLinesAndThreeChargesFoldFromSixRowsIntoTwoAndThree
     SaleLine a = productLine("li-a", "pr-box");
     a.productSerials = std::vector{serial("se-a", "pr-box", "SN-A")};
     SaleLine b = serviceLine("li-b");
-    b.createdAt = 20;
+    b.stamp.createdAt = 20;
     ASSERT_TRUE(db.repository
                     .insertSale({charge("ch-1", 10), charge("ch-2", 20), charge("ch-3", 30)}, {a, b}, sale(),
                                 {installment("in-2", 2), installment("in-1", 1)}, moneyRow("tx-1"))
@@ -433,9 +443,9 @@ TEST_F(SaleRepositoryTest, TheUnitFactorReadsTheStoredRateOneWayAndItsInverseThe
     // boxes (the conversion goes to its unit), and a box product sold in boxes.
     const SaleLine pieces = productLine("li-1", "pr-box", 24, 5, "un-pcs");
     SaleLine boxes = productLine("li-2", "pr-pcs", 1, 60, "un-box");
-    boxes.createdAt = 20;
+    boxes.stamp.createdAt = 20;
     SaleLine own = productLine("li-3", "pr-box", 1, 60, "un-box");
-    own.createdAt = 30;
+    own.stamp.createdAt = 30;
     ASSERT_TRUE(db.repository.insertSale({}, {pieces, boxes, own}, sale(), {}, moneyRow("tx-1")).ok());
     const Sale read = readBack();
     ASSERT_TRUE(read.lines);

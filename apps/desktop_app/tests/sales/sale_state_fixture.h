@@ -22,7 +22,7 @@ inline sales::SaleLine line(double quantity, double price, std::optional<double>
     l.vat = vat;
     l.overPrice = overPrice;
     l.businessId = QStringLiteral("b1");
-    l.createdBy = QStringLiteral("u1");
+    l.stamp.createdBy = QStringLiteral("u1");
     return l;
 }
 
@@ -73,7 +73,7 @@ inline sales::SaleEntryState stateWith(std::vector<sales::SaleLine> lines, int d
 // Cash (global), due and a bank pay mode, in that order.
 inline std::vector<settings::PayMode> payModes() {
     std::vector<settings::PayMode> modes = testing_support::builtInCashAndDue();
-    settings::PayMode bank{.id = QStringLiteral("pm-bank"), .createdBy = QStringLiteral("u1")};
+    settings::PayMode bank{.id = QStringLiteral("pm-bank"), .stamp = {.createdBy = QStringLiteral("u1")}};
     bank.name = QStringLiteral("City Bank");
     bank.contentKey = QStringLiteral("bank");
     bank.bankAccountNo = QStringLiteral("1234");

@@ -168,15 +168,15 @@ TEST(SaleTotals, SumsAndReuseBalance) {
     EXPECT_DOUBLE_EQ(reuseCurrentBalance(s), 11);
 
     std::vector<SaleLine> lines = {line(1, 1), line(1, 2), line(1, 3)};
-    lines[0].createdAt = 1;
-    lines[1].createdAt = 3;
-    lines[2].createdAt = 2;
+    lines[0].stamp.createdAt = 1;
+    lines[1].stamp.createdAt = 3;
+    lines[2].stamp.createdAt = 2;
     const std::vector<SaleLine> sorted = sortSaleLinesForPrint(lines);
     ASSERT_EQ(sorted.size(), 3u);
-    EXPECT_EQ(sorted[0].createdAt, 3);
-    EXPECT_EQ(sorted[1].createdAt, 2);
-    EXPECT_EQ(sorted[2].createdAt, 1);
-    EXPECT_EQ(lines[0].createdAt, 1);
+    EXPECT_EQ(sorted[0].stamp.createdAt, 3);
+    EXPECT_EQ(sorted[1].stamp.createdAt, 2);
+    EXPECT_EQ(sorted[2].stamp.createdAt, 1);
+    EXPECT_EQ(lines[0].stamp.createdAt, 1);
 }
 
 TEST(SaleTotals, GeneralCustomerDueAndAdvanceCompareWholeTaka) {

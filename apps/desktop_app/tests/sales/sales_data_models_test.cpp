@@ -27,8 +27,8 @@ Sale someSale() {
     sale.customerId = "pa-1";
     sale.paymentModeId = "pm-1";
     sale.businessId = "bu-1";
-    sale.createdAt = 10;
-    sale.createdBy = "us-1";
+    sale.stamp.createdAt = 10;
+    sale.stamp.createdBy = "us-1";
     return sale;
 }
 
@@ -186,9 +186,16 @@ TEST(SaleRows, AWarrantyEndsAtTheLastMillisecondOfTheDayItsDaysAfterTheSale) {
         SCOPED_TRACE(c.sold.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.days));
         const qint64 expected = QDateTime(c.lastDay, QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
         EXPECT_EQ(lastWarrantyDateOf(c.sold.toMSecsSinceEpoch(), c.days), expected);
-        ProductWarranty w{.id = "wa-1", .purchaseVoucherNo = "PU-1", .supplierId = "su-1", .productId = "pr-1",
-                          .productSerialNo = "S1", .saleDate = 1, .lastWarrantyDate = 2, .businessId = "bu-1",
-                          .createdBy = "us-1", .warrantyDays = c.days};
+        ProductWarranty w{.id = "wa-1",
+                          .purchaseVoucherNo = "PU-1",
+                          .supplierId = "su-1",
+                          .productId = "pr-1",
+                          .productSerialNo = "S1",
+                          .saleDate = 1,
+                          .lastWarrantyDate = 2,
+                          .businessId = "bu-1",
+                          .stamp = {.createdBy = "us-1"},
+                          .warrantyDays = c.days};
         Sale sale = someSale();
         sale.invoiceDate = c.sold.toMSecsSinceEpoch();
         const auto withSale = warrantyToTableData(w, sale);
@@ -208,7 +215,7 @@ TEST(SaleRows, LinesTakeTheSaleOrKeepTheirOwnAndSerialsFollowAddedThenKeptLines)
     line.productId = QString("pr-1");
     line.unitId = QString();
     line.businessId = "bu-1";
-    line.createdBy = "us-1";
+    line.stamp.createdBy = "us-1";
     EXPECT_EQ(saleLineToTableData(line, QString("sa-1")).saleId(), "sa-1");
     EXPECT_EQ(saleLineToTableData(line).saleId(), "own");
     EXPECT_FALSE(saleLineToTableData(line).unitId()) << "an empty unit is stored as null";

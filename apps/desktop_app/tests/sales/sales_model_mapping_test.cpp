@@ -214,7 +214,8 @@ TEST(SaleModelMapping, EveryColumnOfTheSaleRowsIsRead) {
 }
 
 TEST(SaleModelMapping, ASaleCopyReplacesEveryGivenMemberAndKeepsItsIdentity) {
-    const Sale original{.id = "sa-1", .isQuickSale = true, .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
+    const Sale original{
+        .id = "sa-1", .isQuickSale = true, .businessId = "bu-1", .stamp = {.createdBy = "us-1", .createdAt = 1}};
     const Sale expected = stamped(Sale{.id = "sa-1",
                                        .invoiceNo = "S-2",
                                        .invoiceDate = 2,
@@ -241,18 +242,20 @@ TEST(SaleModelMapping, ASaleCopyReplacesEveryGivenMemberAndKeepsItsIdentity) {
                                   1, 12);
     const SaleChanges all{MODEL_PIN_COPIED(expected, invoiceNo, invoiceDate, discountPercentage, discountAmount,
                                            totalInvoiceAmount, overPriceTotal, dueCollection, advanceCollection,
-                                           totalPaid, previousBalance, receiveAmount, customerId, paymentModeId,
-                                           updatedAt, updatedBy, attachment, note, soldByName, customer, paymentMode,
-                                           lines, additionalCharges, installments)};
+                                           totalPaid, previousBalance, receiveAmount, customerId, paymentModeId),
+                          MODEL_PIN_STAMP_COPIED(expected, updatedAt, updatedBy),
+                          MODEL_PIN_COPIED(expected, attachment, note, soldByName, customer, paymentMode, lines,
+                                           additionalCharges, installments)};
     model_pins::expectCopyKeeps(saleCopyWith, original, all, expected);
 }
 
 TEST(SaleModelMapping, ALineAndAnInstallmentCopyReplaceEveryMember) {
     const SaleLine full = fullLine();
-    const SaleLineChanges everyLineMember{MODEL_PIN_COPIED(
-        full, id, quantity, price, purchasePrice, batchNo, discount, discountPercentage, vat, productId, serviceId,
-        saleId, unitId, unitConversionId, note, businessId, createdBy, updatedBy, createdAt, updatedAt, product,
-        service, unit, unitConversion, warranties, productSerials, overPrice, brand)};
+    const SaleLineChanges everyLineMember{
+        MODEL_PIN_COPIED(full, id, quantity, price, purchasePrice, batchNo, discount, discountPercentage, vat,
+                         productId, serviceId, saleId, unitId, unitConversionId, note, businessId),
+        MODEL_PIN_STAMP_COPIED(full, createdBy, updatedBy, createdAt, updatedAt),
+        MODEL_PIN_COPIED(full, product, service, unit, unitConversion, warranties, productSerials, overPrice, brand)};
     EXPECT_EQ(saleLineCopyWith(SaleLine{}, everyLineMember), full);
     EXPECT_EQ(saleLineToJson(saleLineCopyWith(SaleLine{}, everyLineMember)).dump(), saleLineToJson(full).dump());
     EXPECT_EQ(saleLineCopyWith(full, {}), full);
@@ -260,8 +263,9 @@ TEST(SaleModelMapping, ALineAndAnInstallmentCopyReplaceEveryMember) {
     const SaleInstallment plan = fullInstallment();
     const SaleInstallmentChanges everyInstallmentMember{
         MODEL_PIN_COPIED(plan, id, name, phone, address, saleId, installmentNumber, installmentType, serialNo, dueDate,
-                         amount, isCredit, businessId, createdBy, updatedBy, createdAt, updatedAt, customerName,
-                         customerPhone, customerAddress, invoiceNo, partyId)};
+                         amount, isCredit, businessId),
+        MODEL_PIN_STAMP_COPIED(plan, createdBy, updatedBy, createdAt, updatedAt),
+        MODEL_PIN_COPIED(plan, customerName, customerPhone, customerAddress, invoiceNo, partyId)};
     EXPECT_EQ(saleInstallmentCopyWith(SaleInstallment{}, everyInstallmentMember), plan);
     EXPECT_EQ(saleInstallmentCopyWith(plan, {}), plan);
 }

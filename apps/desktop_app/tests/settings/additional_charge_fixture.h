@@ -87,13 +87,11 @@ public:
 };
 
 inline settings::AdditionalCharge sampleCharge(const QString& id, const QString& name) {
-    return settings::AdditionalCharge{.id = id,
-                                      .name = name,
-                                      .businessId = QString("b-1"),
-                                      .createdBy = "u-1",
-                                      .updatedBy = QString("u-1"),
-                                      .createdAt = 5000,
-                                      .updatedAt = 5000};
+    return settings::AdditionalCharge{
+        .id = id,
+        .name = name,
+        .businessId = QString("b-1"),
+        .stamp = {.createdBy = "u-1", .updatedBy = QString("u-1"), .createdAt = 5000, .updatedAt = 5000}};
 }
 
 }  // namespace charge_test

@@ -47,7 +47,7 @@ TEST(AdditionalChargeModel, RowRoundTripAndJsonKeysInFieldOrder) {
     c.isSaleReturnEnabled = false;
     EXPECT_EQ(additionalChargeFromRow(additionalChargeToRow(c)), c);
     AdditionalCharge later = c;
-    later.updatedAt = 5001;
+    later.stamp.updatedAt = 5001;
     EXPECT_NE(later, c);
 
     const auto json = additionalChargeToJson(sampleCharge("c-2", "Packing"));
@@ -130,7 +130,7 @@ TEST_F(AdditionalChargeRepositoryTest, EmptyRequiredTextsAreRefusedAndNothingIsW
     } cases[] = {
         {"id", [](AdditionalCharge& c) { c.id.clear(); }},
         {"name", [](AdditionalCharge& c) { c.name.clear(); }},
-        {"createdBy", [](AdditionalCharge& c) { c.createdBy.clear(); }},
+        {"createdBy", [](AdditionalCharge& c) { c.stamp.createdBy.clear(); }},
     };
     for (const Case& c : cases) {
         AdditionalCharge fresh = sampleCharge("n1", "Packing");
@@ -151,8 +151,8 @@ TEST_F(AdditionalChargeRepositoryTest, EmptyRequiredTextsAreRefusedAndNothingIsW
 TEST_F(AdditionalChargeRepositoryTest, UpdateLeavesColumnsOfAbsentValuesAsStored) {
     db.charge("c1", "Delivery");
     AdditionalCharge c = sampleCharge("c1", "Home delivery");
-    c.updatedBy = std::nullopt;
-    c.updatedAt = std::nullopt;
+    c.stamp.updatedBy = std::nullopt;
+    c.stamp.updatedAt = std::nullopt;
     c.isPercentage = true;
     ASSERT_TRUE(db.repository->updateAdditionalCharge(c).ok());
     const auto row = db.row("c1", "name, content_key, is_percentage, updated_at");
@@ -307,9 +307,9 @@ TEST_F(AdditionalChargeEntryCubitTest, EditingAPercentageChargeKeepsItAPercentag
     const AdditionalCharge after = db.stored("c1");
     EXPECT_TRUE(after.isPercentage);
     EXPECT_EQ(after.name, "Service fee");
-    EXPECT_EQ(after.updatedBy, QString("u-7"));
-    EXPECT_EQ(after.updatedAt, qint64(777));
-    EXPECT_EQ(after.createdBy, "u-0");
+    EXPECT_EQ(after.stamp.updatedBy, QString("u-7"));
+    EXPECT_EQ(after.stamp.updatedAt, qint64(777));
+    EXPECT_EQ(after.stamp.createdBy, "u-0");
     EXPECT_EQ(after.contentKey, QString("key_c1"));
 }
 

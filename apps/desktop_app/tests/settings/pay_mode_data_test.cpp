@@ -117,11 +117,12 @@ TEST(PayModeModel, TheServersNameShowsInTheLanguageAndANameTheBusinessGaveStays)
 }
 
 TEST(PayModeModel, CopyNeverClearsAndRowRefusesEmptyKeyTexts) {
-    const PayMode p{.id = "x", .createdBy = "u", .name = "Cash", .openingBalanceDate = 123};
+    const PayMode p{.id = "x", .stamp = {.createdBy = "u"}, .name = "Cash", .openingBalanceDate = 123};
     EXPECT_EQ(payModeCopyWith(p, {.openingBalanceDate = std::nullopt}).openingBalanceDate, 123);
     EXPECT_EQ(payModeFromRow(payModeToRow(p)), p);
-    for (auto broken : {payModeCopyWith(p, {.name = QString()}), PayMode{.id = "", .createdBy = "u", .name = "n"},
-                        PayMode{.id = "x", .createdBy = "", .name = "n"}}) {
+    for (auto broken :
+         {payModeCopyWith(p, {.name = QString()}), PayMode{.id = "", .stamp = {.createdBy = "u"}, .name = "n"},
+          PayMode{.id = "x", .stamp = {.createdBy = ""}, .name = "n"}}) {
         try {
             payModeToRow(broken);
             ADD_FAILURE() << "accepted " << broken.name.toStdString();
@@ -312,17 +313,15 @@ cash::VoucherTransaction openingOf(const QString& payModeId, double amount) {
                                     .paymentModeId = payModeId,
                                     .totalAmount = amount,
                                     .businessId = "b-1",
-                                    .createdBy = "u-1",
-                                    .createdAt = 1};
+                                    .stamp = {.createdBy = "u-1", .createdAt = 1}};
 }
 
 TEST(PayModeRepository, WritesThePayModeWithItsOpeningTransaction) {
     Ledger db;
     db.types({"bank_opening"});
     const PayMode bank{.id = "pm-1",
-                       .createdBy = "u-1",
-                       .createdAt = 1,
                        .businessId = "b-1",
+                       .stamp = {.createdBy = "u-1", .createdAt = 1},
                        .name = "City Bank",
                        .contentKey = kPayModeBank,
                        .openingBalance = 250.0};

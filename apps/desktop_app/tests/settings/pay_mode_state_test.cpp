@@ -92,8 +92,8 @@ TEST(PayModeEntryForm, KindOfAStoredPayModeAndFieldsKeptPerKind) {
     EXPECT_EQ(wallet.contentKey, kPayModeMobileBanking);
     EXPECT_EQ(wallet.bankPhone, QString("01712345678"));
     EXPECT_EQ(wallet.bankAccountNo, QString());
-    EXPECT_EQ(wallet.createdAt, 77);
-    EXPECT_EQ(wallet.updatedAt, 77);
+    EXPECT_EQ(wallet.stamp.createdAt, 77);
+    EXPECT_EQ(wallet.stamp.updatedAt, 77);
     EXPECT_EQ(wallet.businessId, QString("b-1"));
 
     PayModeFormInput amount = bankInput("City");
@@ -101,11 +101,12 @@ TEST(PayModeEntryForm, KindOfAStoredPayModeAndFieldsKeptPerKind) {
     EXPECT_EQ(buildPayModeFromForm(amount, std::nullopt, PayModeKind::bank, true, kAuthor, 1).openingBalance, 1250.5);
     EXPECT_EQ(buildPayModeFromForm(amount, std::nullopt, PayModeKind::bank, false, kAuthor, 1).openingBalance, 0.0)
         << "the switch off saves 0 whatever the field holds";
-    const PayMode stored{.id = "x", .createdBy = "u-0", .createdAt = 5, .name = "Old", .openingBalanceDate = 99};
+    const PayMode stored{
+        .id = "x", .stamp = {.createdBy = "u-0", .createdAt = 5}, .name = "Old", .openingBalanceDate = 99};
     const PayMode edited = buildPayModeFromForm(amount, stored, PayModeKind::bank, true, kAuthor, 10);
     EXPECT_EQ(edited.openingBalanceDate, 99) << "no date given keeps the stored one";
-    EXPECT_EQ(edited.createdBy, QString("u-0"));
-    EXPECT_EQ(edited.updatedBy, QString("u-1"));
+    EXPECT_EQ(edited.stamp.createdBy, QString("u-0"));
+    EXPECT_EQ(edited.stamp.updatedBy, QString("u-1"));
 }
 
 TEST(PayModeEntryCubit, AddChecksCashNamesAndWritesTheOpeningTransaction) {

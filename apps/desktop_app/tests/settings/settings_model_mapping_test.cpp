@@ -53,10 +53,11 @@ TEST(PayModeModelMapping, EveryColumnOfAPayModeRowIsRead) {
 
 TEST(PayModeModelMapping, ACopyReplacesEveryGivenMemberButTheIdentityAndCreation) {
     const PayMode full = fullPayMode();
-    const PayModeChanges every{MODEL_PIN_COPIED(full, updatedBy, updatedAt, name, contentKey, bankShortName,
-                                                bankAccountName, bankAccountNo, bankPhone, bankAddress, openingBalance,
-                                                openingBalanceDate, balance)};
-    const PayMode identity{.id = "pm-1", .isGlobal = true, .createdBy = "us-1", .createdAt = 1, .businessId = "bu-1"};
+    const PayModeChanges every{MODEL_PIN_STAMP_COPIED(full, updatedBy, updatedAt),
+                               MODEL_PIN_COPIED(full, name, contentKey, bankShortName, bankAccountName, bankAccountNo,
+                                                bankPhone, bankAddress, openingBalance, openingBalanceDate, balance)};
+    const PayMode identity{
+        .id = "pm-1", .isGlobal = true, .businessId = "bu-1", .stamp = {.createdBy = "us-1", .createdAt = 1}};
     EXPECT_EQ(payModeCopyWith(identity, every), full);
     EXPECT_EQ(payModeCopyWith(PayMode{}, every).id, "") << "the id is kept";
     EXPECT_EQ(payModeCopyWith(full, {}), full);

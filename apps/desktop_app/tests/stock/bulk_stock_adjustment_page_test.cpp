@@ -156,8 +156,12 @@ TEST_F(BulkStockAdjustmentPageTest, TheHistoryListsAdjustmentsAndADeleteLeavesAS
 
 TEST_F(BulkStockAdjustmentPageTest, WithoutTheDeleteRightNothingIsDeleted) {
     StockAdjustmentHistoryCubit history(adjustments, kBusiness, core::MenuPermission{.isRead = true});
-    const StockAdjustment lone{.id = "a-lone", .adjustmentDate = 5, .productId = "p1", .unitId = "unit-1",
-                               .businessId = kBusiness, .createdBy = "user-1", .createdAt = 5};
+    const StockAdjustment lone{.id = "a-lone",
+                               .adjustmentDate = 5,
+                               .productId = "p1",
+                               .unitId = "unit-1",
+                               .businessId = kBusiness,
+                               .stamp = {.createdBy = "user-1", .createdAt = 5}};
     ASSERT_TRUE(adjustments.insertStockAdjustment(lone).ok());
     ASSERT_TRUE(waitUntil([&] { return history.state().adjustments.size() == 1; }));
     history.deleteAdjustmentEntry(history.state().adjustments.front());

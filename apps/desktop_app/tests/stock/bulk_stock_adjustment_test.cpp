@@ -170,8 +170,12 @@ TEST_F(BulkStockAdjustmentTest, DeletingAnAdjustmentTakesItsBookingOutOfTheStock
     EXPECT_TRUE(waitUntil([&] { return listed && listed->isEmpty(); }));
 
     // One without a booking goes alone; no voucher is touched.
-    const StockAdjustment lone{.id = "a-lone", .adjustmentDate = 5, .productId = "p1", .unitId = "unit-1",
-                               .businessId = kBusiness, .createdBy = "user-1", .createdAt = 5};
+    const StockAdjustment lone{.id = "a-lone",
+                               .adjustmentDate = 5,
+                               .productId = "p1",
+                               .unitId = "unit-1",
+                               .businessId = kBusiness,
+                               .stamp = {.createdBy = "user-1", .createdAt = 5}};
     ASSERT_TRUE(adjustments.insertStockAdjustment(lone).ok());
     const int vouchers = fixture.database.count("transaction");
     ASSERT_TRUE(adjustments.deleteStockAdjustment(lone).ok());
@@ -180,14 +184,17 @@ TEST_F(BulkStockAdjustmentTest, DeletingAnAdjustmentTakesItsBookingOutOfTheStock
 }
 
 TEST_F(BulkStockAdjustmentTest, ARefusedAdjustmentWritesNoRowAtAll) {
-    StockAdjustment noUnit{.id = "a1", .productId = "p1", .businessId = kBusiness, .createdBy = "user-1"};
+    StockAdjustment noUnit{.id = "a1", .productId = "p1", .businessId = kBusiness, .stamp = {.createdBy = "user-1"}};
     const auto result = adjustments.insertStockAdjustment(
-        noUnit, {.openingBatch = products::OpeningBatch{.id = "o9", .productId = "p1", .businessId = kBusiness,
-                                                        .createdBy = "user-1"},
-                 .openingVoucher = cash::VoucherTransaction{.id = "v9", .transactionTypeId = "tt-product_opening_entry",
-                                                            .businessId = kBusiness, .createdBy = "user-1"},
-                 .openingLine = cash::TransactionDetailLine{.id = "l9", .transactionId = "v9",
-                                                            .businessId = kBusiness, .createdBy = "user-1"}});
+        noUnit, {.openingBatch =
+                     products::OpeningBatch{
+                         .id = "o9", .productId = "p1", .businessId = kBusiness, .stamp = {.createdBy = "user-1"}},
+                 .openingVoucher = cash::VoucherTransaction{.id = "v9",
+                                                            .transactionTypeId = "tt-product_opening_entry",
+                                                            .businessId = kBusiness,
+                                                            .stamp = {.createdBy = "user-1"}},
+                 .openingLine = cash::TransactionDetailLine{
+                     .id = "l9", .transactionId = "v9", .businessId = kBusiness, .stamp = {.createdBy = "user-1"}}});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.failure().text, "Couldn't Insert Stock Adjustment!");
     EXPECT_EQ(fixture.database.count("product_stock_adjustments"), 0);

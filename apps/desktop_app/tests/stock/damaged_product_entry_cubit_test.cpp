@@ -129,9 +129,15 @@ TEST_F(DamagedProductEntryTest, EditingGivesTheDamagedQuantityBackToItsBatchWith
 TEST_F(DamagedProductEntryTest, AStoredPriceInAnotherUnitGivesAFiniteBasePrice) {
     // A damage of 6 pieces at 5 a piece, of the box product: one box costs 60.
     fixture.writeLocally("open-1", "product_opening_entry", "p2", 2, QString("B1"), 120);
-    DamagedProduct stored{.id = "d1", .damageDate = 5, .batchNo = QString("B1"), .quantity = 6, .price = 5,
-                          .unitId = "unit-1", .productId = "p2", .businessId = kBusiness, .createdBy = "user-1",
-                          .createdAt = 5};
+    DamagedProduct stored{.id = "d1",
+                          .damageDate = 5,
+                          .batchNo = QString("B1"),
+                          .quantity = 6,
+                          .price = 5,
+                          .unitId = "unit-1",
+                          .productId = "p2",
+                          .businessId = kBusiness,
+                          .stamp = {.createdBy = "user-1", .createdAt = 5}};
     auto edit = cubit(stored);
     const auto& s = edit->state();
     ASSERT_TRUE(s.unit.has_value());
@@ -197,8 +203,14 @@ TEST_F(DamagedProductEntryTest, ASecondSaveWhileOneRunsDoesNothing) {
 }
 
 TEST_F(DamagedProductEntryTest, AnEditWhoseVoucherIsGoneFailsWithTheUpdateText) {
-    DamagedProduct stored{.id = "d1", .damageDate = 5, .quantity = 1, .price = 2, .unitId = "unit-1",
-                          .productId = "p1", .businessId = kBusiness, .createdBy = "user-1", .createdAt = 5};
+    DamagedProduct stored{.id = "d1",
+                          .damageDate = 5,
+                          .quantity = 1,
+                          .price = 2,
+                          .unitId = "unit-1",
+                          .productId = "p1",
+                          .businessId = kBusiness,
+                          .stamp = {.createdBy = "user-1", .createdAt = 5}};
     auto edit = cubit(stored);
     edit->save();
     EXPECT_EQ(edit->state().status, DamagedProductEntryStatus::failure);

@@ -20,15 +20,28 @@ protected:
         store("d3", "p3", 10);
     }
     void store(const QString& id, const QString& productId, qint64 date) {
-        DamagedProduct d{.id = id, .damageDate = date, .quantity = 1, .price = 2, .unitId = "unit-1",
-                         .productId = productId, .businessId = kBusiness, .createdBy = "u", .createdAt = 1};
+        DamagedProduct d{.id = id,
+                         .damageDate = date,
+                         .quantity = 1,
+                         .price = 2,
+                         .unitId = "unit-1",
+                         .productId = productId,
+                         .businessId = kBusiness,
+                         .stamp = {.createdBy = "u", .createdAt = 1}};
         ASSERT_TRUE(damages
                         .insertDamageProduct(d,
-                                             {.id = "v-" + id, .transactionTypeId = "tt-product_damage",
-                                              .referenceNo = id, .businessId = kBusiness, .createdBy = "u"},
-                                             {.id = "l-" + id, .transactionId = "v-" + id, .referenceNo = id,
-                                              .productId = productId, .quantity = 1, .businessId = kBusiness,
-                                              .createdBy = "u"})
+                                             {.id = "v-" + id,
+                                              .transactionTypeId = "tt-product_damage",
+                                              .referenceNo = id,
+                                              .businessId = kBusiness,
+                                              .stamp = {.createdBy = "u"}},
+                                             {.id = "l-" + id,
+                                              .transactionId = "v-" + id,
+                                              .referenceNo = id,
+                                              .productId = productId,
+                                              .quantity = 1,
+                                              .businessId = kBusiness,
+                                              .stamp = {.createdBy = "u"}})
                         .ok());
     }
     static QStringList ids(const QList<DamagedProduct>& list) {

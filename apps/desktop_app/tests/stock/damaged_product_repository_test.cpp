@@ -11,25 +11,46 @@ using testing_support::waitUntil;
 namespace {
 
 DamagedSerialItem serialItem(const QString& id, const QString& serial) {
-    return {.id = id, .createdBy = "u", .createdAt = 5, .businessId = kBusiness, .serialNo = serial,
+    return {.id = id,
+            .businessId = kBusiness,
+            .stamp = {.createdBy = "u", .createdAt = 5},
+            .serialNo = serial,
             .productId = "p1"};
 }
 
 DamagedProduct damage(const QString& id, QList<DamagedSerialItem> serials = {}, const QString& unitId = "unit-1") {
-    return {.id = id, .damageDate = 100, .batchNo = QString(), .quantity = 2, .price = 5, .unitId = unitId,
-            .productId = "p1", .businessId = kBusiness, .createdBy = "u", .createdAt = 50, .updatedAt = 60,
+    return {.id = id,
+            .damageDate = 100,
+            .batchNo = QString(),
+            .quantity = 2,
+            .price = 5,
+            .unitId = unitId,
+            .productId = "p1",
+            .businessId = kBusiness,
+            .stamp = {.createdBy = "u", .createdAt = 50, .updatedAt = 60},
             .serials = serials.isEmpty() ? std::nullopt : std::optional(serials)};
 }
 
 cash::VoucherTransaction voucher(const QString& damageId) {
-    return {.id = "v-" + damageId, .transactionTypeId = "tt-product_damage", .transactionDate = 100,
-            .referenceNo = damageId, .totalAmount = 10, .businessId = kBusiness, .createdBy = "u", .createdAt = 50};
+    return {.id = "v-" + damageId,
+            .transactionTypeId = "tt-product_damage",
+            .transactionDate = 100,
+            .referenceNo = damageId,
+            .totalAmount = 10,
+            .businessId = kBusiness,
+            .stamp = {.createdBy = "u", .createdAt = 50}};
 }
 
 cash::TransactionDetailLine line(const QString& damageId, double quantity = 2) {
-    return {.id = "l-" + damageId, .transactionId = "v-" + damageId, .referenceNo = damageId, .productId = "p1",
-            .totalAmount = quantity * 5, .quantity = quantity, .unitPrice = 5, .businessId = kBusiness,
-            .createdBy = "u", .createdAt = 50};
+    return {.id = "l-" + damageId,
+            .transactionId = "v-" + damageId,
+            .referenceNo = damageId,
+            .productId = "p1",
+            .totalAmount = quantity * 5,
+            .quantity = quantity,
+            .unitPrice = 5,
+            .businessId = kBusiness,
+            .stamp = {.createdBy = "u", .createdAt = 50}};
 }
 
 class DamagedProductRepositoryTest : public ::testing::Test {

@@ -14,12 +14,12 @@ TEST(DamagedSerials, TheQuantityFollowsTheChosenSerialsDownToNothing) {
     EXPECT_EQ(one.quantity, 1.0);
     const DamagedSerialItem& item = one.items.front();
     EXPECT_EQ(item.serialNo, "S1");
-    EXPECT_EQ(item.createdBy, "u-7");
+    EXPECT_EQ(item.stamp.createdBy, "u-7");
     EXPECT_EQ(item.businessId, "biz-1");
     EXPECT_EQ(item.productId, "p1");
     EXPECT_TRUE(item.damageId.isEmpty()) << "no damage id until the damage is saved";
     EXPECT_EQ(item.id.size(), 36);
-    EXPECT_GT(item.createdAt, 0);
+    EXPECT_GT(item.stamp.createdAt, 0);
 
     const DamagedSerialsChange two = addDamagedSerial(one.items, "S2", kOwner);
     EXPECT_EQ(two.quantity, 2.0);
@@ -38,8 +38,11 @@ TEST(DamagedSerials, TheQuantityFollowsTheChosenSerialsDownToNothing) {
 }
 
 TEST(DamagedSerials, TheJsonListsItsNineKeysInOrder) {
-    const DamagedSerialItem item{
-        .id = "i-1", .createdBy = "u-7", .createdAt = 5, .businessId = "biz-1", .serialNo = "S1", .productId = "p1"};
+    const DamagedSerialItem item{.id = "i-1",
+                                 .businessId = "biz-1",
+                                 .stamp = {.createdBy = "u-7", .createdAt = 5},
+                                 .serialNo = "S1",
+                                 .productId = "p1"};
     const nlohmann::ordered_json json = damagedSerialItemToJson(item);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);

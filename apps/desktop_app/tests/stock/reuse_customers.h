@@ -16,8 +16,7 @@ inline bool insertCustomer(parties::PartyRepository& parties, const QString& id,
                       .mobileNumber = phone,
                       .partyTypeId = "pt-customer",
                       .businessId = business,
-                      .createdBy = "u",
-                      .createdAt = 1})
+                      .stamp = {.createdBy = "u", .createdAt = 1}})
         .ok();
 }
 

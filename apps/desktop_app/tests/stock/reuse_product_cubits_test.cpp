@@ -36,8 +36,7 @@ protected:
                              .returnQty = back,
                              .returnDate = date,
                              .businessId = kBusiness,
-                             .createdBy = "u",
-                             .createdAt = createdAt};
+                             .stamp = {.createdBy = "u", .createdAt = createdAt}};
         EXPECT_TRUE(records.insertReuseProductRecord(r).ok());
         return r;
     }
@@ -108,9 +107,9 @@ TEST_F(ReuseCubitTest, EditingKeepsTheRecordOutOfItsOwnPreviousBalance) {
         const auto saved = readRecord(c.record.id);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->currentBalance, c.previous + 2);
-        EXPECT_EQ(saved->updatedBy, QString("user-2"));
-        EXPECT_EQ(saved->updatedAt, 5000);
-        EXPECT_EQ(saved->createdAt, c.record.createdAt);
+        EXPECT_EQ(saved->stamp.updatedBy, QString("user-2"));
+        EXPECT_EQ(saved->stamp.updatedAt, 5000);
+        EXPECT_EQ(saved->stamp.createdAt, c.record.stamp.createdAt);
     }
     EXPECT_EQ(database.count("reuse_product_history"), 3) << "an edit adds no row";
     (void)older;

@@ -93,8 +93,7 @@ TEST_F(ReusePagesTest, BothScreensReadInBangla) {
                               .returnQty = 3,
                               .returnDate = 1'700'000'000'000,
                               .businessId = kBusiness,
-                              .createdBy = "u",
-                              .createdAt = 1};
+                              .stamp = {.createdBy = "u", .createdAt = 1}};
     ASSERT_TRUE(records.insertReuseProductRecord(record).ok());
     const auto karim = parties.getPartyWithBalance("karim");
     ASSERT_TRUE(karim.ok());
@@ -156,8 +155,7 @@ TEST_F(ReusePagesTest, TheHistoryListsHighlightFollowsTheKeyboardFromItsFirstRow
                                                    .saleQuantity = 1.0 + i,
                                                    .returnDate = 100 + i,
                                                    .businessId = kBusiness,
-                                                   .createdBy = "u",
-                                                   .createdAt = 100 + i})
+                                                   .stamp = {.createdBy = "u", .createdAt = 100 + i}})
                         .ok());
     ASSERT_TRUE(waitUntil([&] { return history->table()->model()->rowCount() == 3; }));
     view->setFocus();

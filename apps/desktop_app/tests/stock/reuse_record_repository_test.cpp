@@ -24,8 +24,7 @@ protected:
                                           .mobileNumber = "017",
                                           .partyTypeId = "pt-customer",
                                           .businessId = kBusiness,
-                                          .createdBy = "u",
-                                          .createdAt = 1})
+                                          .stamp = {.createdBy = "u", .createdAt = 1}})
                             .ok());
     }
     static ReuseProductRecord record(const QString& id, const QString& party, double balance, qint64 date,
@@ -37,8 +36,7 @@ protected:
                 .currentBalance = balance,
                 .returnDate = date,
                 .businessId = kBusiness,
-                .createdBy = "u",
-                .createdAt = createdAt};
+                .stamp = {.createdBy = "u", .createdAt = createdAt}};
     }
 
     testing_support::TempAppDatabase database;

@@ -19,8 +19,7 @@ inline products::Product serialisedPhone(const QString& id, const QString& barco
                              .categoryId = "cat-1",
                              .unitId = "unit-1",
                              .businessId = business,
-                             .createdBy = user,
-                             .createdAt = now};
+                             .stamp = {.createdBy = user, .createdAt = now}};
 }
 
 }  // namespace stock_road

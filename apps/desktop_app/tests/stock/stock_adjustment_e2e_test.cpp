@@ -109,8 +109,7 @@ TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustm
                                                     .categoryId = "cat-1",
                                                     .unitId = "unit-1",
                                                     .businessId = business,
-                                                    .createdBy = user,
-                                                    .createdAt = now}})
+                                                    .stamp = {.createdBy = user, .createdAt = now}}})
                         .ok());
 
     stock::BulkStockAdjustmentPage* grid = nullptr;
@@ -180,9 +179,8 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
     QList<products::ProductSerial> serials;
     for (const char* number : {"SN-D-1", "SN-D-2", "SN-D-3"})
         serials.append({.id = QStringLiteral("ps-") + number,
-                        .createdBy = user,
-                        .createdAt = now,
                         .businessId = business,
+                        .stamp = {.createdBy = user, .createdAt = now},
                         .serialNo = number,
                         .productId = "p-phone"});
     products::ProductRepository productRepository(client());

@@ -52,8 +52,7 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
                                     .categoryId = "cat-1",
                                     .unitId = "unit-1",
                                     .businessId = s.businessId,
-                                    .createdBy = user,
-                                    .createdAt = 1000};
+                                    .stamp = {.createdBy = user, .createdAt = 1000}};
     auto batch = [&](const char* id, const char* number, double quantity, qint64 expiry) {
         return products::OpeningBatch{.id = id,
                                       .batchNo = QString(number),
@@ -62,8 +61,7 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
                                       .quantity = quantity,
                                       .productId = "p-1",
                                       .businessId = s.businessId,
-                                      .createdBy = user,
-                                      .createdAt = 1000};
+                                      .stamp = {.createdBy = user, .createdAt = 1000}};
     };
     products::ProductRepository products(*a->database);
     ASSERT_TRUE(products
@@ -81,12 +79,12 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
                             const std::vector<std::pair<QString, double>>& lines) {
         const QString type = typeId(typeKey);
         ASSERT_FALSE(type.isEmpty()) << typeKey;
-        database::TransactionTableData voucher = cash::toTransactionData({.id = id,
-                                                                          .transactionTypeId = type,
-                                                                          .transactionDate = now,
-                                                                          .businessId = s.businessId,
-                                                                          .createdBy = user,
-                                                                          .createdAt = now});
+        database::TransactionTableData voucher =
+            cash::toTransactionData({.id = id,
+                                     .transactionTypeId = type,
+                                     .transactionDate = now,
+                                     .businessId = s.businessId,
+                                     .stamp = {.createdBy = user, .createdAt = now}});
         std::vector<database::TransactionDetailsTableData> details;
         for (const auto& [batchNo, quantity] : lines)
             details.push_back(database::TransactionDetailsTableData({.id = id + "-" + batchNo,

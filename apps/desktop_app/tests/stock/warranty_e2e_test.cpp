@@ -87,15 +87,13 @@ TEST_F(WarrantyFromThePanel, ASoldSerialIsClaimedReceivedAndDeliveredToItsCustom
                                       .mobileNumber = "01811000000",
                                       .partyTypeId = idOf("party_types", type),
                                       .businessId = business,
-                                      .createdBy = user,
-                                      .createdAt = now})
+                                      .stamp = {.createdBy = user, .createdAt = now}})
                         .ok());
     testing_support::seedOwnCategoryAndUnit(client(), business, user, "Phones");
     auto serial = [&](const char* id, const char* number) {
         return products::ProductSerial{.id = id,
-                                       .createdBy = user,
-                                       .createdAt = now,
                                        .businessId = business,
+                                       .stamp = {.createdBy = user, .createdAt = now},
                                        .serialNo = number,
                                        .productId = "p-e2e"};
     };
@@ -107,13 +105,17 @@ TEST_F(WarrantyFromThePanel, ASoldSerialIsClaimedReceivedAndDeliveredToItsCustom
                     .ok());
 
     // One serial sold: the sale writes its line, the sold serial and the serial's warranty.
-    sales::SaleLine line{.id = "sl-e2e", .quantity = 1, .price = 12000, .productId = QString("p-e2e"),
-                         .saleId = QString("sale-e2e"), .unitId = QString("unit-1"), .businessId = business,
-                         .createdBy = user, .createdAt = now};
+    sales::SaleLine line{.id = "sl-e2e",
+                         .quantity = 1,
+                         .price = 12000,
+                         .productId = QString("p-e2e"),
+                         .saleId = QString("sale-e2e"),
+                         .unitId = QString("unit-1"),
+                         .businessId = business,
+                         .stamp = {.createdBy = user, .createdAt = now}};
     line.productSerials = std::vector<sales::SaleProductSerial>{{.id = "ss-e2e",
-                                                                 .createdBy = user,
-                                                                 .createdAt = now,
                                                                  .businessId = business,
+                                                                 .stamp = {.createdBy = user, .createdAt = now},
                                                                  .serialNo = "SN-E2E-1",
                                                                  .productId = "p-e2e",
                                                                  .saleId = "sale-e2e"}};
@@ -127,8 +129,7 @@ TEST_F(WarrantyFromThePanel, ASoldSerialIsClaimedReceivedAndDeliveredToItsCustom
                                                            .saleDate = now,
                                                            .lastWarrantyDate = now + 365 * day,
                                                            .businessId = business,
-                                                           .createdBy = user,
-                                                           .createdAt = now}};
+                                                           .stamp = {.createdBy = user, .createdAt = now}}};
     const sales::Sale sale{.id = "sale-e2e",
                            .invoiceNo = "INV-E2E-1",
                            .invoiceDate = now,
@@ -136,8 +137,7 @@ TEST_F(WarrantyFromThePanel, ASoldSerialIsClaimedReceivedAndDeliveredToItsCustom
                            .customerId = "cust-e2e",
                            .paymentModeId = idOf("mst_tbl_payment_mode", "cash"),
                            .businessId = business,
-                           .createdAt = now,
-                           .createdBy = user};
+                           .stamp = {.createdBy = user, .createdAt = now}};
     sales::SaleRepository saleRepository(client());
     const auto written = saleRepository.insertSale({}, {line}, sale, {}, std::nullopt);
     ASSERT_TRUE(written.ok()) << written.failureText().toStdString();

@@ -67,17 +67,15 @@ inline void seedSoldSerial(database::engine::DatabaseClient& client) {
 
 inline stock::WarrantyDetail newCase(const QString& id, const QString& warranty = "w-1",
                                      const QString& serial = "SN-ABC", const QString& invoice = "INV-1") {
-    return stock::WarrantyDetail{.id = id,
-                                 .warrantyVoucherNo = warranty,
-                                 .warrantyDate = 5000,
-                                 .saleVoucherNo = invoice,
-                                 .productId = "p-1",
-                                 .productSerialNo = serial,
-                                 .businessId = kBusiness,
-                                 .createdBy = kUser,
-                                 .updatedBy = kUser,
-                                 .createdAt = 5000,
-                                 .updatedAt = 5000};
+    return stock::WarrantyDetail{
+        .id = id,
+        .warrantyVoucherNo = warranty,
+        .warrantyDate = 5000,
+        .saleVoucherNo = invoice,
+        .productId = "p-1",
+        .productSerialNo = serial,
+        .businessId = kBusiness,
+        .stamp = {.createdBy = kUser, .updatedBy = kUser, .createdAt = 5000, .updatedAt = 5000}};
 }
 
 // The log lines of one logger, taken in batches.

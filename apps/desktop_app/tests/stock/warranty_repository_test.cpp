@@ -80,7 +80,7 @@ TEST_F(WarrantyRepositoryTest, AnIncompleteCaseIsRefusedLoggedAndNothingIsWritte
         {"serial", [](WarrantyDetail& d) { d.productSerialNo.clear(); }},
         {"warranty voucher", [](WarrantyDetail& d) { d.warrantyVoucherNo.clear(); }},
         {"product", [](WarrantyDetail& d) { d.productId.clear(); }},
-        {"creator", [](WarrantyDetail& d) { d.createdBy.clear(); }},
+        {"creator", [](WarrantyDetail& d) { d.stamp.createdBy.clear(); }},
     };
     for (const auto& b : blanks) {
         WarrantyDetail d = newCase("c-1");
@@ -170,7 +170,7 @@ TEST_F(WarrantyRepositoryTest, TheListJoinsCustomerProductAndSupplierAndLeavesOu
     EXPECT_EQ(d.customer->mobileNumber, "01711000001");
     EXPECT_EQ(d.product->name, "Phone X");
     EXPECT_EQ(d.product->warrantyDays, 365);
-    EXPECT_EQ(d.product->updatedBy, std::optional<QString>(kUser)) << "taken from created_by";
+    EXPECT_EQ(d.product->stamp.updatedBy, std::optional<QString>(kUser)) << "taken from created_by";
     EXPECT_EQ(d.warranty->productSerialNo, "SN-ABC");
     EXPECT_EQ(d.warranty->supplier->partyName, "Rafi Traders");
     EXPECT_EQ(d.warranty->warrantyDays, 0);

@@ -247,8 +247,8 @@ TEST_F(WarrantyListTest, TheDetailsFollowTheirCaseAndShowNotFoundOnceItIsDeleted
     EXPECT_EQ(details.state().message, "Add claimed successfully");
     ASSERT_TRUE(testing_support::waitUntil([&] { return details.state().detail.isClaim; }));
     EXPECT_EQ(details.state().detail.claimDate, day.toMSecsSinceEpoch());
-    EXPECT_EQ(details.state().detail.updatedBy, std::optional<QString>("user-2"));
-    EXPECT_EQ(details.state().detail.updatedAt, std::optional<qint64>(777));
+    EXPECT_EQ(details.state().detail.stamp.updatedBy, std::optional<QString>("user-2"));
+    EXPECT_EQ(details.state().detail.stamp.updatedAt, std::optional<qint64>(777));
     details.receiveWarranty(std::nullopt, false, "R-1");
     EXPECT_EQ(details.state().message, "Add Received successfully");
     ASSERT_TRUE(testing_support::waitUntil([&] { return details.state().detail.isReceive; }));

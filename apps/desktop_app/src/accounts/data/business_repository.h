@@ -62,7 +62,12 @@ struct Business {
     QString businessName;
     QString businessPhone;
     QString businessAddress;
-    BILLING_ADDRESS_MEMBERS;
+    // The billing address, as a user carries it.
+    std::optional<QString> billingAddress;
+    std::optional<QString> billingPhone;
+    std::optional<QString> city;
+    std::optional<QString> postalCode;
+    std::optional<QString> country;
     QString businessTypeId;
     BusinessType businessType;
     QString image;

@@ -12,21 +12,17 @@
 
 namespace accounts {
 
-// The five billing members that a user and a business both carry, in this order (designated
-// initialisers follow it).
-#define BILLING_ADDRESS_MEMBERS              \
-    std::optional<QString> billingAddress;   \
-    std::optional<QString> billingPhone;     \
-    std::optional<QString> city;             \
-    std::optional<QString> postalCode;       \
-    std::optional<QString> country
-
 struct UserAccount {
     QString id;
     QString installationId;
     std::optional<QString> userName;
     QString userPhone;
-    BILLING_ADDRESS_MEMBERS;
+    // The billing address, which a business carries too.
+    std::optional<QString> billingAddress;
+    std::optional<QString> billingPhone;
+    std::optional<QString> city;
+    std::optional<QString> postalCode;
+    std::optional<QString> country;
     QString pin;  // the bcrypt hash of the PIN
     QString image;
     QString createdBy;

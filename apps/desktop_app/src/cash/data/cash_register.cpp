@@ -16,15 +16,16 @@ namespace {
 template <typename Row, typename Id>
 Row cashCounterRow(const CashCounterStatus& c, Id id) {
     return Row({.id = std::move(id),
-                ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, counterNo, deletedAt)});
+                ROW_STAMP_COPIED(c, createdBy, updatedBy, createdAt, updatedAt),
+                ROW_COPIED(c, businessId, counterNo, deletedAt)});
 }
 
 template <typename Row, typename Id>
 Row cashRegisterRow(const CashRegister& r, Id id) {
     return Row({.id = std::move(id),
-                ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, cashCounterId,
-                                openingBalance, closingBalance, openAt, closeAt, status, openingNote, closingNote,
-                                deletedAt)});
+                ROW_STAMP_COPIED(r, createdBy, updatedBy, createdAt, updatedAt),
+                ROW_COPIED(r, businessId, cashCounterId, openingBalance, closingBalance, openAt, closeAt, status,
+                           openingNote, closingNote, deletedAt)});
 }
 
 }  // namespace
@@ -39,8 +40,8 @@ database::CashCounterTableCompanion toCashCounterCompanion(const CashCounterStat
 
 CashRegister cashRegisterFromData(const database::CashRegisterTableData& r) {
     return CashRegister{ROW_READ(r, id, cashCounterId, openingBalance, closingBalance, openAt, closeAt, status,
-                                      openingNote, closingNote, deletedAt, businessId, createdBy, updatedBy, createdAt,
-                                      updatedAt)};
+                                 openingNote, closingNote, deletedAt, businessId),
+                        .stamp = database::stampOf(r)};
 }
 
 database::CashRegisterTableData toCashRegisterData(const CashRegister& r) {

@@ -4,7 +4,7 @@
 // never stored.
 #include "database/engine/sqlite_connection.h"
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct CashCounterStatus {
     std::optional<qint64> counterNo{};
     std::optional<qint64> deletedAt{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool hasOpenRegister = false;
     std::optional<QString> currentUserName{};
     friend bool operator==(const CashCounterStatus&, const CashCounterStatus&) = default;
@@ -42,7 +42,7 @@ struct CashRegister {
     std::optional<QString> closingNote{};
     std::optional<qint64> deletedAt{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     friend bool operator==(const CashRegister&, const CashRegister&) = default;
 };
 

@@ -129,10 +129,10 @@ CashCounterStatus CashCounterRepository::cashCounterStatusFromRow(const QueryRes
                              .counterNo = optionalInteger(at("counter_no")),
                              .deletedAt = optionalInteger(at("deleted_at")),
                              .businessId = at("business_id").toString(),
-                             .createdBy = at("created_by").toString(),
-                             .updatedBy = optionalText(at("updated_by")),
-                             .createdAt = at("created_at").toLongLong(),
-                             .updatedAt = optionalInteger(at("updated_at")),
+                             .stamp = {.createdBy = at("created_by").toString(),
+                                       .updatedBy = optionalText(at("updated_by")),
+                                       .createdAt = at("created_at").toLongLong(),
+                                       .updatedAt = optionalInteger(at("updated_at"))},
                              .hasOpenRegister = !open.isNull() && open.toLongLong() == 1,
                              .currentUserName = optionalText(at("current_user_name"))};
 }
@@ -198,9 +198,10 @@ database::RepositoryResult<> CashRegisterRepository::openCashRegister(const Cash
             const database::TableDef& table = CashRegisterTable::definition();
             const database::ColumnMap columns = companion.toColumns();
             database::ensureIntegrity(table, columns, true, companion.toString());
-            const bool alreadyOpen = writeUnlessOpenRegister(
-                client_, "\"r\".\"business_id\" = ? AND \"r\".\"created_by\" = ?", {reg.businessId, reg.createdBy},
-                [&](WriteContext& write) { insertOrIgnore(write, table, columns); });
+            const bool alreadyOpen =
+                writeUnlessOpenRegister(client_, "\"r\".\"business_id\" = ? AND \"r\".\"created_by\" = ?",
+                                        {reg.businessId, reg.stamp.createdBy},
+                                        [&](WriteContext& write) { insertOrIgnore(write, table, columns); });
             if (alreadyOpen) return database::refusal(uikit::tr2(texts::userHasOpenRegister));
             return {};
         });

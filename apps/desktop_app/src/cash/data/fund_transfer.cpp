@@ -26,9 +26,9 @@ FundTransfer fundTransferCopyWith(const FundTransfer& t, const FundTransferChang
     if (c.toPaymentModeId) copy.toPaymentModeId = *c.toPaymentModeId;
     if (c.amount) copy.amount = *c.amount;
     if (c.note) copy.note = *c.note;
-    if (c.updatedBy) copy.updatedBy = c.updatedBy;
+    if (c.updatedBy) copy.stamp.updatedBy = c.updatedBy;
     if (c.attachment) copy.attachment = c.attachment;
-    if (c.updatedAt) copy.updatedAt = c.updatedAt;
+    if (c.updatedAt) copy.stamp.updatedAt = c.updatedAt;
     return copy;
 }
 
@@ -36,7 +36,7 @@ ContraTableData fundTransferToTableData(const FundTransfer& t) {
     ContraTableData row(
         {ROW_STAMP(t), ROW_COPIED(t, attachment, note, date, fromPaymentModeId, toPaymentModeId, amount)});
     database::requireNonEmptyFields(row.toString(), {{"id", &t.id},
-                                                     {"createdBy", &t.createdBy},
+                                                     {"createdBy", &t.stamp.createdBy},
                                                      {"businessId", &t.businessId},
                                                      {"fromPaymentModeId", &t.fromPaymentModeId},
                                                      {"toPaymentModeId", &t.toPaymentModeId}});
@@ -46,8 +46,8 @@ ContraTableData fundTransferToTableData(const FundTransfer& t) {
 FundTransfer fundTransferFromRow(const ContraTableData& row, const std::optional<database::PayModeTableData>& from,
                                  const std::optional<database::PayModeTableData>& to) {
     FundTransfer t{ROW_READ(row, id, date, fromPaymentModeId, toPaymentModeId, amount),
-                   .note = row.note().value_or(QString()),
-                   ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
+                   .note = row.note().value_or(QString()), ROW_READ(row, businessId), .stamp = database::stampOf(row),
+                   ROW_READ(row, attachment)};
     if (from) t.fromPayMode = settings::payModeFromRow(*from);
     if (to) t.toPayMode = settings::payModeFromRow(*to);
     return t;
@@ -67,15 +67,15 @@ database::RepositoryResult<VoucherTransaction> buildFundTransferTransaction(
     if (!stored) return stored.failure();
     const auto type = transactions.requireTransactionType(fundTransferKind(from, to));
     if (!type) return type.failure();
-    VoucherTransaction base = stored.value().empty()
-                                  ? VoucherTransaction{.id = uikit::generateUuid(),
-                                                       .referenceNo = transfer.id,
-                                                       .note = QString(),
-                                                       .totalAmount = 0.0,
-                                                       .businessId = businessId,
-                                                       .createdBy = userId,
-                                                       .createdAt = transfer.createdAt}
-                                  : stored.value().front();
+    VoucherTransaction base =
+        stored.value().empty()
+            ? VoucherTransaction{.id = uikit::generateUuid(),
+                                 .referenceNo = transfer.id,
+                                 .note = QString(),
+                                 .totalAmount = 0.0,
+                                 .businessId = businessId,
+                                 .stamp = {.createdBy = userId, .createdAt = transfer.stamp.createdAt}}
+            : stored.value().front();
     base.details.clear();
     return voucherTransactionCopyWith(base, {.transactionTypeId = type.value().id,
                                              .transactionDate = transfer.date,
@@ -83,7 +83,7 @@ database::RepositoryResult<VoucherTransaction> buildFundTransferTransaction(
                                              .totalAmount = transfer.amount,
                                              .cash = transfer.amount,
                                              .updatedBy = userId,
-                                             .updatedAt = transfer.updatedAt});
+                                             .updatedAt = transfer.stamp.updatedAt});
 }
 
 FundTransferRepository::FundTransferRepository(database::engine::DatabaseClient& client)

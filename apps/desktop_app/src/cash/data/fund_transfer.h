@@ -2,7 +2,7 @@
 // A fund transfer: money moved from one pay mode of the shop to another. One row of "contra"
 // (which moves the pay modes' balances) and one money row of "transaction" (which tells the cash
 // book whether money left cash, came into cash, or moved between two other pay modes).
-#include "cash/data/attached_record_members.h"
+#include "database/schema/record_stamp.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 #include "settings/data/pay_mode_models.h"
@@ -28,7 +28,10 @@ struct FundTransfer {
     QString toPaymentModeId{};
     double amount = 0.0;
     QString note{};
-    ATTACHED_RECORD_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
+    // The stored image's name without folder or extension ("<name>.jpg"); none or empty for none.
+    std::optional<QString> attachment{};
     // Filled only by the list's read.
     std::optional<settings::PayMode> fromPayMode{};
     std::optional<settings::PayMode> toPayMode{};
@@ -37,8 +40,7 @@ struct FundTransfer {
     friend bool operator==(const FundTransfer& a, const FundTransfer& b) {
         return a.id == b.id && a.date == b.date && a.amount == b.amount && a.note == b.note &&
                a.fromPaymentModeId == b.fromPaymentModeId && a.toPaymentModeId == b.toPaymentModeId &&
-               a.businessId == b.businessId && a.createdBy == b.createdBy && a.updatedBy == b.updatedBy &&
-               a.attachment == b.attachment && a.createdAt == b.createdAt && a.updatedAt == b.updatedAt;
+               a.businessId == b.businessId && a.stamp == b.stamp && a.attachment == b.attachment;
     }
 };
 

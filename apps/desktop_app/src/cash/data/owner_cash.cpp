@@ -23,15 +23,15 @@ Row ownerCashRow(const OwnerCashEntry& e) {
     Row row({ROW_STAMP(e), ROW_COPIED(e, attachment, note, date, amount, paymentModeId)});
     database::requireNonEmptyFields(row.toString(), {{"id", &e.id},
                                                      {"businessId", &e.businessId},
-                                                     {"createdBy", &e.createdBy},
+                                                     {"createdBy", &e.stamp.createdBy},
                                                      {"paymentModeId", &e.paymentModeId}});
     return row;
 }
 
 template <typename Row>
 OwnerCashEntry ownerCashFromRow(const Row& row) {
-    return OwnerCashEntry{ROW_READ(row, id, date, amount, note, businessId, createdBy, updatedBy, attachment,
-                                        createdAt, updatedAt, paymentModeId)};
+    return OwnerCashEntry{ROW_READ(row, id, date, amount, note, businessId), .stamp = database::stampOf(row),
+                          ROW_READ(row, attachment, paymentModeId)};
 }
 
 template <typename Entry>
@@ -59,13 +59,13 @@ OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row
 VoucherTransaction ownerCashMoneyRow(const std::optional<VoucherTransaction>& stored, const QString& typeId,
                                      const OwnerCashEntry& entry, bool isCashIn, const QString& businessId,
                                      const QString& userId) {
-    VoucherTransaction base = stored ? *stored
-                                     : VoucherTransaction{.id = uikit::generateUuid(),
-                                                          .transactionTypeId = typeId,
-                                                          .referenceNo = entry.id,
-                                                          .businessId = businessId,
-                                                          .createdBy = userId,
-                                                          .createdAt = entry.createdAt};
+    VoucherTransaction base =
+        stored ? *stored
+               : VoucherTransaction{.id = uikit::generateUuid(),
+                                    .transactionTypeId = typeId,
+                                    .referenceNo = entry.id,
+                                    .businessId = businessId,
+                                    .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
     base.details.clear();
     VoucherTransactionChanges changes{.transactionDate = entry.date,
                                       .note = entry.note,
@@ -73,7 +73,7 @@ VoucherTransaction ownerCashMoneyRow(const std::optional<VoucherTransaction>& st
                                       .totalAmount = entry.amount,
                                       .cash = entry.amount,
                                       .updatedBy = userId,
-                                      .updatedAt = entry.updatedAt};
+                                      .updatedAt = entry.stamp.updatedAt};
     if (isCashIn)
         changes.cashIn = entry.amount;
     else

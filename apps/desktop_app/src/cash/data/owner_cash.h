@@ -2,7 +2,7 @@
 // The owner's own money put into the business (owner cash in, "transaction_cash_in") or taken
 // out of it (owner cash out, "transaction_cash_out"); each record has one money row of kind
 // "cash_in" or "cash_out", written in the same batch.
-#include "cash/data/attached_record_members.h"
+#include "database/schema/record_stamp.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 
@@ -27,7 +27,10 @@ struct OwnerCashEntry {
     qint64 date = 0;
     double amount = 0.0;
     std::optional<QString> note{};
-    ATTACHED_RECORD_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
+    // The stored image's name without folder or extension ("<name>.jpg"); none or empty for none.
+    std::optional<QString> attachment{};
     QString paymentModeId{};
     friend bool operator==(const OwnerCashEntry&, const OwnerCashEntry&) = default;
 };

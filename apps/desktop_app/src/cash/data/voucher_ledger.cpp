@@ -31,22 +31,23 @@ constexpr auto transaction = std::tuple{
     MODEL_STORED(VoucherTransaction, referenceNo),
     MODEL_EDITED(VoucherTransaction, note, customerId, supplierId, paymentModeId),
     CASH_TRANSACTION_AMOUNTS(MODEL_FIELDS_EDITED_ONE, VoucherTransaction),
-    MODEL_STORED(VoucherTransaction, businessId, createdBy),
-    MODEL_EDITED(VoucherTransaction, updatedBy),
-    MODEL_STORED(VoucherTransaction, createdAt),
-    MODEL_EDITED(VoucherTransaction, updatedAt),
+    MODEL_STORED(VoucherTransaction, businessId),
+    MODEL_STAMP_STORED(VoucherTransaction, createdBy),
+    MODEL_STAMP_EDITED(VoucherTransaction, updatedBy),
+    MODEL_STAMP_STORED(VoucherTransaction, createdAt),
+    MODEL_STAMP_EDITED(VoucherTransaction, updatedAt),
     MODEL_COPIED(VoucherTransaction, details),
 };
 
 using TransactionDetailLineRow = TransactionDetailsTableData;
 constexpr auto detailLine = std::tuple{
     MODEL_STORED(TransactionDetailLine, id, transactionId, referenceNo),
-    MODEL_EDITED(TransactionDetailLine, productId, serviceId, batchNo, totalAmount, quantity, unitPrice, discount,
-                 vat),
-    MODEL_STORED(TransactionDetailLine, businessId, createdBy),
-    MODEL_EDITED(TransactionDetailLine, updatedBy),
-    MODEL_STORED(TransactionDetailLine, createdAt),
-    MODEL_EDITED(TransactionDetailLine, updatedAt),
+    MODEL_EDITED(TransactionDetailLine, productId, serviceId, batchNo, totalAmount, quantity, unitPrice, discount, vat),
+    MODEL_STORED(TransactionDetailLine, businessId),
+    MODEL_STAMP_STORED(TransactionDetailLine, createdBy),
+    MODEL_STAMP_EDITED(TransactionDetailLine, updatedBy),
+    MODEL_STAMP_STORED(TransactionDetailLine, createdAt),
+    MODEL_STAMP_EDITED(TransactionDetailLine, updatedAt),
 };
 
 using TransactionTypeModelRow = TransactionTypeTableData;
@@ -85,10 +86,10 @@ TransactionDetailLine transactionDetailLineFromTableData(const TransactionDetail
 TransactionTableData toTransactionData(const VoucherTransaction& t) {
     TransactionTableData row({
         .id = t.id,
-        .createdBy = t.createdBy,
-        .updatedBy = t.updatedBy,
-        .createdAt = t.createdAt,
-        .updatedAt = t.updatedAt,
+        .createdBy = t.stamp.createdBy,
+        .updatedBy = t.stamp.updatedBy,
+        .createdAt = t.stamp.createdAt,
+        .updatedAt = t.stamp.updatedAt,
         .businessId = t.businessId,
         .transactionTypeId = t.transactionTypeId,
         .transactionDate = t.transactionDate,
@@ -120,17 +121,17 @@ TransactionTableData toTransactionData(const VoucherTransaction& t) {
     requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &t.id},
                                                               {"transactionTypeId", &t.transactionTypeId},
                                                               {"businessId", &t.businessId},
-                                                              {"createdBy", &t.createdBy}});
+                                                              {"createdBy", &t.stamp.createdBy}});
     return row;
 }
 
 TransactionDetailsTableData toTransactionDetailsData(const TransactionDetailLine& line) {
     TransactionDetailsTableData row({
         .id = line.id,
-        .createdBy = line.createdBy,
-        .updatedBy = line.updatedBy,
-        .createdAt = line.createdAt,
-        .updatedAt = line.updatedAt,
+        .createdBy = line.stamp.createdBy,
+        .updatedBy = line.stamp.updatedBy,
+        .createdAt = line.stamp.createdAt,
+        .updatedAt = line.stamp.updatedAt,
         .businessId = line.businessId,
         .transactionId = line.transactionId,
         .referenceNo = line.referenceNo,
@@ -146,7 +147,7 @@ TransactionDetailsTableData toTransactionDetailsData(const TransactionDetailLine
     requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &line.id},
                                                               {"transactionId", &line.transactionId},
                                                               {"businessId", &line.businessId},
-                                                              {"createdBy", &line.createdBy}});
+                                                              {"createdBy", &line.stamp.createdBy}});
     return row;
 }
 

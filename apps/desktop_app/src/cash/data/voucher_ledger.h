@@ -6,7 +6,7 @@
 #include "database/engine/database_client.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/model_fields.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include "uikit/shared_routines.h"
 
@@ -24,16 +24,6 @@
                       purchaseDiscount, salesAdditionalCharges, salesDiscount, paymentDiscount,            \
                       purchaseReturnAdditionalCharges, salesReturnAdditionalCharges)
 #define CASH_AMOUNT_DECLARED(m, name) name{}
-
-// The note, the parties, the pay mode and the amounts of a money row, which a transaction and its
-// changes both carry in this order (designated initialisers follow it); paymentModeId is the pay
-// mode through which `cash` moved.
-#define VOUCHER_TRANSACTION_MONEY_MEMBERS                                   \
-    std::optional<QString> note{};                                          \
-    std::optional<QString> customerId{};                                    \
-    std::optional<QString> supplierId{};                                    \
-    std::optional<QString> paymentModeId{};                                 \
-    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _)
 
 namespace cash {
 
@@ -65,7 +55,7 @@ struct TransactionDetailLine {
     std::optional<double> discount{};
     std::optional<double> vat{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     friend bool operator==(const TransactionDetailLine&, const TransactionDetailLine&) = default;
 };
 
@@ -76,9 +66,14 @@ struct VoucherTransaction {
     qint64 transactionDate = 0;
     // Id of the voucher row that owns this transaction.
     std::optional<QString> referenceNo{};
-    VOUCHER_TRANSACTION_MONEY_MEMBERS;
+    std::optional<QString> note{};
+    std::optional<QString> customerId{};
+    std::optional<QString> supplierId{};
+    // The pay mode through which `cash` moved.
+    std::optional<QString> paymentModeId{};
+    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::vector<TransactionDetailLine> details{};
     std::optional<TransactionTypeModel> transactionType{};
     friend bool operator==(const VoucherTransaction&, const VoucherTransaction&) = default;
@@ -89,7 +84,12 @@ struct VoucherTransaction {
 struct VoucherTransactionChanges {
     std::optional<QString> transactionTypeId{};
     std::optional<qint64> transactionDate{};
-    VOUCHER_TRANSACTION_MONEY_MEMBERS;
+    // The money members of VoucherTransaction, in its order.
+    std::optional<QString> note{};
+    std::optional<QString> customerId{};
+    std::optional<QString> supplierId{};
+    std::optional<QString> paymentModeId{};
+    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
     std::optional<QString> updatedBy{};
     std::optional<qint64> updatedAt{};
     std::optional<std::vector<TransactionDetailLine>> details{};

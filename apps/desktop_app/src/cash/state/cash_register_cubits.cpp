@@ -78,10 +78,7 @@ CashCounterStatus CashCounterEntryCubit::counterFromForm(qint64 number) const {
     return CashCounterStatus{.id = QString(),
                              .counterNo = number,
                              .businessId = businessId_,
-                             .createdBy = userId_,
-                             .updatedBy = userId_,
-                             .createdAt = now,
-                             .updatedAt = now,
+                             .stamp = {.createdBy = userId_, .updatedBy = userId_, .createdAt = now, .updatedAt = now},
                              .hasOpenRegister = false};
 }
 
@@ -98,8 +95,8 @@ void CashCounterEntryCubit::updateCounter(CashCounterStatus counter, qint64 numb
     emitState({CashCounterEntryStatus::loading, QString()});
     CashCounterStatus changed = counter;
     changed.counterNo = number;
-    changed.updatedBy = userId_;
-    changed.updatedAt = now_();
+    changed.stamp.updatedBy = userId_;
+    changed.stamp.updatedAt = now_();
     const auto updated = counters_.updateCashCounter(changed);
     if (!updated) return emitState({CashCounterEntryStatus::failure, updated.failureText()});
     emitState({CashCounterEntryStatus::success, uikit::tr2(texts::counterUpdated)});
@@ -166,8 +163,7 @@ void StartRegisterCubit::startRegisterPressed(const QString& openingNote, double
                            .status = true,
                            .openingNote = openingNote,
                            .businessId = businessId_,
-                           .createdBy = userId_,
-                           .createdAt = now};
+                           .stamp = {.createdBy = userId_, .createdAt = now}};
     const auto opened = registers_.openCashRegister(reg);
     if (!opened) return fail(opened.failureText());
     emitState(uikit::withStatus(state(), StartRegisterStatus::success, uikit::tr2(texts::registerStarted)));
@@ -185,10 +181,10 @@ CashRegister closedRegisterCopy(const CashRegister& open, double physicalClosing
     CashRegister closed = open;
     closed.closingBalance = physicalClosingBalance;
     closed.closeAt = now;
-    closed.updatedAt = now;
+    closed.stamp.updatedAt = now;
     closed.status = false;
     closed.closingNote = closingNote;
-    closed.updatedBy = userId;
+    closed.stamp.updatedBy = userId;
     return closed;
 }
 
@@ -213,7 +209,7 @@ void CurrentRegisterCubit::follow(const std::optional<CashRegister>& open) {
         return emitState(next);
     }
     const CashRegister reg = *open;
-    totalsWatch_ = registers_.watchRegisterTotals(businessId_, reg.createdBy, reg.openAt.value_or(0),
+    totalsWatch_ = registers_.watchRegisterTotals(businessId_, reg.stamp.createdBy, reg.openAt.value_or(0),
                                                   reg.openingBalance.value_or(0.0), std::nullopt,
                                                   [this, reg](const RegisterTotals& totals) {
                                                       CurrentRegisterState next = state();

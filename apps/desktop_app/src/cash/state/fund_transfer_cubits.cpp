@@ -110,8 +110,7 @@ FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::option
     const qint64 now = now_();
     const FundTransfer start = base.value_or(FundTransfer{.id = uikit::generateUuid(),
                                                           .businessId = session_.businessId,
-                                                          .createdBy = session_.userId,
-                                                          .createdAt = now});
+                                                          .stamp = {.createdBy = session_.userId, .createdAt = now}});
     const FundTransferEntryState& s = state();
     // A new transfer is dated when it is saved unless another day was chosen.
     const qint64 date = base ? s.date.toMSecsSinceEpoch()
@@ -207,7 +206,7 @@ FundTransferDetailsCubit::FundTransferDetailsCubit(FundTransferRepository& trans
 }
 
 void FundTransferDetailsCubit::loadTransferCreatorName() {
-    const auto name = transfers_.readCreatorName(businessId_, transfer_.createdBy);
+    const auto name = transfers_.readCreatorName(businessId_, transfer_.stamp.createdBy);
     FundTransferDetailsState s = state();
     if (!name || !name.value()) {
         s.status = FundTransferDetailsStatus::failure;

@@ -137,17 +137,16 @@ OwnerCashEntry OwnerCashInOutEntryCubit::buildOwnerCashEntry(const std::optional
     OwnerCashEntry e = base.value_or(OwnerCashEntry{.id = uikit::generateUuid(),
                                                     .note = QString(),
                                                     .businessId = session_.businessId,
-                                                    .createdBy = session_.userId,
-                                                    .createdAt = now});
+                                                    .stamp = {.createdBy = session_.userId, .createdAt = now}});
     const OwnerCashInOutEntryState& s = state();
     // A new entry is dated when it is saved unless another day was chosen.
     e.date = base ? s.date.toMSecsSinceEpoch()
                   : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
     e.amount = s.amount;
     e.note = s.note;
-    e.updatedBy = session_.userId;
+    e.stamp.updatedBy = session_.userId;
     e.attachment = storedAttachmentName_;
-    e.updatedAt = now;
+    e.stamp.updatedAt = now;
     e.paymentModeId = s.selectedPayMode.id;
     return e;
 }

@@ -11,7 +11,8 @@ database::AttributeTableData attributeToTableData(const Attribute& a) {
         ROW_STAMP(a),
         ROW_COPIED(a, name, slug, style, isVariant, isRequired, position, status),
     });
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(a, id, name, businessId, createdBy));
+    database::requireNonEmptyFields(
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(a, id, name, businessId), RECORD_REQUIRED_CREATOR(a)});
     return row;
 }
 
@@ -20,7 +21,8 @@ database::AttributeValueTableData attributeValueToTableData(const AttributeValue
         ROW_STAMP(v),
         ROW_COPIED(v, attributeId, value, slug, hexCode, isDefault, position, status),
     });
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(v, id, attributeId, businessId, createdBy));
+    database::requireNonEmptyFields(
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(v, id, attributeId, businessId), RECORD_REQUIRED_CREATOR(v)});
     return row;
 }
 
@@ -32,16 +34,16 @@ using AttributeRow = database::AttributeTableData;
 constexpr auto attribute = std::tuple{
     MODEL_STORED(Attribute, id),
     MODEL_STORED_OR_DEFAULT(Attribute, name),
-    MODEL_STORED(Attribute, slug, style, isVariant, isRequired, position, status, businessId, createdBy, updatedBy,
-                 createdAt, updatedAt),
+    MODEL_STORED(Attribute, slug, style, isVariant, isRequired, position, status, businessId),
+    MODEL_STAMP_STORED(Attribute, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 using AttributeValueRow = database::AttributeValueTableData;
 constexpr auto value = std::tuple{
     MODEL_STORED(AttributeValue, id, attributeId),
     MODEL_STORED_OR_DEFAULT(AttributeValue, value),
-    MODEL_STORED(AttributeValue, slug, hexCode, isDefault, position, status, businessId, createdBy, updatedBy,
-                 createdAt, updatedAt),
+    MODEL_STORED(AttributeValue, slug, hexCode, isDefault, position, status, businessId),
+    MODEL_STAMP_STORED(AttributeValue, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 }  // namespace attribute_fields

@@ -20,7 +20,7 @@ struct Attribute {
     std::optional<qint64> position{};
     bool status = true;
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool operator==(const Attribute&) const = default;
 };
 
@@ -35,7 +35,7 @@ struct AttributeValue {
     std::optional<qint64> position{};
     bool status = true;
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool operator==(const AttributeValue&) const = default;
 };
 

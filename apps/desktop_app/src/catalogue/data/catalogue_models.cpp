@@ -16,19 +16,22 @@ constexpr auto category = std::tuple{
     field("isRoot", &ProductCategory::isRoot, &ProductCategoryRow::isParent),
     MODEL_STORED(ProductCategory, parentId, rootParentId, isGlobal),
     MODEL_KEYED(ProductCategory, totalProduct),
-    MODEL_STORED(ProductCategory, businessId, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(ProductCategory, businessId),
+    MODEL_STAMP_STORED(ProductCategory, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 // Brands and generic names: the same members from either row.
 template <typename NamedCatalogueEntryRow>
 constexpr auto named = std::tuple{
-    MODEL_STORED(NamedCatalogueEntry, id, name, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(NamedCatalogueEntry, id, name, isGlobal, businessId),
+    MODEL_STAMP_STORED(NamedCatalogueEntry, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 // The rate is the caller's (1 for the own unit).
 using UnitRow = database::UnitTableData;
 constexpr auto unit = std::tuple{
-    MODEL_STORED(Unit, id, name, shortName, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(Unit, id, name, shortName, isGlobal, businessId),
+    MODEL_STAMP_STORED(Unit, createdBy, updatedBy, createdAt, updatedAt),
     MODEL_KEYED(Unit, conversionRate),
 };
 

@@ -21,7 +21,7 @@ struct ProductCategory {
     bool isGlobal = false;
     std::optional<qint64> totalProduct{};
     std::optional<QString> businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool operator==(const ProductCategory&) const = default;
 };
 
@@ -31,7 +31,7 @@ struct NamedCatalogueEntry {
     QString name;
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool operator==(const NamedCatalogueEntry&) const = default;
 };
 struct ProductBrand : NamedCatalogueEntry {
@@ -47,7 +47,7 @@ struct Unit {
     QString shortName;
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // How many base units one of this unit holds; 1 unless a conversion says otherwise.
     double conversionRate = 1;
     bool operator==(const Unit&) const = default;
@@ -64,8 +64,8 @@ nlohmann::ordered_json unitToJson(const Unit& unit);
 
 
 // Equal entries hash alike: the hash reads the identity fields only.
-inline size_t qHash(const ProductCategory& c, size_t seed = 0) { return qHashMulti(seed, c.id, c.createdAt); }
-inline size_t qHash(const NamedCatalogueEntry& e, size_t seed = 0) { return qHashMulti(seed, e.id, e.createdAt); }
+inline size_t qHash(const ProductCategory& c, size_t seed = 0) { return qHashMulti(seed, c.id, c.stamp.createdAt); }
+inline size_t qHash(const NamedCatalogueEntry& e, size_t seed = 0) { return qHashMulti(seed, e.id, e.stamp.createdAt); }
 inline size_t qHash(const Unit& u, size_t seed = 0) { return qHashMulti(seed, u.id, u.conversionRate); }
 
 }  // namespace catalogue

@@ -36,9 +36,10 @@ struct RowTraits<GenericName> {
 template <typename Row>
 Row namedRow(const NamedCatalogueEntry& e) {
     database::requireNonEmptyFields(QString::fromLatin1(Row::kClassName),
-                                    RECORD_REQUIRED_TEXTS(e, id, name, createdBy));
-    return Row(typename Row::Fields{
-        .id = e.id, ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name)});
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(e, id, name), RECORD_REQUIRED_CREATOR(e)});
+    return Row(typename Row::Fields{.id = e.id,
+                                    ROW_STAMP_COPIED(e, createdBy, updatedBy, createdAt, updatedAt),
+                                    ROW_COPIED(e, businessId, isGlobal, name)});
 }
 
 template <typename Item>
@@ -70,13 +71,13 @@ database::ProductGenericNameTableData genericNameToTableData(const GenericName& 
 
 database::ProductCategoryTableData categoryToTableData(const ProductCategory& c) {
     database::requireNonEmptyFields(QStringLiteral("ProductCategoryTableData"),
-                                    RECORD_REQUIRED_TEXTS(c, id, name, createdBy));
-    return database::ProductCategoryTableData(
-        {.id = c.id,
-         ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name),
-         .isParent = c.isRoot,
-         .parentId = c.parentId,
-         .rootParentId = c.rootParentId});
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(c, id, name), RECORD_REQUIRED_CREATOR(c)});
+    return database::ProductCategoryTableData({.id = c.id,
+                                               ROW_STAMP_COPIED(c, createdBy, updatedBy, createdAt, updatedAt),
+                                               ROW_COPIED(c, businessId, isGlobal, name),
+                                               .isParent = c.isRoot,
+                                               .parentId = c.parentId,
+                                               .rootParentId = c.rootParentId});
 }
 
 template <typename Item>

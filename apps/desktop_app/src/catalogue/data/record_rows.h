@@ -10,5 +10,10 @@
 #define RECORD_ASSIGNED_PAIR(...) RECORD_ASSIGNED_APPLY(__VA_ARGS__)
 #define RECORD_ASSIGNED_APPLY(to, from, name) ((to).name = (from).name)
 // The texts database::requireNonEmptyFields checks, each under its member's name, in that order.
-#define RECORD_REQUIRED_TEXTS(m, ...) {MODEL_FIELDS_EACH(RECORD_REQUIRED_TEXT_ONE, m, __VA_ARGS__)}
+#define RECORD_REQUIRED_TEXTS(m, ...) \
+    { RECORD_REQUIRED_TEXT_ENTRIES(m, __VA_ARGS__) }
+#define RECORD_REQUIRED_TEXT_ENTRIES(m, ...) MODEL_FIELDS_EACH(RECORD_REQUIRED_TEXT_ONE, m, __VA_ARGS__)
+// The creator in the record's stamp, as an entry of such a list.
+#define RECORD_REQUIRED_CREATOR(m) \
+    { "createdBy", &(m).stamp.createdBy }
 #define RECORD_REQUIRED_TEXT_ONE(m, name) {#name, &(m).name}

@@ -19,11 +19,11 @@ constexpr auto service = std::tuple{
     MODEL_STORED(Service, charge, cost),
     MODEL_STORED_OR_DEFAULT(Service, note),
     field("business_id", &Service::businessId, &ServiceRow::businessId),
-    field("created_by", &Service::createdBy, &ServiceRow::createdBy),
-    field("updated_by", &Service::updatedBy, &ServiceRow::updatedBy),
+    inStamp(field("created_by", &database::RecordStamp::createdBy, &ServiceRow::createdBy)),
+    inStamp(field("updated_by", &database::RecordStamp::updatedBy, &ServiceRow::updatedBy)),
     MODEL_STORED(Service, attachment),
-    field("created_at", &Service::createdAt, &ServiceRow::createdAt),
-    field("updated_at", &Service::updatedAt, &ServiceRow::updatedAt),
+    inStamp(field("created_at", &database::RecordStamp::createdAt, &ServiceRow::createdAt)),
+    inStamp(field("updated_at", &database::RecordStamp::updatedAt, &ServiceRow::updatedAt)),
 };
 
 }  // namespace service_fields
@@ -34,11 +34,13 @@ Service serviceFromTableData(const database::ServiceTableData& row) {
 
 database::ServiceTableData serviceToTableData(const Service& s) {
     database::ServiceTableData row({
-        ROW_COPIED(s, id, businessId, createdBy, updatedBy, createdAt, updatedAt, attachment, note, name, charge,
-                          cost),
+        ROW_COPIED(s, id, businessId),
+        ROW_STAMP_COPIED(s, createdBy, updatedBy, createdAt, updatedAt),
+        ROW_COPIED(s, attachment, note, name, charge, cost),
         .serviceCode = s.code,
     });
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(s, id, name, businessId, createdBy));
+    database::requireNonEmptyFields(
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(s, id, name, businessId), RECORD_REQUIRED_CREATOR(s)});
     return row;
 }
 

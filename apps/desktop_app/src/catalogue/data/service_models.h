@@ -21,7 +21,7 @@ struct Service {
     QString note;
     std::optional<QString> attachment{};
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool operator==(const Service&) const = default;
 };
 

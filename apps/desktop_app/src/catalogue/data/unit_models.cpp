@@ -16,7 +16,8 @@ database::UnitTableData unitToTableData(const Unit& u) {
         ROW_STAMP(u),
         ROW_COPIED(u, isGlobal, name, shortName),
     });
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(u, id, name, shortName, createdBy));
+    database::requireNonEmptyFields(row.toString(),
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(u, id, name, shortName), RECORD_REQUIRED_CREATOR(u)});
     return row;
 }
 
@@ -25,8 +26,9 @@ database::UnitConversionTableData unitConversionToTableData(const UnitConversion
         ROW_STAMP(c),
         ROW_COPIED(c, isGlobal, primaryUnitId, conversionUnitId, conversionRate),
     });
-    database::requireNonEmptyFields(row.toString(),
-                                    RECORD_REQUIRED_TEXTS(c, id, primaryUnitId, conversionUnitId, createdBy));
+    database::requireNonEmptyFields(
+        row.toString(),
+        {RECORD_REQUIRED_TEXT_ENTRIES(c, id, primaryUnitId, conversionUnitId), RECORD_REQUIRED_CREATOR(c)});
     return row;
 }
 
@@ -35,8 +37,8 @@ namespace unit_fields {
 
 using UnitConversionRow = database::UnitConversionTableData;
 constexpr auto conversion = std::tuple{
-    MODEL_STORED(UnitConversion, id, primaryUnitId, conversionUnitId, conversionRate, isGlobal, businessId, createdBy,
-                 updatedBy, createdAt, updatedAt),
+    MODEL_STORED(UnitConversion, id, primaryUnitId, conversionUnitId, conversionRate, isGlobal, businessId),
+    MODEL_STAMP_STORED(UnitConversion, createdBy, updatedBy, createdAt, updatedAt),
     database::fields::record("primaryUnit", &UnitConversion::primaryUnit, unitToJson),
     database::fields::record("secondaryUnit", &UnitConversion::secondaryUnit, unitToJson),
 };

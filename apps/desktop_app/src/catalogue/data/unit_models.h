@@ -20,7 +20,7 @@ struct UnitConversion {
     double conversionRate = 0;
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<Unit> primaryUnit{};
     std::optional<Unit> secondaryUnit{};
     bool operator==(const UnitConversion&) const = default;

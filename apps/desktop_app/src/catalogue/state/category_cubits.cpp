@@ -205,8 +205,8 @@ void ProductCategoryEntryCubit::editProductCategory(const ProductCategory& categ
     // An empty computed value keeps the stored one.
     if (parentId) changed.parentId = parentId;
     if (rootParentId) changed.rootParentId = rootParentId;
-    changed.updatedBy = userId_;
-    changed.updatedAt = now_();
+    changed.stamp.updatedBy = userId_;
+    changed.stamp.updatedAt = now_();
     finish(repository_.updateProductCategory(changed).failureOrNone(), uikit::tr2(kUpdateSuccessfullyText));
 }
 

@@ -106,8 +106,8 @@ public:
         if (auto refused = duplicate(name, record.id)) return finish(refused, {});
         Item changed = record;
         changed.name = name;
-        changed.updatedBy = userId_;
-        changed.updatedAt = now_();
+        changed.stamp.updatedBy = userId_;
+        changed.stamp.updatedAt = now_();
         finish(repository_.updateEntry(changed).failureOrNone(), uikit::tr2(kUpdateSuccessfullyText));
     }
 

@@ -216,8 +216,7 @@ void ServiceEntryCubit::writeService(bool isUpdate, const QString& attachment, c
                                      .note = QString(),
                                      .attachment = std::nullopt,
                                      .businessId = businessId_,
-                                     .createdBy = userId_,
-                                     .createdAt = stamp};
+                                     .stamp = {.createdBy = userId_, .createdAt = stamp}};
     const ServiceEntryState& s = state();
     Service saved = base;
     saved.name = s.name;
@@ -226,8 +225,8 @@ void ServiceEntryCubit::writeService(bool isUpdate, const QString& attachment, c
     saved.cost = s.cost;
     saved.note = s.note;
     saved.attachment = attachment;
-    saved.updatedBy = userId_;
-    saved.updatedAt = stamp;
+    saved.stamp.updatedBy = userId_;
+    saved.stamp.updatedAt = stamp;
     const std::optional<QString> failure =
         (isUpdate ? repository_.updateService(saved) : repository_.insertService(saved)).failureOrNone();
     if (failure) {

@@ -146,8 +146,8 @@ void UnitEntryCubit::editUnit(const Unit& unit, const QString& name, const QStri
     Unit edited = unit;
     edited.name = name;
     edited.shortName = shortName;
-    edited.updatedBy = userId_;
-    edited.updatedAt = now_();
+    edited.stamp.updatedBy = userId_;
+    edited.stamp.updatedAt = now_();
     finish(repository_.updateUnit(edited).failureOrNone(), uikit::tr2(kUnitUpdated));
 }
 
@@ -283,8 +283,8 @@ void UnitConversionEntryCubit::editUnitConversion() {
     changed.primaryUnitId = s.primaryUnit.id;
     changed.conversionUnitId = s.secondaryUnit ? s.secondaryUnit->id : QString();
     changed.conversionRate = s.conversionRate;
-    changed.updatedBy = userId_;
-    changed.updatedAt = now_();
+    changed.stamp.updatedBy = userId_;
+    changed.stamp.updatedAt = now_();
     finish(conversions_.updateUnitConversion(changed).failureOrNone(), uikit::tr2(kConversionUpdated));
 }
 

@@ -5,6 +5,7 @@
 // key), and the exceptions (another key, a nested record, a null placeholder, a computed value, a
 // converted column) are entries of their own kinds.
 #include "database/schema/model_values.h"
+#include "database/schema/record_stamp.h"
 
 #include <functional>
 #include <tuple>
@@ -108,6 +109,21 @@ struct Field {
         if constexpr (!std::is_same_v<Json, NoKey>) read(map, key, model.*member);
     }
 };
+
+// An entry of a member of the record's stamp (an entry of database::RecordStamp), applied to the
+// record's `stamp`.
+template <typename Entry>
+struct InStamp {
+    Entry entry;
+    void writeJson(nlohmann::ordered_json& out, const auto& model) const { entry.writeJson(out, model.stamp); }
+    void readRow(auto& model, const auto& row) const { entry.readRow(model.stamp, row); }
+    void applyChange(auto& copy, const auto& changes) const { entry.applyChange(copy.stamp, changes); }
+    void readJson(auto& model, const auto& map, const auto& read) const { entry.readJson(model.stamp, map, read); }
+};
+template <typename Entry>
+constexpr InStamp<Entry> inStamp(Entry entry) {
+    return {entry};
+}
 
 // A key whose value is always null (a member the JSON form leaves empty on purpose).
 struct NullKey {
@@ -230,8 +246,12 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 // copies the model's members, `Model{ROW_READ(row, id, date), ...}` reads the row's getters.
 #define ROW_COPIED(m, ...) MODEL_FIELDS_EACH(ROW_FIELDS_COPIED_ONE, m, __VA_ARGS__)
 #define ROW_FIELDS_COPIED_ONE(m, name) .name = (m).name
-// The six stamp fields that open most rows' Fields.
-#define ROW_STAMP(m) ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
+// The six stamp fields that open most rows' Fields: the id, the record's stamp and its business.
+#define ROW_STAMP(m) .id = (m).id, ROW_STAMP_ONLY(m), .businessId = (m).businessId
+// The four fields of the record's stamp alone, or the named ones of them.
+#define ROW_STAMP_ONLY(m) ROW_STAMP_COPIED(m, createdBy, updatedBy, createdAt, updatedAt)
+#define ROW_STAMP_COPIED(m, ...) MODEL_FIELDS_EACH(ROW_FIELDS_STAMP_COPIED_ONE, m, __VA_ARGS__)
+#define ROW_FIELDS_STAMP_COPIED_ONE(m, name) .name = (m).stamp.name
 #define ROW_READ(r, ...) MODEL_FIELDS_EACH(ROW_FIELDS_READ_ONE, r, __VA_ARGS__)
 #define ROW_FIELDS_READ_ONE(r, name) .name = (r).name()
 
@@ -243,6 +263,8 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 //   MODEL_KEYED(Model, a, b)    field("a", &Model::a): only in the JSON form
 //   MODEL_KEYED_COPIED(Model, a, b)  in the JSON form and replaced by a copy, not stored
 //   MODEL_STORED_OR_DEFAULT, MODEL_EDITED_OR_DEFAULT: an absent column reads as 0 or empty
+//   MODEL_STAMP_STORED, MODEL_STAMP_EDITED, MODEL_STAMP_COPIED: the same for members of the stamp
+//     (createdBy, updatedBy, createdAt, updatedAt), which the model holds in `stamp`
 #define MODEL_STORED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STORED_ONE, Model, __VA_ARGS__)
 #define MODEL_EDITED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_EDITED_ONE, Model, __VA_ARGS__)
 #define MODEL_STORED_OR_DEFAULT(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STORED_OR_DEFAULT_ONE, Model, __VA_ARGS__)
@@ -250,6 +272,10 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 #define MODEL_COPIED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_COPIED_ONE, Model, __VA_ARGS__)
 #define MODEL_KEYED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_KEYED_ONE, Model, __VA_ARGS__)
 #define MODEL_KEYED_COPIED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_KEYED_COPIED_ONE, Model, __VA_ARGS__)
+
+#define MODEL_STAMP_STORED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STAMP_STORED_ONE, Model, __VA_ARGS__)
+#define MODEL_STAMP_EDITED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STAMP_EDITED_ONE, Model, __VA_ARGS__)
+#define MODEL_STAMP_COPIED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STAMP_COPIED_ONE, Model, __VA_ARGS__)
 
 #define MODEL_FIELDS_STORED_ONE(Model, name) ::database::fields::field(#name, &Model::name, &Model##Row::name)
 #define MODEL_FIELDS_EDITED_ONE(Model, name) \
@@ -264,6 +290,14 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 #define MODEL_FIELDS_KEYED_ONE(Model, name) ::database::fields::field(#name, &Model::name)
 #define MODEL_FIELDS_KEYED_COPIED_ONE(Model, name) \
     ::database::fields::field(#name, &Model::name, ::database::fields::none, &Model##Changes::name)
+#define MODEL_FIELDS_STAMP_STORED_ONE(Model, name) \
+    ::database::fields::inStamp(::database::fields::field(#name, &::database::RecordStamp::name, &Model##Row::name))
+#define MODEL_FIELDS_STAMP_EDITED_ONE(Model, name) \
+    ::database::fields::inStamp(                   \
+        ::database::fields::field(#name, &::database::RecordStamp::name, &Model##Row::name, &Model##Changes::name))
+#define MODEL_FIELDS_STAMP_COPIED_ONE(Model, name) \
+    ::database::fields::inStamp(                   \
+        ::database::fields::field(&::database::RecordStamp::name, ::database::fields::none, &Model##Changes::name))
 
 // entry(Model, name) for each name, separated by commas (up to 64 names).
 #define MODEL_FIELDS_EACH(entry, Model, ...) \

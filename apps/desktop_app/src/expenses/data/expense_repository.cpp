@@ -29,7 +29,7 @@ namespace {
 template <typename Row>
 void requireEntryFields(const Row& row, const ExpenseIncomeEntry& e) {
     database::requireNonEmptyFields(row.toString(), {{"id", &e.id},
-                                                     {"createdBy", &e.createdBy},
+                                                     {"createdBy", &e.stamp.createdBy},
                                                      {"businessId", &e.businessId},
                                                      {"typeId", &e.typeId},
                                                      {"paymentModeId", &e.paymentModeId}});
@@ -95,7 +95,9 @@ ExpenseIncomeEntry entryFromRow(const Row& row, const QString& typeId, const std
                               .paymentModeId = row.paymentModeId(),
                               .type = type,
                               .payMode = payMode,
-                              ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
+                              ROW_READ(row, businessId),
+                              .stamp = database::stampOf(row),
+                              ROW_READ(row, attachment)};
 }
 
 }  // namespace
@@ -115,9 +117,9 @@ ExpenseIncomeEntry otherIncomeEntryFromRow(const database::OtherIncomeTableData&
 }
 
 database::ExpenseTableData expenseToTableData(const ExpenseIncomeEntry& e) {
-    database::ExpenseTableData row({ROW_COPIED(e, id, businessId, createdBy, updatedBy, createdAt, updatedAt,
-                                                    attachment, note, date, amount),
-                                    .expenseTypeId = e.typeId,
+    database::ExpenseTableData row({ROW_COPIED(e, id, businessId),
+                                    ROW_STAMP_COPIED(e, createdBy, updatedBy, createdAt, updatedAt),
+                                    ROW_COPIED(e, attachment, note, date, amount), .expenseTypeId = e.typeId,
                                     ROW_COPIED(e, paymentModeId, additionalChargeId)});
     requireEntryFields(row, e);
     return row;
@@ -134,28 +136,27 @@ database::OtherIncomeTableData otherIncomeToTableData(const ExpenseIncomeEntry& 
 cash::VoucherTransaction expenseIncomeMoneyRow(const std::optional<cash::VoucherTransaction>& stored,
                                                const QString& typeId, const ExpenseIncomeEntry& entry, EntryKind kind,
                                                const QString& businessId, const QString& userId) {
-    cash::VoucherTransaction base = stored ? *stored
-                                           : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                                                      .transactionTypeId = typeId,
-                                                                      .referenceNo = entry.id,
-                                                                      .note = QString(),
-                                                                      .paymentModeId = entry.paymentModeId,
-                                                                      .totalAmount = 0.0,
-                                                                      .businessId = businessId,
-                                                                      .createdBy = userId,
-                                                                      .createdAt = entry.createdAt};
+    cash::VoucherTransaction base =
+        stored ? *stored
+               : cash::VoucherTransaction{.id = uikit::generateUuid(),
+                                          .transactionTypeId = typeId,
+                                          .referenceNo = entry.id,
+                                          .note = QString(),
+                                          .paymentModeId = entry.paymentModeId,
+                                          .totalAmount = 0.0,
+                                          .businessId = businessId,
+                                          .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
     base.details.clear();
     const cash::TransactionType type =
         kind == EntryKind::expense ? cash::TransactionType::expense : cash::TransactionType::otherIncome;
-    cash::VoucherTransactionChanges changes{.transactionDate = entry.date,
-                                            .note = entry.note,
-                                            .paymentModeId = entry.paymentModeId.isEmpty()
-                                                                 ? base.paymentModeId
-                                                                 : std::optional(entry.paymentModeId),
-                                            .totalAmount = entry.amount,
-                                            .cash = entry.amount,
-                                            .updatedBy = userId,
-                                            .updatedAt = entry.updatedAt.value_or(0)};
+    cash::VoucherTransactionChanges changes{
+        .transactionDate = entry.date,
+        .note = entry.note,
+        .paymentModeId = entry.paymentModeId.isEmpty() ? base.paymentModeId : std::optional(entry.paymentModeId),
+        .totalAmount = entry.amount,
+        .cash = entry.amount,
+        .updatedBy = userId,
+        .updatedAt = entry.stamp.updatedAt.value_or(0)};
     if (kind == EntryKind::expense)
         changes.expenses = entry.amount;
     else

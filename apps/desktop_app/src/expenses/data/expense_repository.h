@@ -3,7 +3,7 @@
 // money row of "transaction" (kinds "expense" and "other_income"), so that the cash book, the
 // registers and the reports count it. An expense may pay a sale's additional charge that the
 // shop bears itself ("is_my_expense").
-#include "cash/data/attached_record_members.h"
+#include "database/schema/record_stamp.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 #include "expenses/data/expense_type_repository.h"
@@ -34,7 +34,10 @@ struct ExpenseIncomeEntry {
     // Filled by the joined reads only.
     std::optional<ExpenseTypeOption> type{};
     std::optional<settings::PayMode> payMode{};
-    ATTACHED_RECORD_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
+    // The stored image's name without folder or extension ("<name>.jpg"); none or empty for none.
+    std::optional<QString> attachment{};
     // Expenses only: the "sale_additional_charges" row the expense pays.
     std::optional<QString> additionalChargeId{};
     friend bool operator==(const ExpenseIncomeEntry&, const ExpenseIncomeEntry&) = default;

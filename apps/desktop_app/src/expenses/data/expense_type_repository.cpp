@@ -22,23 +22,24 @@ ExpenseTypeOption typeFromRow(const Row& row) {
                              .name = row.name(),
                              .isGlobal = row.isGlobal(),
                              .businessId = row.businessId(),
-                             .createdBy = row.createdBy(),
-                             .updatedBy = row.updatedBy(),
-                             .createdAt = row.createdAt(),
-                             .updatedAt = row.updatedAt()};
+                             .stamp = {.createdBy = row.createdBy(),
+                                       .updatedBy = row.updatedBy(),
+                                       .createdAt = row.createdAt(),
+                                       .updatedAt = row.updatedAt()}};
 }
 
 template <typename Row>
 Row typeToRow(const ExpenseTypeOption& t) {
     Row row({.id = t.id,
-             .createdBy = t.createdBy,
-             .updatedBy = t.updatedBy,
-             .createdAt = t.createdAt,
-             .updatedAt = t.updatedAt,
+             .createdBy = t.stamp.createdBy,
+             .updatedBy = t.stamp.updatedBy,
+             .createdAt = t.stamp.createdAt,
+             .updatedAt = t.stamp.updatedAt,
              .businessId = t.businessId,
              .isGlobal = t.isGlobal,
              .name = t.name});
-    database::requireNonEmptyFields(row.toString(), {{"id", &t.id}, {"name", &t.name}, {"createdBy", &t.createdBy}});
+    database::requireNonEmptyFields(row.toString(),
+                                    {{"id", &t.id}, {"name", &t.name}, {"createdBy", &t.stamp.createdBy}});
     return row;
 }
 

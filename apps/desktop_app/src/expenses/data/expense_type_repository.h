@@ -5,7 +5,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct ExpenseTypeOption {
     QString name{};
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     friend bool operator==(const ExpenseTypeOption&, const ExpenseTypeOption&) = default;
 };
 

@@ -19,8 +19,9 @@ qint64 cents(double value) { return std::llround(value * 100.0); }
 template <typename State>
 ExpenseIncomeEntry entryFromForm(const std::optional<ExpenseIncomeEntry>& base, const EntrySession& session, qint64 now,
                                  const State& s, const QString& attachment, const QDateTime& openedDate) {
-    ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{
-        .id = uikit::generateUuid(), .businessId = session.businessId, .createdBy = session.userId, .createdAt = now});
+    ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{.id = uikit::generateUuid(),
+                                                            .businessId = session.businessId,
+                                                            .stamp = {.createdBy = session.userId, .createdAt = now}});
     // A new record is dated when it is saved, unless another day was chosen: that day is kept as
     // picked (at midnight, as the income's picker gives it).
     e.date = base || s.date != openedDate ? s.date.toMSecsSinceEpoch() : now;
@@ -29,8 +30,8 @@ ExpenseIncomeEntry entryFromForm(const std::optional<ExpenseIncomeEntry>& base, 
     if (s.selectedType) e.typeId = s.selectedType->id;
     if (s.selectedPayMode) e.paymentModeId = s.selectedPayMode->id;
     e.attachment = attachment;
-    e.updatedBy = session.userId;
-    e.updatedAt = now;
+    e.stamp.updatedBy = session.userId;
+    e.stamp.updatedAt = now;
     return e;
 }
 

@@ -150,7 +150,7 @@ void ExpenseDetailsCubit::applyLoadedExpense(const std::optional<ExpenseIncomeEn
         s.status = ExpenseDetailsStatus::failure;
         return emitState(s);
     }
-    s.creatorName = expenses_.readCreatorName(businessId_, expense->createdBy).valueOr(QString());
+    s.creatorName = expenses_.readCreatorName(businessId_, expense->stamp.createdBy).valueOr(QString());
     s.entry = expense;
     s.status = ExpenseDetailsStatus::success;
     emitState(s);

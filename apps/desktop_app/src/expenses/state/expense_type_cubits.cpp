@@ -60,14 +60,12 @@ void TypeEntryCubit::addType(const QString& name) {
     if (state().status == TypeEntryStatus::loading) return;
     emitState({TypeEntryStatus::loading, QString()});
     const qint64 now = now_();
-    const ExpenseTypeOption type{.id = uikit::generateUuid(),
-                                 .name = name,
-                                 .isGlobal = false,
-                                 .businessId = businessId_,
-                                 .createdBy = userId_,
-                                 .updatedBy = userId_,
-                                 .createdAt = now,
-                                 .updatedAt = now};
+    const ExpenseTypeOption type{
+        .id = uikit::generateUuid(),
+        .name = name,
+        .isGlobal = false,
+        .businessId = businessId_,
+        .stamp = {.createdBy = userId_, .updatedBy = userId_, .createdAt = now, .updatedAt = now}};
     const auto added = kind_ == TypeKind::expense ? types_.insertExpenseType(type) : types_.insertIncomeType(type);
     if (!added) return emitState({TypeEntryStatus::failure, added.failureText()});
     emitState({TypeEntryStatus::success,
@@ -79,8 +77,8 @@ void TypeEntryCubit::updateType(const ExpenseTypeOption& type, const QString& na
     emitState({TypeEntryStatus::loading, QString()});
     ExpenseTypeOption changed = type;
     changed.name = name;
-    changed.updatedAt = now_();
-    changed.updatedBy = userId_;
+    changed.stamp.updatedAt = now_();
+    changed.stamp.updatedBy = userId_;
     const auto updated = kind_ == TypeKind::expense ? types_.updateExpenseType(changed) : types_.updateIncomeType(changed);
     if (!updated) return emitState({TypeEntryStatus::failure, updated.failureText()});
     emitState({TypeEntryStatus::success, uikit::tr2(texts::updateSuccessfully)});

@@ -57,7 +57,7 @@ constexpr auto party = std::tuple{
     converted("partyType", &Party::partyType, partyTypeJson, &PartyChanges::partyType),
     MODEL_EDITED(Party, businessId),
     MODEL_EDITED_OR_DEFAULT(Party, creditLimit),
-    MODEL_EDITED(Party, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STAMP_EDITED(Party, createdBy, updatedBy, createdAt, updatedAt),
     MODEL_KEYED_COPIED(Party, totalDue, totalAdvance, receivable, payable),
     MODEL_EDITED(Party, note, attachment),
 };
@@ -96,7 +96,8 @@ database::PartyTableData toPartyData(const Party& p) {
         ROW_COPIED(p, openingBalanceDate, partyTypeId, creditLimit),
     });
     database::requireNonEmptyFields(
-        row.toString(), RECORD_REQUIRED_TEXTS(p, id, partyName, mobileNumber, partyTypeId, businessId, createdBy));
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(p, id, partyName, mobileNumber, partyTypeId, businessId),
+                         RECORD_REQUIRED_CREATOR(p)});
     return row;
 }
 
@@ -138,22 +139,21 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
         .referenceNo = party.id,
         .note = QString(),
         .businessId = party.businessId,
-        .createdBy = userId,
-        .createdAt = party.createdAt,
+        .stamp = {.createdBy = userId, .createdAt = party.stamp.createdAt},
     });
     // The row follows the party's kind, also when an edit changed it.
     row.transactionTypeId = openingType.id;
     row.customerId = customer ? std::optional<QString>(party.id) : std::nullopt;
     row.supplierId = customer ? std::nullopt : std::optional<QString>(party.id);
     // Dated at the opening date the user picked, so period reports place it there.
-    row.transactionDate = party.openingBalanceDate > 0 ? party.openingBalanceDate : party.createdAt;
+    row.transactionDate = party.openingBalanceDate > 0 ? party.openingBalanceDate : party.stamp.createdAt;
     row.receivable = customer && due ? party.openingBalance : 0.0;
     row.advanceReceive = customer && !due ? party.openingBalance : 0.0;
     row.payable = !customer && due ? party.openingBalance : 0.0;
     row.advancePay = !customer && !due ? party.openingBalance : 0.0;
     row.totalAmount = party.openingBalance;
-    row.updatedAt = party.updatedAt.value_or(0);
-    row.updatedBy = userId;
+    row.stamp.updatedAt = party.stamp.updatedAt.value_or(0);
+    row.stamp.updatedBy = userId;
     if (existing)
         change.update = row;
     else

@@ -37,9 +37,9 @@ struct Party {
     qint64 openingBalanceDate = 0;
     QString partyTypeId;
     std::optional<PartyType> partyType{};
-    QString businessId;
     double creditLimit = 0;
-    RECORD_STAMP_MEMBERS;
+    QString businessId;
+    database::RecordStamp stamp{};
     // Balances: the plain form fills totalDue and totalAdvance, the split form receivable and payable.
     double totalDue = 0;
     double totalAdvance = 0;

@@ -44,7 +44,7 @@ PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymen
 
 database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
     database::PartyPaymentTableData row({
-        ROW_STAMP(p),
+        ROW_COPIED(p, id, createdBy, updatedBy, createdAt, updatedAt, businessId),
         ROW_COPIED(p, attachment, note, invoiceNo, invoiceDate, amount, discount),
         .paymentType = qint64(static_cast<int>(p.paymentType)),
         ROW_COPIED(p, partyId, paymentModeId, saleInstallmentId, previousBalance),
@@ -72,8 +72,7 @@ cash::VoucherTransaction buildPaymentTransaction(const PartyPayment& payment, co
                                    .referenceNo = payment.id,
                                    .note = QString(),
                                    .businessId = payment.businessId,
-                                   .createdBy = payment.createdBy,
-                                   .createdAt = payment.createdAt};
+                                   .stamp = {.createdBy = payment.createdBy, .createdAt = payment.createdAt}};
     const bool received = payment.paymentType == PaymentType::received;
     cash::VoucherTransactionChanges changes{.transactionDate = payment.invoiceDate,
                                             .paymentModeId = payment.paymentModeId,

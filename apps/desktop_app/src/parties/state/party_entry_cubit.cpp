@@ -209,8 +209,7 @@ Party PartyEntryCubit::buildPartyFromForm(const PartyFormValues& values, const s
     Party p = party.value_or(Party{.id = uikit::generateUuid(),
                                    .openingBalanceType = state().openingBalanceType,
                                    .businessId = session_.businessId,
-                                   .createdBy = session_.userId,
-                                   .createdAt = now,
+                                   .stamp = {.createdBy = session_.userId, .createdAt = now},
                                    .note = QString(),
                                    .attachment = QString()});
     p.partyName = values.partyName.trimmed();
@@ -228,8 +227,8 @@ Party PartyEntryCubit::buildPartyFromForm(const PartyFormValues& values, const s
     p.partyType = values.partyType;
     p.attachment = attachmentName_;
     p.note = state().note;
-    p.updatedBy = session_.userId;
-    if (party) p.updatedAt = now;
+    p.stamp.updatedBy = session_.userId;
+    if (party) p.stamp.updatedAt = now;
     return p;
 }
 

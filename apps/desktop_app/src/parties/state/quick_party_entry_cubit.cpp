@@ -110,8 +110,8 @@ void QuickPartyEntryCubit::saveQuickParty(const OnSaved& onSaved) {
     party.partyType = partyType_;
     party.partyTypeId = typeId.value();
     party.businessId = businessId_;
-    party.createdBy = userId_;
-    party.createdAt = now_();
+    party.stamp.createdBy = userId_;
+    party.stamp.createdAt = now_();
     const auto inserted = repository_.insertParty(party);
     if (!inserted.ok()) return emitState(state().failure(inserted.failureText()));
 

@@ -46,7 +46,7 @@ std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purc
         return out;
     }
     std::stable_sort(out.begin(), out.end(), [](const purchases::PurchaseLine& a, const purchases::PurchaseLine& b) {
-        return a.createdAt > b.createdAt;
+        return a.stamp.createdAt > b.stamp.createdAt;
     });
     return out;
 }

@@ -13,16 +13,16 @@ double openingRowsQuantity(const QList<OpeningBatch>& rows) {
 cash::VoucherTransaction buildOpeningVoucher(const Product& product, const QList<OpeningBatch>& rows,
                                              const std::optional<cash::VoucherTransaction>& stored,
                                              const QString& typeId, const OpeningVoucherAuthor& who) {
-    cash::VoucherTransaction voucher = stored ? *stored
-                                              : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                                                         .transactionTypeId = typeId,
-                                                                         .transactionDate = product.createdAt,
-                                                                         .referenceNo = product.id,
-                                                                         .note = QString(),
-                                                                         .totalAmount = 0.0,
-                                                                         .businessId = who.businessId,
-                                                                         .createdBy = who.userId,
-                                                                         .createdAt = product.createdAt};
+    cash::VoucherTransaction voucher =
+        stored ? *stored
+               : cash::VoucherTransaction{.id = uikit::generateUuid(),
+                                          .transactionTypeId = typeId,
+                                          .transactionDate = product.stamp.createdAt,
+                                          .referenceNo = product.id,
+                                          .note = QString(),
+                                          .totalAmount = 0.0,
+                                          .businessId = who.businessId,
+                                          .stamp = {.createdBy = who.userId, .createdAt = product.stamp.createdAt}};
     const double total = product.openingStock * product.purchasePrice;
     const std::optional<QString> supplier =
         who.supplierId ? who.supplierId : (rows.isEmpty() ? std::nullopt : rows.front().supplierId);
@@ -31,28 +31,28 @@ cash::VoucherTransaction buildOpeningVoucher(const Product& product, const QList
                                                       .totalAmount = total,
                                                       .capital = total,
                                                       .updatedBy = who.userId,
-                                                      .updatedAt = product.updatedAt.value_or(0)});
+                                                      .updatedAt = product.stamp.updatedAt.value_or(0)});
 }
 
 cash::TransactionDetailLine buildOpeningLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
                                              const std::optional<cash::TransactionDetailLine>& stored,
                                              const OpeningVoucherAuthor& who) {
-    cash::TransactionDetailLine line = stored ? *stored
-                                              : cash::TransactionDetailLine{.id = uikit::generateUuid(),
-                                                                            .transactionId = voucherId,
-                                                                            .referenceNo = row.id,
-                                                                            .productId = product.id,
-                                                                            .batchNo = QString(),
-                                                                            .businessId = who.businessId,
-                                                                            .createdBy = who.userId,
-                                                                            .createdAt = row.createdAt};
+    cash::TransactionDetailLine line =
+        stored ? *stored
+               : cash::TransactionDetailLine{.id = uikit::generateUuid(),
+                                             .transactionId = voucherId,
+                                             .referenceNo = row.id,
+                                             .productId = product.id,
+                                             .batchNo = QString(),
+                                             .businessId = who.businessId,
+                                             .stamp = {.createdBy = who.userId, .createdAt = row.stamp.createdAt}};
     const double quantity = row.quantity.value_or(0.0);
     return cash::transactionDetailLineCopyWith(line, {.batchNo = row.batchNo.value_or(QString()),
                                                       .totalAmount = quantity * product.purchasePrice,
                                                       .quantity = quantity,
                                                       .unitPrice = product.purchasePrice,
                                                       .updatedBy = who.userId,
-                                                      .updatedAt = product.updatedAt.value_or(0)});
+                                                      .updatedAt = product.stamp.updatedAt.value_or(0)});
 }
 
 std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const cash::TransactionRepository& transactions,

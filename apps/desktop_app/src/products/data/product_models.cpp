@@ -25,8 +25,9 @@ using namespace database::fields;
 
 using ProductSerialRow = database::ProductSerialEntryTableData;
 constexpr auto serial = std::tuple{
-    MODEL_STORED(ProductSerial, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId,
-                 purchaseId, batchNo, productVariantId),
+    MODEL_STORED(ProductSerial, id),
+    MODEL_STAMP_STORED(ProductSerial, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(ProductSerial, businessId, serialNo, productId, purchaseId, batchNo, productVariantId),
 };
 
 // A copy keeps the business and the creator.
@@ -34,8 +35,10 @@ using OpeningBatchRow = database::ProductOpeningEntryTableData;
 using OpeningBatchChanges = OpeningBatchChange;
 constexpr auto batch = std::tuple{
     MODEL_EDITED(OpeningBatch, id, batchNo, mfgDate, expDate, quantity, productId, supplierId),
-    MODEL_STORED(OpeningBatch, businessId, createdBy),
-    MODEL_EDITED(OpeningBatch, updatedBy, createdAt, updatedAt, stockAdjustmentId),
+    MODEL_STORED(OpeningBatch, businessId),
+    MODEL_STAMP_STORED(OpeningBatch, createdBy),
+    MODEL_STAMP_EDITED(OpeningBatch, updatedBy, createdAt, updatedAt),
+    MODEL_EDITED(OpeningBatch, stockAdjustmentId),
 };
 
 constexpr auto stock = std::tuple{
@@ -62,7 +65,7 @@ constexpr auto product = std::tuple{
     MODEL_EDITED_OR_DEFAULT(Product, warrantyDays),
     MODEL_EDITED(Product, salePrice, genericNameId),
     MODEL_STORED(Product, businessId),
-    MODEL_EDITED(Product, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STAMP_EDITED(Product, createdBy, updatedBy, createdAt, updatedAt),
     MODEL_KEYED(Product, currentStock, currentStockValue, lastStockUpdate),
     record("genericName", &Product::genericName, catalogue::namedEntityToJson, &ProductChanges::genericName),
     record("category", &Product::category, catalogue::productCategoryToJson, &ProductChanges::category),
@@ -85,16 +88,16 @@ constexpr auto pickRow = std::tuple{
 
 using VariantAttributeValueRow = database::VariantAttributeValueTableData;
 constexpr auto attributeValue = std::tuple{
-    MODEL_STORED(VariantAttributeValue, id, variantId, attributeId, attributeValueId, businessId, createdBy, updatedBy,
-                 createdAt, updatedAt),
+    MODEL_STORED(VariantAttributeValue, id, variantId, attributeId, attributeValueId, businessId),
+    MODEL_STAMP_STORED(VariantAttributeValue, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 // A copy keeps the id, slug, serial, SKU, separator and stamps.
 using ProductVariantRow = database::ProductVariantTableData;
 using ProductVariantChanges = ProductVariantChange;
 constexpr auto variant = std::tuple{
-    MODEL_STORED(ProductVariant, id, slug, serialNo, sku, separator, businessId, createdBy, updatedBy, createdAt,
-                 updatedAt),
+    MODEL_STORED(ProductVariant, id, slug, serialNo, sku, separator, businessId),
+    MODEL_STAMP_STORED(ProductVariant, createdBy, updatedBy, createdAt, updatedAt),
     MODEL_EDITED(ProductVariant, barcode, variantName, productId, quantity, purchasePrice, mrpPrice, salePrice,
                  discountPercentage, discountAmount, batchNo, mfgDate, expDate, stockStatus, status, isDefault,
                  previewUrl),
@@ -233,8 +236,9 @@ database::ProductTableData productToTableData(const Product& p) {
                           minStockLevel, serialNo, discountPercentage, discountAmount, vat, isBatchWise, isManageStock,
                           categoryId, brandId, unitId, warrantyDays, genericNameId, salePrice, isSerialized),
     });
-    database::requireNonEmptyFields(
-        row.toString(), RECORD_REQUIRED_TEXTS(p, id, createdBy, businessId, categoryId, unitId, barcode, name));
+    database::requireNonEmptyFields(row.toString(),
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(p, id), RECORD_REQUIRED_CREATOR(p),
+                                     RECORD_REQUIRED_TEXT_ENTRIES(p, businessId, categoryId, unitId, barcode, name)});
     return row;
 }
 
@@ -243,7 +247,9 @@ std::vector<database::ProductSerialEntryTableData> productSerialsToTableData(con
     rows.reserve(size_t(serials.size()));
     for (const ProductSerial& s : serials) {
         rows.emplace_back(database::ProductSerialEntryTableData::Fields{
-            ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId, batchNo),
+            ROW_COPIED(s, id),
+            ROW_STAMP_COPIED(s, createdBy, createdAt),
+            ROW_COPIED(s, businessId, serialNo, productId, batchNo),
             .productVariantId = noneWhenEmpty(s.productVariantId),
         });
     }
@@ -258,7 +264,8 @@ database::ProductVariantTableData productVariantToTableData(const ProductVariant
                           status, isDefault, previewUrl, separator),
     });
     database::requireNonEmptyFields(
-        row.toString(), RECORD_REQUIRED_TEXTS(v, id, barcode, variantName, productId, businessId, createdBy));
+        row.toString(),
+        {RECORD_REQUIRED_TEXT_ENTRIES(v, id, barcode, variantName, productId, businessId), RECORD_REQUIRED_CREATOR(v)});
     return row;
 }
 
@@ -268,7 +275,8 @@ database::VariantAttributeValueTableData variantAttributeValueToTableData(const 
         ROW_COPIED(v, variantId, attributeId, attributeValueId),
     });
     database::requireNonEmptyFields(
-        row.toString(), RECORD_REQUIRED_TEXTS(v, id, variantId, attributeId, attributeValueId, businessId, createdBy));
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(v, id, variantId, attributeId, attributeValueId, businessId),
+                         RECORD_REQUIRED_CREATOR(v)});
     return row;
 }
 
@@ -277,17 +285,18 @@ database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatc
     const QString owner = productId.value_or(b.productId);
     database::ProductOpeningEntryTableData row({
         .id = b.id,
-        .createdBy = b.createdBy,
+        .createdBy = b.stamp.createdBy,
         // The entry's creator also stands as its updater.
-        .updatedBy = b.createdBy,
-        ROW_COPIED(b, createdAt, updatedAt, businessId, batchNo, mfgDate, expDate, quantity),
+        .updatedBy = b.stamp.createdBy,
+        ROW_STAMP_COPIED(b, createdAt, updatedAt),
+        ROW_COPIED(b, businessId, batchNo, mfgDate, expDate, quantity),
         .productId = owner,
         .supplierId = b.supplierId,
         .stockAdjustmentId = b.stockAdjustmentId,
     });
     database::requireNonEmptyFields(
         row.toString(),
-        {{"id", &b.id}, {"productId", &owner}, {"businessId", &b.businessId}, {"createdBy", &b.createdBy}});
+        {{"id", &b.id}, {"productId", &owner}, {"businessId", &b.businessId}, {"createdBy", &b.stamp.createdBy}});
     return row;
 }
 

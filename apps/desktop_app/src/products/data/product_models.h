@@ -17,8 +17,8 @@ namespace products {
 
 struct ProductSerial {
     QString id;
-    RECORD_STAMP_MEMBERS;
     QString businessId;
+    database::RecordStamp stamp{};
     QString serialNo;
     QString productId;
     // None for a serial entered as the product's opening stock, set for one bought with a purchase.
@@ -37,7 +37,7 @@ struct OpeningBatch {
     QString productId;
     std::optional<QString> supplierId{};
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<QString> stockAdjustmentId{};
     bool operator==(const OpeningBatch&) const = default;
 };
@@ -65,7 +65,7 @@ struct VariantAttributeValue {
     QString attributeId;
     QString attributeValueId;
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     bool operator==(const VariantAttributeValue&) const = default;
 };
 
@@ -92,7 +92,7 @@ struct ProductVariant {
     std::optional<QString> previewUrl{};
     std::optional<QString> separator{};
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     QList<VariantAttributeValue> attributeValues{};
     bool operator==(const ProductVariant&) const = default;
 };
@@ -137,7 +137,7 @@ struct Product {
     std::optional<double> salePrice{};
     std::optional<QString> genericNameId{};
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // Filled only by the stock queries.
     std::optional<double> currentStock{};
     std::optional<double> currentStockValue{};
@@ -237,9 +237,9 @@ database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatc
                                                                const std::optional<QString>& productId = std::nullopt);
 
 inline size_t qHash(const ProductSerial& s, size_t seed = 0) { return qHashMulti(seed, s.id, s.serialNo); }
-inline size_t qHash(const OpeningBatch& b, size_t seed = 0) { return qHashMulti(seed, b.id, b.createdAt); }
-inline size_t qHash(const Product& p, size_t seed = 0) { return qHashMulti(seed, p.id, p.createdAt); }
-inline size_t qHash(const ProductVariant& v, size_t seed = 0) { return qHashMulti(seed, v.id, v.createdAt); }
+inline size_t qHash(const OpeningBatch& b, size_t seed = 0) { return qHashMulti(seed, b.id, b.stamp.createdAt); }
+inline size_t qHash(const Product& p, size_t seed = 0) { return qHashMulti(seed, p.id, p.stamp.createdAt); }
+inline size_t qHash(const ProductVariant& v, size_t seed = 0) { return qHashMulti(seed, v.id, v.stamp.createdAt); }
 inline size_t qHash(const ProductPickItem& i, size_t seed = 0) { return qHashMulti(seed, i.id, i.name); }
 inline size_t qHash(const BatchStock& b, size_t seed = 0) { return qHashMulti(seed, b.productId, b.batchNo); }
 

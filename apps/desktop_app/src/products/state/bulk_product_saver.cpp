@@ -53,8 +53,8 @@ std::optional<QString> BulkRowWriter::write(const BulkRow& row, const QString& i
         const auto result = deps_.products.insertProduct(insert);
         return result.failureOrNone();
     }
-    product.updatedBy = deps_.userId;
-    product.updatedAt = now;
+    product.stamp.updatedBy = deps_.userId;
+    product.stamp.updatedAt = now;
     ProductUpdate update{.product = product, .openingBatchDiff = bulkOpeningBatchChanges(row)};
     for (OpeningBatch& batch : update.openingBatchDiff.keptItems) batch.productId = product.id;
     for (OpeningBatch& batch : update.openingBatchDiff.insertedItems) batch.productId = product.id;

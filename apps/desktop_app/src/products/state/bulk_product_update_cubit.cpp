@@ -225,9 +225,8 @@ void BulkProductUpdateCubit::setRowSerials(const QString& key, const QStringList
                 continue;
             }
             serials.append(ProductSerial{.id = uikit::generateUuid(),
-                                         .createdBy = deps_.userId,
-                                         .createdAt = now(),
                                          .businessId = deps_.businessId,
+                                         .stamp = {.createdBy = deps_.userId, .createdAt = now()},
                                          .serialNo = text,
                                          .productId = row.product.id});
         }
@@ -275,8 +274,8 @@ void BulkProductUpdateCubit::addProductRow() {
     product.id = uikit::generateUuid();
     product.barcode = generateProductBarcode();
     product.businessId = deps_.businessId;
-    product.createdBy = deps_.userId;
-    product.createdAt = now();
+    product.stamp.createdBy = deps_.userId;
+    product.stamp.createdAt = now();
     BulkRow row{.key = uikit::generateUuid(), .loadedProduct = emptyProduct(), .product = product,
                 .kind = BulkRowKind::newRow};
     putEdited(row);
@@ -289,8 +288,8 @@ void BulkProductUpdateCubit::duplicateRow(const QString& key) {
     Product product = source->product;
     product.id = uikit::generateUuid();
     product.barcode = generateProductBarcode();
-    product.createdBy = deps_.userId;
-    product.createdAt = now();
+    product.stamp.createdBy = deps_.userId;
+    product.stamp.createdAt = now();
     product.productSerials.clear();
     product.isSerialized = false;
     product.openingBatches.clear();
@@ -300,7 +299,7 @@ void BulkProductUpdateCubit::duplicateRow(const QString& key) {
         OpeningBatch batch = *source->batch;
         batch.id = uikit::generateUuid();
         batch.productId = product.id;
-        batch.createdAt = now();
+        batch.stamp.createdAt = now();
         row.batch = batch;
     }
     putEdited(row);

@@ -262,9 +262,8 @@ QString ProductEntryCubit::entryProductId() const { return state().product ? sta
 
 ProductSerial ProductEntryCubit::newSerial(const QString& serialNo, const std::optional<QString>& batchNo) const {
     return ProductSerial{.id = uikit::generateUuid(),
-                         .createdBy = session_.userId,
-                         .createdAt = now_(),
                          .businessId = session_.businessId,
+                         .stamp = {.createdBy = session_.userId, .createdAt = now_()},
                          .serialNo = serialNo,
                          .productId = entryProductId(),
                          .batchNo = batchNo};
@@ -296,8 +295,8 @@ OpeningBatch ProductEntryCubit::buildOpeningBatchFromDialog(const BatchDialogVal
     batch.quantity = uikit::parseAmountText(values.quantityText, 2).value_or(0.0);
     if (values.mfgDate) batch.mfgDate = values.mfgDate;
     if (values.expDate) batch.expDate = values.expDate;
-    batch.updatedAt = stamp;
-    batch.updatedBy = session_.userId;
+    batch.stamp.updatedAt = stamp;
+    batch.stamp.updatedBy = session_.userId;
     return batch;
 }
 
@@ -376,9 +375,9 @@ OpeningVoucherAuthor ProductEntryCubit::openingVoucherAuthor() const {
     return {session_.businessId, session_.userId, state().supplierId};
 }
 
-qint64 ProductEntryCubit::savedCreatedAt() const { return savedProduct_ ? savedProduct_->createdAt : 0; }
+qint64 ProductEntryCubit::savedCreatedAt() const { return savedProduct_ ? savedProduct_->stamp.createdAt : 0; }
 qint64 ProductEntryCubit::savedUpdatedAt() const {
-    return savedProduct_ ? savedProduct_->updatedAt.value_or(0) : 0;
+    return savedProduct_ ? savedProduct_->stamp.updatedAt.value_or(0) : 0;
 }
 
 Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& existing) const {
@@ -387,8 +386,7 @@ Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& e
     Product p = existing ? *existing
                          : Product{.id = newProductId_,
                                    .businessId = session_.businessId,
-                                   .createdBy = session_.userId,
-                                   .createdAt = stamp};
+                                   .stamp = {.createdBy = session_.userId, .createdAt = stamp}};
     RECORD_ASSIGNED(p, s, barcode, name, strength, netWeight, purchasePrice, mrpPrice, minStockLevel,
                     discountPercentage, discountAmount, salePrice, note, isBatchWise, isManageStock);
     p.openingStock = s.isManageStock ? s.openingStock : 0.0;
@@ -402,8 +400,8 @@ Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& e
     p.isSerialized = s.hasProductSerials || s.hasBatchSerials;
     p.productSerials = !s.isManageStock ? QList<ProductSerial>{} : activeProductSerials(s);
     if (existing) {
-        p.updatedAt = stamp;
-        p.updatedBy = session_.userId;
+        p.stamp.updatedAt = stamp;
+        p.stamp.updatedBy = session_.userId;
     }
     return p;
 }
@@ -413,8 +411,8 @@ OpeningBatch ProductEntryCubit::buildUnbatchedOpeningBatch(const std::optional<O
                                   : newOpeningBatch(savedProduct_ ? savedProduct_->id : newProductId_,
                                                     session_.businessId, session_.userId, savedCreatedAt());
     batch.quantity = unbatchedOpeningQuantity(state());
-    batch.updatedAt = savedUpdatedAt();
-    batch.updatedBy = session_.userId;
+    batch.stamp.updatedAt = savedUpdatedAt();
+    batch.stamp.updatedBy = session_.userId;
     batch.supplierId = state().supplierId;
     return batch;
 }

@@ -93,8 +93,8 @@ ProductEntryVariantRow ProductEntryCubit::newVariantRow(const QList<AttributeVal
     v.status = true;
     v.isDefault = false;
     v.businessId = session_.businessId;
-    v.createdBy = session_.userId;
-    v.createdAt = stamp;
+    v.stamp.createdBy = session_.userId;
+    v.stamp.createdAt = stamp;
     return ProductEntryVariantRow{.id = v.id, .variant = v, .values = values, .expanded = true};
 }
 
@@ -183,8 +183,7 @@ VariantAttributeValue ProductEntryCubit::newLink(const QString& variantId, const
                                  .attributeId = value.attributeId,
                                  .attributeValueId = value.id,
                                  .businessId = session_.businessId,
-                                 .createdBy = session_.userId,
-                                 .createdAt = now_()};
+                                 .stamp = {.createdBy = session_.userId, .createdAt = now_()}};
 }
 
 QList<ProductVariant> ProductEntryCubit::variantsToInsert() const {

@@ -79,10 +79,7 @@ OpeningBatch newOpeningBatch(const QString& productId, const QString& businessId
                         .quantity = 0.0,
                         .productId = productId,
                         .businessId = businessId,
-                        .createdBy = userId,
-                        .updatedBy = QString(),
-                        .createdAt = createdAt,
-                        .updatedAt = 0};
+                        .stamp = {.createdBy = userId, .updatedBy = QString(), .createdAt = createdAt, .updatedAt = 0}};
 }
 
 }  // namespace products

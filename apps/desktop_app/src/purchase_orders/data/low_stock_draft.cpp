@@ -20,8 +20,8 @@ Record newRecord(const LowStockDraftRequest& r) {
     Record record;
     record.id = r.makeId();
     record.businessId = r.businessId;
-    record.createdBy = r.userId;
-    record.createdAt = r.now;
+    record.stamp.createdBy = r.userId;
+    record.stamp.createdAt = r.now;
     return record;
 }
 

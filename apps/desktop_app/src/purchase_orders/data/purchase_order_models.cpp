@@ -86,8 +86,9 @@ using namespace database::fields;
 // An unknown status reads as a draft.
 using PurchaseOrderRow = database::PurchaseOrderTableData;
 constexpr auto order = std::tuple{
-    MODEL_STORED(PurchaseOrder, id, businessId, createdAt, updatedAt, createdBy, updatedBy, poNumber, supplierId,
-                 brandId, poDate, deliveryDate, supplierReferenceNo, notes),
+    MODEL_STORED(PurchaseOrder, id, businessId),
+    MODEL_STAMP_STORED(PurchaseOrder, createdAt, updatedAt, createdBy, updatedBy),
+    MODEL_STORED(PurchaseOrder, poNumber, supplierId, brandId, poDate, deliveryDate, supplierReferenceNo, notes),
     field(&PurchaseOrder::status,
           [](const PurchaseOrderRow& row) { return purchaseOrderStatusFromText(row.status()); }),
     MODEL_STORED(PurchaseOrder, subTotal, vatTotal, grandTotal, attachment, submittedBy, submittedAt),
@@ -96,8 +97,8 @@ constexpr auto order = std::tuple{
 using PurchaseOrderLineRow = database::PurchaseOrderDetailsTableData;
 constexpr auto line = std::tuple{
     MODEL_STORED(PurchaseOrderLine, id, purchaseOrderId, productId, productVariantId, description, sku, quantity, uomId,
-                 unitPrice, vatPercentage, baseAmount, vatAmount, lineTotal, businessId, createdBy, updatedBy,
-                 createdAt, updatedAt),
+                 unitPrice, vatPercentage, baseAmount, vatAmount, lineTotal, businessId),
+    MODEL_STAMP_STORED(PurchaseOrderLine, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 }  // namespace purchase_order_fields

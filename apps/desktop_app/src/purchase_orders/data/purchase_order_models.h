@@ -3,10 +3,9 @@
 // row conversions and the line amounts. Values: a change makes a copy. Times are milliseconds.
 #include "catalogue/data/catalogue_models.h"
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
-#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +38,7 @@ struct PurchaseOrderLine {
     double vatAmount = 0;
     double lineTotal = 0;
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};
     std::optional<products::ProductVariant> variant{};
     std::optional<catalogue::Unit> unit{};
@@ -48,7 +47,8 @@ struct PurchaseOrderLine {
 
 struct PurchaseOrder {
     QString id;
-    VOUCHER_STAMP_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
     QString poNumber;
     QString supplierId;  // empty while none is chosen
     std::optional<QString> brandId{};

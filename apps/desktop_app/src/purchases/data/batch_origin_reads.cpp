@@ -62,10 +62,10 @@ database::RepositoryResult<std::optional<products::OpeningBatch>> BatchOriginRea
             b.productId = r.value(5).toString();
             b.supplierId = optionalText(r.value(6));
             b.businessId = r.value(7).toString();
-            b.createdBy = r.value(8).toString();
-            b.updatedBy = optionalText(r.value(9));
-            b.createdAt = r.value(10).toLongLong();
-            b.updatedAt = optionalInteger(r.value(11));
+            b.stamp.createdBy = r.value(8).toString();
+            b.stamp.updatedBy = optionalText(r.value(9));
+            b.stamp.createdAt = r.value(10).toLongLong();
+            b.stamp.updatedAt = optionalInteger(r.value(11));
             b.stockAdjustmentId = optionalText(r.value(12));
             return b;
         });

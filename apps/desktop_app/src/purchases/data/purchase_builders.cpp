@@ -35,7 +35,7 @@ cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchas
                                                          const std::optional<cash::VoucherTransaction>& stored,
                                                          const PurchaseSaveContext& context) {
     cash::VoucherTransaction t =
-        vouchers::startVoucherTransaction(stored, {context.businessId, context.userId, purchase.createdAt});
+        vouchers::startVoucherTransaction(stored, {context.businessId, context.userId, purchase.stamp.createdAt});
     t.transactionTypeId = transactionTypeId;
     t.transactionDate = purchase.billDate;
     t.referenceNo = purchase.id;
@@ -48,8 +48,8 @@ cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchas
     t.cash = purchase.totalPaid;
     t.purchaseAdditionalCharges = entry.chargesTotal(context.decimals);
     t.purchaseDiscount = purchaseDiscountTotal(entry.discountAmount, entry.lines);
-    t.updatedAt = purchase.updatedAt.value_or(0);
-    t.updatedBy = context.userId;
+    t.stamp.updatedAt = purchase.stamp.updatedAt.value_or(0);
+    t.stamp.updatedBy = context.userId;
     return t;
 }
 
@@ -58,7 +58,7 @@ cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, cons
                                                   const PurchaseSaveContext& context) {
     const double rate = lineUnitRate(line);
     cash::TransactionDetailLine row = vouchers::startVoucherStockRow(
-        stored, {context.businessId, context.userId, line.createdAt}, transactionId, line.id);
+        stored, {context.businessId, context.userId, line.stamp.createdAt}, transactionId, line.id);
     row.productId = line.productId;
     row.serviceId.reset();
     row.vat.reset();
@@ -67,8 +67,8 @@ cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, cons
     row.quantity = line.quantity / rate;
     row.unitPrice = line.price * rate;
     row.totalAmount = uikit::roundHalfAwayFromZero(purchaseLineSubtotal(line), context.decimals);
-    row.updatedBy = context.userId;
-    row.updatedAt = line.updatedAt.value_or(0);
+    row.stamp.updatedBy = context.userId;
+    row.stamp.updatedAt = line.stamp.updatedAt.value_or(0);
     return row;
 }
 

@@ -13,9 +13,11 @@ using namespace database::fields;
 // No JSON form; the id, business and creation are never replaced.
 using PurchaseRow = database::PurchaseTableData;
 constexpr auto header = std::tuple{
-    MODEL_STORED(Purchase, id, businessId, createdAt, createdBy),
-    MODEL_EDITED(Purchase, updatedAt, updatedBy, billNo, billDate, discountPercentage, discountAmount, totalBill,
-                 previousBalance, duePay, advancePay, totalPaid, supplierId, paymentModeId, attachment, note),
+    MODEL_STORED(Purchase, id, businessId),
+    MODEL_STAMP_STORED(Purchase, createdAt, createdBy),
+    MODEL_STAMP_EDITED(Purchase, updatedAt, updatedBy),
+    MODEL_EDITED(Purchase, billNo, billDate, discountPercentage, discountAmount, totalBill, previousBalance, duePay,
+                 advancePay, totalPaid, supplierId, paymentModeId, attachment, note),
     MODEL_COPIED(Purchase, supplier, paymentMode, lines, charges, creatorName),
 };
 
@@ -24,7 +26,8 @@ constexpr auto line = std::tuple{
     MODEL_STORED(PurchaseLine, id, quantity, price, batchNo, mrpPrice),
     field("sale_price", &PurchaseLine::minSalePrice, &PurchaseLineRow::minSalePrice),
     MODEL_STORED(PurchaseLine, mfgDate, expDate, discountPercentage, discount, productId, purchaseId, unitId,
-                 unitConversionId, businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 unitConversionId, businessId),
+    MODEL_STAMP_STORED(PurchaseLine, createdBy, updatedBy, createdAt, updatedAt),
     record("product", &PurchaseLine::product, products::productToJson),
     record("unit", &PurchaseLine::unit, catalogue::unitToJson),
     nullKey("unitConversion"),
@@ -33,8 +36,8 @@ constexpr auto line = std::tuple{
 
 using PurchaseAdditionalChargeRow = database::PurchaseAdditionalChargeTableData;
 constexpr auto charge = std::tuple{
-    MODEL_STORED(PurchaseAdditionalCharge, id, amount, additionalChargeId, purchaseId, businessId, createdBy, updatedBy,
-                 createdAt, updatedAt),
+    MODEL_STORED(PurchaseAdditionalCharge, id, amount, additionalChargeId, purchaseId, businessId),
+    MODEL_STAMP_STORED(PurchaseAdditionalCharge, createdBy, updatedBy, createdAt, updatedAt),
     record("additionalCharge", &PurchaseAdditionalCharge::additionalCharge, settings::additionalChargeToJson),
 };
 

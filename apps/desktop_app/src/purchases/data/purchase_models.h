@@ -5,14 +5,13 @@
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/unit_models.h"
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include <nlohmann/json.hpp>
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
-#include "vouchers/data/voucher_stamp_members.h"
 #include "vouchers/data/voucher_list_models.h"
 
 #include <QList>
@@ -48,7 +47,7 @@ struct PurchaseLine {
     QString unitId{};
     std::optional<QString> unitConversionId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};
     // With the conversion rate of the line's unit (1 for the product's own unit).
     std::optional<catalogue::Unit> unit{};
@@ -64,14 +63,15 @@ struct PurchaseAdditionalCharge {
     QString additionalChargeId{};
     QString purchaseId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<settings::AdditionalCharge> additionalCharge{};
     bool operator==(const PurchaseAdditionalCharge&) const = default;
 };
 
 struct Purchase {
     QString id{};
-    VOUCHER_STAMP_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
     QString billNo{};
     qint64 billDate = 0;
     std::optional<double> discountPercentage{};

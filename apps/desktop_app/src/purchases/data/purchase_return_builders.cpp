@@ -54,7 +54,7 @@ cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraf
                                                         const QString& transactionTypeId,
                                                         const std::optional<cash::VoucherTransaction>& stored) {
     cash::VoucherTransaction t = vouchers::startReturnTransaction(
-        stored, {draft.businessId, draft.userId, saving.createdAt}, transactionTypeId, saving.id);
+        stored, {draft.businessId, draft.userId, saving.stamp.createdAt}, transactionTypeId, saving.id);
     const double linesTotal = purchaseReturnLinesTotal(draft.lines);
     const PurchaseReturnBalance balance = purchaseReturnBalance(linesTotal, draft.paidAmount);
     t.supplierId = saving.supplierId;
@@ -72,8 +72,8 @@ cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDra
                                                          const PurchaseReturnLine& line, const QString& transactionId,
                                                          const std::optional<cash::TransactionDetailLine>& stored) {
     const double rate = returnLineRate(line);
-    cash::TransactionDetailLine d =
-        vouchers::startVoucherStockRow(stored, {draft.businessId, draft.userId, line.createdAt}, transactionId, line.id);
+    cash::TransactionDetailLine d = vouchers::startVoucherStockRow(
+        stored, {draft.businessId, draft.userId, line.stamp.createdAt}, transactionId, line.id);
     if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
     d.totalAmount = purchaseReturnLineAmount(line);
     vouchers::finishReturnStockRow(d, line, rate, draft.userId);

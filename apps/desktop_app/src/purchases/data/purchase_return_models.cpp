@@ -13,9 +13,11 @@ using namespace database::fields;
 // No JSON form; the id, number, business and creation are never replaced.
 using PurchaseReturnRow = database::PurchaseReturnTableData;
 constexpr auto header = std::tuple{
-    MODEL_STORED(PurchaseReturn, id, returnNo, businessId, createdAt, createdBy),
-    MODEL_EDITED(PurchaseReturn, returnDate, totalAmount, totalPaid, supplierId, paymentModeId, updatedAt, updatedBy,
-                 attachment, note),
+    MODEL_STORED(PurchaseReturn, id, returnNo, businessId),
+    MODEL_STAMP_STORED(PurchaseReturn, createdAt, createdBy),
+    MODEL_EDITED(PurchaseReturn, returnDate, totalAmount, totalPaid, supplierId, paymentModeId),
+    MODEL_STAMP_EDITED(PurchaseReturn, updatedAt, updatedBy),
+    MODEL_EDITED(PurchaseReturn, attachment, note),
     MODEL_COPIED(PurchaseReturn, supplier, paymentMode, lines, charges),
 };
 
@@ -25,19 +27,21 @@ constexpr auto line = std::tuple{
     field(&PurchaseReturnLine::discountAmount, &PurchaseReturnLineRow::discount),
     field(&PurchaseReturnLine::discountPercent, &PurchaseReturnLineRow::discountPercentage),
     MODEL_STORED(PurchaseReturnLine, billNo, productId, purchaseReturnId, unitId, unitConversionId, purchaseDetailsId,
-                 businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 businessId),
+    MODEL_STAMP_STORED(PurchaseReturnLine, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 using PurchaseReturnAdditionalChargeRow = database::PurchaseReturnAdditionalChargeTableData;
 constexpr auto charge = std::tuple{
-    MODEL_STORED(PurchaseReturnAdditionalCharge, id, amount, additionalChargeId, purchaseReturnId, businessId,
-                 createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(PurchaseReturnAdditionalCharge, id, amount, additionalChargeId, purchaseReturnId, businessId),
+    MODEL_STAMP_STORED(PurchaseReturnAdditionalCharge, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 using PurchaseReturnSerialRow = database::PurchaseReturnProductSerialTableData;
 constexpr auto serial = std::tuple{
-    MODEL_STORED(PurchaseReturnSerial, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId,
-                 purchaseReturnId),
+    MODEL_STORED(PurchaseReturnSerial, id),
+    MODEL_STAMP_STORED(PurchaseReturnSerial, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(PurchaseReturnSerial, businessId, serialNo, productId, purchaseReturnId),
 };
 
 }  // namespace purchase_return_fields

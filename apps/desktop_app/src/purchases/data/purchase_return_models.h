@@ -3,9 +3,8 @@
 // purchase), its additional charges and the serial numbers sent back. Values: a change makes a
 // copy. Times are milliseconds since the epoch; a line's unit carries its rate against the
 // product's own unit (own-unit quantity = quantity / rate).
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 #include "purchases/data/purchase_models.h"
-#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QString>
 
@@ -20,8 +19,8 @@ enum class PurchaseReturnType { all, cash, due };
 
 struct PurchaseReturnSerial {
     QString id{};
-    RECORD_STAMP_MEMBERS;
     QString businessId{};
+    database::RecordStamp stamp{};
     QString serialNo{};
     QString productId{};
     // Empty until the return is saved.
@@ -46,7 +45,7 @@ struct PurchaseReturnLine {
     // The purchase line sent back.
     QString purchaseDetailsId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};
     std::optional<catalogue::Unit> unit{};
     std::optional<QString> purchaseId{};
@@ -63,7 +62,7 @@ struct PurchaseReturnAdditionalCharge {
     QString additionalChargeId{};
     QString purchaseReturnId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<settings::AdditionalCharge> additionalCharge{};
     bool operator==(const PurchaseReturnAdditionalCharge&) const = default;
 };
@@ -78,7 +77,8 @@ struct PurchaseReturn {
     std::optional<double> totalPaid{};
     QString supplierId{};
     QString paymentModeId{};
-    VOUCHER_STAMP_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
     // Name of the stored image (no extension); empty or none without one.
     std::optional<QString> attachment{};
     std::optional<QString> note{};

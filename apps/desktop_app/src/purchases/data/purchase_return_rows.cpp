@@ -48,7 +48,9 @@ std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerial
         lines, [](const PurchaseReturnLine& line) { return &line.returnsProductSerials; },
         [&](const PurchaseReturnSerial& s) {
             return database::PurchaseReturnProductSerialTableData({
-                ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
+                ROW_COPIED(s, id),
+                ROW_STAMP_COPIED(s, createdBy, createdAt),
+                ROW_COPIED(s, businessId, serialNo, productId),
                 .purchaseReturnId = purchaseReturnId,
             });
         });

@@ -42,9 +42,10 @@ std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std:
         if (!line.productSerials) continue;
         for (const products::ProductSerial& s : *line.productSerials) {
             database::ProductSerialEntryTableData row({
-                ROW_COPIED(s, id, createdBy),
+                ROW_COPIED(s, id),
+                ROW_STAMP_COPIED(s, createdBy),
                 .updatedBy = std::nullopt,
-                .createdAt = s.createdAt,
+                .createdAt = s.stamp.createdAt,
                 .updatedAt = std::nullopt,
                 ROW_COPIED(s, businessId, serialNo, productId),
                 .purchaseId = purchaseId,

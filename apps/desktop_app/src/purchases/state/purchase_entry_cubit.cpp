@@ -255,8 +255,9 @@ void PurchaseEntryCubit::loadExistingPurchase() {
     std::vector<PurchaseLine> lines = entry.lines.value_or(std::vector<PurchaseLine>{});
     for (const PurchaseLine& line : lines)
         if (line.product) s.cartProducts.push_back(*line.product);
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const PurchaseLine& a, const PurchaseLine& b) { return a.createdAt > b.createdAt; });
+    std::stable_sort(lines.begin(), lines.end(), [](const PurchaseLine& a, const PurchaseLine& b) {
+        return a.stamp.createdAt > b.stamp.createdAt;
+    });
     s.lines = std::move(lines);
     s.discountPercentage = entry.discountPercentage.value_or(0);
     s.discountAmount = entry.discountAmount.value_or(0);

@@ -29,7 +29,7 @@ void loadPurchaseWithCreator(const PurchaseListServices& services, const QString
         return;
     }
     QPointer<QObject> alive(context);
-    services.creatorName(purchase.createdBy).then(context, [alive, purchase, then](const QString& name) mutable {
+    services.creatorName(purchase.stamp.createdBy).then(context, [alive, purchase, then](const QString& name) mutable {
         if (!alive) return;
         purchase.creatorName = name;
         if (then) then(purchase);

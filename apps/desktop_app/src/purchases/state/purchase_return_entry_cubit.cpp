@@ -495,8 +495,11 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
         const auto read = services_.returns.returnableSerials(bought->productId, bought->purchaseId);
         QList<products::ProductSerial> serials;
         for (const PurchaseReturnSerial& own : line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
-            serials.append({.id = own.id, .createdBy = own.createdBy, .createdAt = own.createdAt,
-                            .businessId = own.businessId, .serialNo = own.serialNo, .productId = own.productId,
+            serials.append({.id = own.id,
+                            .businessId = own.businessId,
+                            .stamp = {.createdBy = own.stamp.createdBy, .createdAt = own.stamp.createdAt},
+                            .serialNo = own.serialNo,
+                            .productId = own.productId,
                             .purchaseId = bought->purchaseId});
         if (read.ok())
             for (const products::ProductSerial& r : read.value()) serials.append(r);

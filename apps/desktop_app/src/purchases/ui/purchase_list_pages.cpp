@@ -188,8 +188,9 @@ void PurchaseListPage::render() {
 
 std::vector<PurchaseLine> purchaseDetailsLines(const Purchase& purchase) {
     std::vector<PurchaseLine> lines = purchase.lines.value_or(std::vector<PurchaseLine>{});
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const PurchaseLine& a, const PurchaseLine& b) { return a.createdAt > b.createdAt; });
+    std::stable_sort(lines.begin(), lines.end(), [](const PurchaseLine& a, const PurchaseLine& b) {
+        return a.stamp.createdAt > b.stamp.createdAt;
+    });
     return lines;
 }
 

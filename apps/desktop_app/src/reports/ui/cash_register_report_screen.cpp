@@ -239,7 +239,7 @@ void CashRegisterReportScreen::printRow(const cash::CashRegisterReportRow& row, 
         self->printRead_ = totalsHold;
         // The register's own totals: an open one counts everything its user did since the opening.
         *totalsHold = self->registers_.watchRegisterTotals(
-            stored->businessId, stored->createdBy, stored->openAt.value_or(0), stored->openingBalance.value_or(0),
+            stored->businessId, stored->stamp.createdBy, stored->openAt.value_or(0), stored->openingBalance.value_or(0),
             stored->closeAt, [self, row, dayClosing, stored = *stored, totalsHold](const cash::RegisterTotals& totals) {
                 if (!self || self->printRead_ != totalsHold) return;
                 self->printRead_.reset();

@@ -64,8 +64,8 @@ std::vector<sales::SaleInstallment> generateInstallmentSchedule(const Installmen
         i.amount = amounts[size_t(j - 1)];
         i.isCredit = false;
         i.businessId = input.businessId;
-        i.createdBy = input.userId;
-        i.createdAt = now.toMSecsSinceEpoch();
+        i.stamp.createdBy = input.userId;
+        i.stamp.createdAt = now.toMSecsSinceEpoch();
         out.push_back(std::move(i));
     }
     return out;

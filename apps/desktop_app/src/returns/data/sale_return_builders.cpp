@@ -28,7 +28,7 @@ cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft
                                                     const QString& transactionTypeId,
                                                     const std::optional<cash::VoucherTransaction>& stored) {
     cash::VoucherTransaction t = vouchers::startReturnTransaction(
-        stored, {draft.businessId, draft.userId, saving.createdAt}, transactionTypeId, saving.id);
+        stored, {draft.businessId, draft.userId, saving.stamp.createdAt}, transactionTypeId, saving.id);
     const double paid = saving.totalPaid.value_or(0);
     const double subtotal = saleReturnLinesTotal(draft.lines);
     t.customerId = saving.customerId;
@@ -47,8 +47,8 @@ cash::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& dra
                                                       const std::optional<cash::TransactionDetailLine>& stored) {
     const SaleReturnLineBase& l = baseOf(line);
     const double rate = lineRate(l);
-    cash::TransactionDetailLine d =
-        vouchers::startVoucherStockRow(stored, {draft.businessId, draft.userId, l.createdAt}, transactionId, l.id);
+    cash::TransactionDetailLine d = vouchers::startVoucherStockRow(
+        stored, {draft.businessId, draft.userId, l.stamp.createdAt}, transactionId, l.id);
     if (const auto* invoiceLine = std::get_if<SaleReturnLine>(&line))
         if (invoiceLine->saleDetails && invoiceLine->saleDetails->batchNo) d.batchNo = invoiceLine->saleDetails->batchNo;
     d.totalAmount = returnLineTotal(l);

@@ -33,7 +33,9 @@ using namespace database::fields;
 using SaleReturnRow = database::SaleReturnTableData;
 constexpr auto header = std::tuple{
     MODEL_STORED(SaleReturn, id, returnNo, returnDate, totalAmount, previousBalance, totalPaid, customerId,
-                 paymentModeId, businessId, createdAt, updatedAt, createdBy, updatedBy, attachment, note),
+                 paymentModeId, businessId),
+    MODEL_STAMP_STORED(SaleReturn, createdAt, updatedAt, createdBy, updatedBy),
+    MODEL_STORED(SaleReturn, attachment, note),
 };
 
 // What both line rows hold; an absent cost reads as 0.
@@ -43,7 +45,8 @@ constexpr auto lineBase = std::tuple{
     MODEL_STORED_OR_DEFAULT(SaleReturnLineBase, purchasePrice),
     field(&SaleReturnLineBase::discountAmount, &SaleReturnLineBaseRow::discount),
     MODEL_STORED(SaleReturnLineBase, discountPercentage, vat, productId, unitId, unitConversionId, saleReturnId,
-                 businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 businessId),
+    MODEL_STAMP_STORED(SaleReturnLineBase, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 using SaleReturnLineRow = database::SaleReturnDetailsTableData;
@@ -52,14 +55,16 @@ constexpr auto line =
 
 using SaleReturnAdditionalChargeRow = database::SaleReturnAdditionalChargeTableData;
 constexpr auto charge = std::tuple{
-    MODEL_STORED(SaleReturnAdditionalCharge, id, amount, additionalChargeId, saleReturnId, businessId, createdBy,
-                 updatedBy, createdAt, updatedAt),
+    MODEL_STORED(SaleReturnAdditionalCharge, id, amount, additionalChargeId, saleReturnId, businessId),
+    MODEL_STAMP_STORED(SaleReturnAdditionalCharge, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 // The update is not read.
 using SaleReturnProductSerialRow = database::SaleReturnProductSerialTableData;
 constexpr auto serial = std::tuple{
-    MODEL_STORED(SaleReturnProductSerial, id, createdBy, createdAt, businessId, serialNo, productId, saleReturnId),
+    MODEL_STORED(SaleReturnProductSerial, id),
+    MODEL_STAMP_STORED(SaleReturnProductSerial, createdBy, createdAt),
+    MODEL_STORED(SaleReturnProductSerial, businessId, serialNo, productId, saleReturnId),
 };
 
 }  // namespace sale_return_fields

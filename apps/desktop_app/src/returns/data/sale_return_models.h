@@ -5,13 +5,12 @@
 // own unit (how many of the unit make one own unit: 1 for the own unit).
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/unit_models.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "sales/data/sale_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
-#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QString>
 
@@ -27,8 +26,8 @@ enum class SaleReturnType { all, cash, due };
 
 struct SaleReturnProductSerial {
     QString id{};
-    RECORD_STAMP_MEMBERS;
     QString businessId{};
+    database::RecordStamp stamp{};
     QString serialNo{};
     QString productId{};
     QString saleReturnId{};
@@ -54,7 +53,7 @@ struct SaleReturnLineBase {
     // Empty until the return is saved.
     QString saleReturnId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};
     std::optional<catalogue::Unit> unit{};
     std::optional<catalogue::UnitConversion> unitConversion{};
@@ -93,7 +92,7 @@ struct SaleReturnAdditionalCharge {
     QString additionalChargeId{};
     QString saleReturnId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<settings::AdditionalCharge> additionalCharge{};
     friend bool operator==(const SaleReturnAdditionalCharge&, const SaleReturnAdditionalCharge&) = default;
 };
@@ -110,7 +109,8 @@ struct SaleReturn {
     std::optional<double> totalPaid{};
     std::optional<QString> customerId{};
     QString paymentModeId{};
-    VOUCHER_STAMP_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
     // Name of the stored image (no extension); empty or none without one.
     std::optional<QString> attachment{};
     std::optional<QString> note{};

@@ -65,7 +65,9 @@ std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const 
         },
         [&](const SaleReturnProductSerial& s) {
             return database::SaleReturnProductSerialTableData({
-                ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
+                ROW_COPIED(s, id),
+                ROW_STAMP_COPIED(s, createdBy, createdAt),
+                ROW_COPIED(s, businessId, serialNo, productId),
                 .saleReturnId = saleReturnId,
             });
         });

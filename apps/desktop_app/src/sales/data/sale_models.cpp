@@ -12,24 +12,28 @@ using namespace database::fields;
 // No JSON form; id, businessId, createdAt, createdBy and isQuickSale are never replaced.
 using SaleRow = database::SaleTableData;
 constexpr auto header = std::tuple{
-    MODEL_STORED(Sale, id, isQuickSale, businessId, createdAt, createdBy),
+    MODEL_STORED(Sale, id, isQuickSale, businessId),
+    MODEL_STAMP_STORED(Sale, createdAt, createdBy),
     MODEL_EDITED(Sale, invoiceNo, invoiceDate, discountPercentage, discountAmount, totalInvoiceAmount, dueCollection,
-                 advanceCollection, totalPaid, previousBalance, receiveAmount, customerId, paymentModeId, updatedAt,
-                 updatedBy, attachment, note),
+                 advanceCollection, totalPaid, previousBalance, receiveAmount, customerId, paymentModeId),
+    MODEL_STAMP_EDITED(Sale, updatedAt, updatedBy),
+    MODEL_EDITED(Sale, attachment, note),
     MODEL_COPIED(Sale, overPriceTotal, soldByName, customer, paymentMode, lines, additionalCharges, installments),
 };
 
 using SaleProductSerialRow = database::SaleProductSerialTableData;
 constexpr auto serial = std::tuple{
-    MODEL_STORED(SaleProductSerial, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId,
-                 saleId),
+    MODEL_STORED(SaleProductSerial, id),
+    MODEL_STAMP_STORED(SaleProductSerial, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(SaleProductSerial, businessId, serialNo, productId, saleId),
 };
 
 // The days are the line editor's (0 when read).
 using ProductWarrantyRow = database::WarrantyTableData;
 constexpr auto warranty = std::tuple{
     MODEL_STORED(ProductWarranty, id, purchaseVoucherNo, purchaseDate, supplierId, productId, saleVoucherNo,
-                 productSerialNo, saleDate, lastWarrantyDate, businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 productSerialNo, saleDate, lastWarrantyDate, businessId),
+    MODEL_STAMP_STORED(ProductWarranty, createdBy, updatedBy, createdAt, updatedAt),
     MODEL_KEYED(ProductWarranty, warrantyDays),
     record("supplier", &ProductWarranty::supplier, parties::partyToJson),
 };
@@ -41,7 +45,8 @@ constexpr auto line = std::tuple{
     MODEL_EDITED(SaleLine, id, quantity, price),
     MODEL_EDITED_OR_DEFAULT(SaleLine, purchasePrice),
     MODEL_EDITED(SaleLine, batchNo, discount, discountPercentage, vat, productId, serviceId, saleId, unitId,
-                 unitConversionId, note, businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 unitConversionId, note, businessId),
+    MODEL_STAMP_EDITED(SaleLine, createdBy, updatedBy, createdAt, updatedAt),
     record("product", &SaleLine::product, products::productToJson, &SaleLineChanges::product),
     record("service", &SaleLine::service, catalogue::serviceToJson, &SaleLineChanges::service),
     record("unit", &SaleLine::unit, catalogue::unitToJson, &SaleLineChanges::unit),
@@ -54,8 +59,9 @@ constexpr auto line = std::tuple{
 
 using SaleAdditionalChargeRow = database::SaleAdditionalChargeTableData;
 constexpr auto charge = std::tuple{
-    MODEL_STORED(SaleAdditionalCharge, id, amount, additionalChargeId, saleId, businessId, createdBy, updatedBy,
-                 createdAt, updatedAt, isMyExpense),
+    MODEL_STORED(SaleAdditionalCharge, id, amount, additionalChargeId, saleId, businessId),
+    MODEL_STAMP_STORED(SaleAdditionalCharge, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_STORED(SaleAdditionalCharge, isMyExpense),
     record("additionalCharge", &SaleAdditionalCharge::additionalCharge, settings::additionalChargeToJson),
 };
 
@@ -63,7 +69,8 @@ constexpr auto charge = std::tuple{
 using SaleInstallmentRow = database::SaleInstallmentTableData;
 constexpr auto installment = std::tuple{
     MODEL_EDITED(SaleInstallment, id, name, phone, address, saleId, installmentNumber, installmentType, serialNo,
-                 dueDate, amount, isCredit, businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 dueDate, amount, isCredit, businessId),
+    MODEL_STAMP_EDITED(SaleInstallment, createdBy, updatedBy, createdAt, updatedAt),
     MODEL_COPIED(SaleInstallment, customerName, customerPhone, customerAddress, invoiceNo, partyId),
 };
 

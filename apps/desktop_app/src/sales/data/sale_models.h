@@ -6,12 +6,11 @@
 #include "catalogue/data/service_models.h"
 #include "catalogue/data/unit_models.h"
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
-#include "vouchers/data/voucher_stamp_members.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -28,8 +27,8 @@ enum class SaleType { all, cash, due };
 // no other member counts, so never deduplicate serials by value.
 struct SaleProductSerial {
     QString id{};
-    RECORD_STAMP_MEMBERS;
     QString businessId{};
+    database::RecordStamp stamp{};
     QString serialNo{};
     QString productId{};
     QString saleId{};
@@ -48,7 +47,7 @@ struct ProductWarranty {
     qint64 saleDate = 0;
     qint64 lastWarrantyDate = 0;
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // Set by the line editor; not stored (0 when read).
     qint64 warrantyDays = 0;
     // Not stored.
@@ -76,7 +75,7 @@ struct SaleLine {
     std::optional<QString> unitConversionId{};
     std::optional<QString> note{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};
     std::optional<catalogue::Service> service{};
     // With its conversion rate relative to the product's own unit (1 for that unit).
@@ -98,7 +97,7 @@ struct SaleAdditionalCharge {
     QString additionalChargeId{};
     QString saleId{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // The shop's own expense: not counted in the sale total.
     bool isMyExpense = false;
     std::optional<settings::AdditionalCharge> additionalCharge{};
@@ -124,7 +123,7 @@ struct SaleInstallment {
     // Collected; stored in "is_collected".
     bool isCredit = false;
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // Not stored: filled by the installment and payment lists.
     std::optional<QString> customerName{};
     std::optional<QString> customerPhone{};
@@ -155,7 +154,8 @@ struct Sale {
     bool isQuickSale = false;
     QString customerId{};
     QString paymentModeId{};
-    VOUCHER_STAMP_MEMBERS;
+    QString businessId{};
+    database::RecordStamp stamp{};
     // File name (no extension) of the sale's image in the attachments folder.
     std::optional<QString> attachment{};
     std::optional<QString> note{};

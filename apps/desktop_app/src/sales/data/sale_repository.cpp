@@ -426,7 +426,7 @@ RepositoryResult<std::optional<Sale>> SaleRepository::readSaleById(const QString
             const auto seller = client_.getFirstOrNull(
                 QStringLiteral("SELECT \"user_name\" FROM \"user_business\" WHERE \"user_id\" = ? "
                                "ORDER BY \"business_id\" = ? DESC, \"id\" LIMIT 1"),
-                {sale.createdBy, sale.businessId});
+                {sale.stamp.createdBy, sale.businessId});
             if (seller && !seller->value(0).isNull()) sale.soldByName = seller->value(0).toString();
             return std::move(sale);
         });

@@ -93,7 +93,9 @@ std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vect
         if (!line.productSerials) continue;
         for (const SaleProductSerial& s : *line.productSerials)
             rows.emplace_back(database::SaleProductSerialTableData::Fields{
-                ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
+                ROW_COPIED(s, id),
+                ROW_STAMP_COPIED(s, createdBy, createdAt),
+                ROW_COPIED(s, businessId, serialNo, productId),
                 .saleId = saleId,
             });
     }

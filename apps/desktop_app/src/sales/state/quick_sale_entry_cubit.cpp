@@ -189,7 +189,7 @@ cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
     if (existing) {
         t = *existing;
     } else {
-        vouchers::stampNewRow(t, {setup_.businessId, setup_.userId}, sale.createdAt);
+        vouchers::stampNewRow(t, {setup_.businessId, setup_.userId}, sale.stamp.createdAt);
         t.transactionTypeId = typeId;
         t.referenceNo = sale.id;
     }
@@ -202,7 +202,7 @@ cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
     t.advanceReceive = sale.advanceCollection.value_or(0);
     t.cash = sale.totalPaid.value_or(0);
     t.note = note_;
-    vouchers::stampChangedRow(t, setup_.userId, sale.updatedAt.value_or(0));
+    vouchers::stampChangedRow(t, setup_.userId, sale.stamp.updatedAt.value_or(0));
     return t;
 }
 

@@ -41,7 +41,7 @@ void SaleDetailsCubit::close() {
 }
 
 void SaleDetailsCubit::loadSaleDetails(const Sale& sale) {
-    core::thenOn(businesses_.watchUserBusiness(sale.createdBy, businessId_), this,
+    core::thenOn(businesses_.watchUserBusiness(sale.stamp.createdBy, businessId_), this,
                  [this, sale](QFuture<accounts::UserBusiness> member) {
                      if (closed_) return;
                      Sale shown = sale;

@@ -65,7 +65,7 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
 cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
                                               const std::optional<cash::VoucherTransaction>& existing,
                                               const QString& saleTypeId, const SaleBuildContext& context) {
-    cash::VoucherTransaction base = storedOrNew(existing, context, sale.createdAt);
+    cash::VoucherTransaction base = storedOrNew(existing, context, sale.stamp.createdAt);
     if (!existing) {
         base.transactionTypeId = saleTypeId;
         base.referenceNo = sale.id;
@@ -73,21 +73,20 @@ cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const
         base.paymentModeId = state.payMode.id;
         base.totalAmount = 0;
     }
-    return cash::voucherTransactionCopyWith(
-        base, cash::VoucherTransactionChanges{
-                  .transactionDate = sale.invoiceDate,
-                  .customerId = sale.customerId,
-                  .paymentModeId = state.payMode.id,
-                  .totalAmount = sale.totalInvoiceAmount,
-                  .vat = saleLineVatSum(state.lines),
-                  .receivable = sale.dueCollection.value_or(0),
-                  .advanceReceive = sale.advanceCollection.value_or(0),
-                  .cash = sale.totalPaid.value_or(0),
-                  .salesAdditionalCharges = saleChargesOfState(state),
-                  .salesDiscount = saleTotalWithDiscount(state),
-                  .updatedBy = context.userId,
-                  .updatedAt = sale.updatedAt.value_or(0),
-              });
+    return cash::voucherTransactionCopyWith(base, cash::VoucherTransactionChanges{
+                                                      .transactionDate = sale.invoiceDate,
+                                                      .customerId = sale.customerId,
+                                                      .paymentModeId = state.payMode.id,
+                                                      .totalAmount = sale.totalInvoiceAmount,
+                                                      .vat = saleLineVatSum(state.lines),
+                                                      .receivable = sale.dueCollection.value_or(0),
+                                                      .advanceReceive = sale.advanceCollection.value_or(0),
+                                                      .cash = sale.totalPaid.value_or(0),
+                                                      .salesAdditionalCharges = saleChargesOfState(state),
+                                                      .salesDiscount = saleTotalWithDiscount(state),
+                                                      .updatedBy = context.userId,
+                                                      .updatedAt = sale.stamp.updatedAt.value_or(0),
+                                                  });
 }
 
 cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& state, const SaleLine& line,
@@ -96,22 +95,22 @@ cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& sta
                                                        const SaleBuildContext& context) {
     const int d = state.decimalPoint;
     const double rate = vouchers::conversionRateOf(line.unit);
-    cash::TransactionDetailLine base = storedOrNew(existing, context, line.createdAt);
+    cash::TransactionDetailLine base = storedOrNew(existing, context, line.stamp.createdAt);
     if (!existing) {
         base.transactionId = transactionId;
         base.referenceNo = line.id;
     }
-    cash::TransactionDetailLine detail = cash::transactionDetailLineCopyWith(
-        base, cash::TransactionDetailLineChanges{
-                  .batchNo = line.batchNo.value_or(QString()),
-                  .totalAmount = saleLineTotal(line, d),
-                  .quantity = line.quantity / rate,
-                  .unitPrice = line.price * rate,
-                  .discount = line.discount.value_or(0),
-                  .vat = saleLineVatAmount(line, d),
-                  .updatedBy = context.userId,
-                  .updatedAt = line.updatedAt.value_or(0),
-              });
+    cash::TransactionDetailLine detail =
+        cash::transactionDetailLineCopyWith(base, cash::TransactionDetailLineChanges{
+                                                      .batchNo = line.batchNo.value_or(QString()),
+                                                      .totalAmount = saleLineTotal(line, d),
+                                                      .quantity = line.quantity / rate,
+                                                      .unitPrice = line.price * rate,
+                                                      .discount = line.discount.value_or(0),
+                                                      .vat = saleLineVatAmount(line, d),
+                                                      .updatedBy = context.userId,
+                                                      .updatedAt = line.stamp.updatedAt.value_or(0),
+                                                  });
     // A copy never clears a member: a line's product or service is set as the line has it.
     detail.productId = line.productId;
     detail.serviceId = line.serviceId;

@@ -36,8 +36,8 @@ void addChargesOfTemplates(std::vector<SaleAdditionalCharge>& charges,
         if (present) continue;
         SaleAdditionalCharge own = t;
         own.id = uikit::generateUuid();
-        own.createdAt = now;
-        own.updatedAt = now;
+        own.stamp.createdAt = now;
+        own.stamp.updatedAt = now;
         charges.push_back(std::move(own));
     }
 }
@@ -528,7 +528,7 @@ void SaleEntryCubit::afterWrite(bool print, bool update, const std::function<voi
         handOver(stored);
         return;
     }
-    core::thenOn(services_.businesses->watchUserBusiness(savedSale_->createdBy, setup_.businessId), this,
+    core::thenOn(services_.businesses->watchUserBusiness(savedSale_->stamp.createdBy, setup_.businessId), this,
                  [handOver, stored](QFuture<accounts::UserBusiness> member) {
                      std::optional<QString> name = stored;
                      try {

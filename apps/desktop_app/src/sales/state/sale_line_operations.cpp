@@ -619,13 +619,13 @@ bool SaleEntryCubit::prepareLineWarranties(const std::optional<std::vector<Produ
         ProductWarranty w;
         w.id = uikit::generateUuid();
         w.purchaseVoucherNo = bought ? bought->billNo : (opened ? opened->id : QString());
-        w.purchaseDate = bought ? bought->billDate : (opened ? opened->createdAt : 0);
+        w.purchaseDate = bought ? bought->billDate : (opened ? opened->stamp.createdAt : 0);
         w.supplierId = bought ? bought->supplierId : (opened ? opened->supplierId.value_or(QString()) : QString());
         w.productId = state().lineProduct.id;
         w.productSerialNo = serial.serialNo;
         w.businessId = setup_.businessId;
-        w.createdBy = setup_.userId;
-        w.createdAt = setup_.now();
+        w.stamp.createdBy = setup_.userId;
+        w.stamp.createdAt = setup_.now();
         w.warrantyDays = state().lineProduct.warrantyDays;
         // A warranty row needs its supplier: refuse the line now, not the whole sale later.
         if (w.purchaseVoucherNo.isEmpty() || w.supplierId.isEmpty()) {
@@ -692,8 +692,8 @@ database::RepositoryResult<SaleLine> SaleEntryCubit::buildSaleLine(const std::op
     if (!pendingWarranties_.empty()) line.warranties = pendingWarranties_;
     // A hidden overwrite price does not price the line.
     line.overPrice = s.showOverwritePrice ? s.lineOverwritePrice : std::nullopt;
-    line.updatedBy = setup_.userId;
-    line.updatedAt = now;
+    line.stamp.updatedBy = setup_.userId;
+    line.stamp.updatedAt = now;
     return line;
 }
 

@@ -68,7 +68,7 @@ double saleQuantityTotal(const std::vector<SaleLine>& lines) {
 std::vector<SaleLine> sortSaleLinesForPrint(const std::vector<SaleLine>& lines) {
     std::vector<SaleLine> sorted = lines;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SaleLine& a, const SaleLine& b) { return a.createdAt > b.createdAt; });
+                     [](const SaleLine& a, const SaleLine& b) { return a.stamp.createdAt > b.stamp.createdAt; });
     return sorted;
 }
 

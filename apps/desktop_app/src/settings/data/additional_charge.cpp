@@ -26,10 +26,10 @@ AdditionalCharge additionalChargeFromRow(const AdditionalChargeTableData& row) {
         .isSaleReturnEnabled = row.isSaleReturnEnabled(),
         .isGlobal = row.isGlobal(),
         .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
+        .stamp = {.createdBy = row.createdBy(),
+                  .updatedBy = row.updatedBy(),
+                  .createdAt = row.createdAt(),
+                  .updatedAt = row.updatedAt()},
     };
 }
 
@@ -38,10 +38,10 @@ AdditionalChargeTableData additionalChargeToRow(const AdditionalCharge& c) {
         .id = c.id,
         .isGlobal = c.isGlobal,
         .businessId = c.businessId,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
+        .createdBy = c.stamp.createdBy,
+        .updatedBy = c.stamp.updatedBy,
+        .createdAt = c.stamp.createdAt,
+        .updatedAt = c.stamp.updatedAt,
         .name = c.name,
         .key = c.contentKey,
         .isPercentage = c.isPercentage,
@@ -51,7 +51,8 @@ AdditionalChargeTableData additionalChargeToRow(const AdditionalCharge& c) {
         .isSaleEnabled = c.isSaleEnabled,
         .isSaleReturnEnabled = c.isSaleReturnEnabled,
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}});
+    database::requireNonEmptyFields(row.toString(),
+                                    {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.stamp.createdBy}});
     return row;
 }
 
@@ -68,10 +69,10 @@ nlohmann::ordered_json additionalChargeToJson(const AdditionalCharge& c) {
     json["isSaleReturnEnabled"] = c.isSaleReturnEnabled;
     json["isGlobal"] = c.isGlobal;
     json["businessId"] = jsonOf(c.businessId);
-    json["createdBy"] = c.createdBy.toStdString();
-    json["updatedBy"] = jsonOf(c.updatedBy);
-    json["createdAt"] = c.createdAt;
-    json["updatedAt"] = jsonOf(c.updatedAt);
+    json["createdBy"] = c.stamp.createdBy.toStdString();
+    json["updatedBy"] = jsonOf(c.stamp.updatedBy);
+    json["createdAt"] = c.stamp.createdAt;
+    json["updatedAt"] = jsonOf(c.stamp.updatedAt);
     return json;
 }
 

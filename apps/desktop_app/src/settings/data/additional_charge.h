@@ -2,7 +2,7 @@
 // The master additional charges (delivery, packing, ...) that sales, purchases and their returns
 // add on top of their items, with the row conversions and the JSON form of a voucher's charge line.
 #include "database/generated/schema_tables.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -27,7 +27,7 @@ struct AdditionalCharge {
     // A built-in charge shared by all businesses: never edited or deleted here.
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
 
     AdditionalChargeType chargeType() const {
         return isPercentage ? AdditionalChargeType::percentage : AdditionalChargeType::amount;

@@ -33,11 +33,13 @@ using PayModeRow = database::PayModeTableData;
 constexpr auto payMode = std::tuple{
     MODEL_STORED(PayMode, id),
     MODEL_EDITED(PayMode, name, contentKey),
-    MODEL_STORED(PayMode, businessId, isGlobal, createdBy),
-    MODEL_EDITED(PayMode, updatedBy),
-    MODEL_STORED(PayMode, createdAt),
-    MODEL_EDITED(PayMode, updatedAt, bankShortName, bankAccountName, bankAccountNo, bankPhone, bankAddress,
-                 openingBalance, openingBalanceDate),
+    MODEL_STORED(PayMode, businessId, isGlobal),
+    MODEL_STAMP_STORED(PayMode, createdBy),
+    MODEL_STAMP_EDITED(PayMode, updatedBy),
+    MODEL_STAMP_STORED(PayMode, createdAt),
+    MODEL_STAMP_EDITED(PayMode, updatedAt),
+    MODEL_EDITED(PayMode, bankShortName, bankAccountName, bankAccountNo, bankPhone, bankAddress, openingBalance,
+                 openingBalanceDate),
     MODEL_COPIED(PayMode, balance),
 };
 
@@ -55,10 +57,10 @@ PayMode payModeFromRow(const database::PayModeTableData& row) {
 
 database::PayModeTableData payModeToRow(const PayMode& p) {
     database::PayModeTableData row({.id = p.id,
-                                    .createdBy = p.createdBy,
-                                    .updatedBy = p.updatedBy,
-                                    .createdAt = p.createdAt,
-                                    .updatedAt = p.updatedAt,
+                                    .createdBy = p.stamp.createdBy,
+                                    .updatedBy = p.stamp.updatedBy,
+                                    .createdAt = p.stamp.createdAt,
+                                    .updatedAt = p.stamp.updatedAt,
                                     .businessId = p.businessId,
                                     .isGlobal = p.isGlobal,
                                     .name = p.name,
@@ -71,7 +73,7 @@ database::PayModeTableData payModeToRow(const PayMode& p) {
                                     .openingBalance = p.openingBalance,
                                     .openingBalanceDate = p.openingBalanceDate});
     database::requireNonEmptyFields([&row] { return row.toString(); },
-                                    {{"id", &p.id}, {"name", &p.name}, {"createdBy", &p.createdBy}});
+                                    {{"id", &p.id}, {"name", &p.name}, {"createdBy", &p.stamp.createdBy}});
     return row;
 }
 

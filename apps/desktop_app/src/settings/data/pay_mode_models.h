@@ -3,7 +3,7 @@
 // wallets and the "due" pseudo-account), and the rows of one pay mode's ledger.
 #include "core/foundation/errors.h"
 #include "database/generated/schema_tables.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -23,29 +23,25 @@ inline const QString kPayModeDue = QStringLiteral("due");
 // The kind of a pay mode, as its entry form chooses it.
 enum class PayModeKind { cash, bank, mobileBanking };
 
-// The kind, the account details and the balance of a pay mode: the same optional members in the
-// record and in its changes, in this order (designated initialisers follow it). contentKey is "cash", "bank", "mobile_banking" or "due"; bankPhone is the wallet number of a
-// mobile-banking pay mode; balance is derived from the vouchers, never stored, and set only by the
-// pay-mode list read.
-#define PAY_MODE_ACCOUNT_MEMBERS                    \
-    std::optional<QString> contentKey{};            \
-    std::optional<QString> bankShortName{};         \
-    std::optional<QString> bankAccountName{};       \
-    std::optional<QString> bankAccountNo{};         \
-    std::optional<QString> bankPhone{};             \
-    std::optional<QString> bankAddress{};           \
-    std::optional<double> openingBalance{};         \
-    std::optional<qint64> openingBalanceDate{};     \
-    std::optional<double> balance {}
-
 struct PayMode {
     QString id{};
     // Built in: cannot be edited or deleted from the screens.
     bool isGlobal = false;
-    RECORD_STAMP_MEMBERS;
     std::optional<QString> businessId{};
+    database::RecordStamp stamp{};
     QString name{};
-    PAY_MODE_ACCOUNT_MEMBERS;
+    // "cash", "bank", "mobile_banking" or "due".
+    std::optional<QString> contentKey{};
+    std::optional<QString> bankShortName{};
+    std::optional<QString> bankAccountName{};
+    std::optional<QString> bankAccountNo{};
+    // The wallet number of a mobile-banking pay mode.
+    std::optional<QString> bankPhone{};
+    std::optional<QString> bankAddress{};
+    std::optional<double> openingBalance{};
+    std::optional<qint64> openingBalanceDate{};
+    // Derived from the vouchers, never stored; set only by the pay-mode list read.
+    std::optional<double> balance{};
     friend bool operator==(const PayMode&, const PayMode&) = default;
 };
 
@@ -54,7 +50,16 @@ struct PayModeChanges {
     std::optional<QString> updatedBy{};
     std::optional<qint64> updatedAt{};
     std::optional<QString> name{};
-    PAY_MODE_ACCOUNT_MEMBERS;
+    // The kind, the account details and the balance of PayMode, in its order.
+    std::optional<QString> contentKey{};
+    std::optional<QString> bankShortName{};
+    std::optional<QString> bankAccountName{};
+    std::optional<QString> bankAccountNo{};
+    std::optional<QString> bankPhone{};
+    std::optional<QString> bankAddress{};
+    std::optional<double> openingBalance{};
+    std::optional<qint64> openingBalanceDate{};
+    std::optional<double> balance{};
 };
 
 PayMode payModeCopyWith(const PayMode& payMode, const PayModeChanges& changes);

@@ -138,10 +138,7 @@ void AdditionalChargeEntryCubit::addCharge(const QString& typed) {
         .isSaleReturnEnabled = true,
         .isGlobal = false,
         .businessId = businessId_,
-        .createdBy = userId_,
-        .updatedBy = userId_,
-        .createdAt = stamp,
-        .updatedAt = stamp,
+        .stamp = {.createdBy = userId_, .updatedBy = userId_, .createdAt = stamp, .updatedAt = stamp},
     };
     finish(repository_.insertAdditionalCharge(charge).failureOrNone(), uikit::tr2(kAdditionalChargeAdded));
 }
@@ -156,8 +153,8 @@ void AdditionalChargeEntryCubit::renameCharge(const AdditionalCharge& charge, co
     AdditionalCharge renamed = charge;
     renamed.name = name;
     renamed.isPercentage = state().chargeType == AdditionalChargeType::percentage;
-    renamed.updatedBy = userId_;
-    renamed.updatedAt = now_();
+    renamed.stamp.updatedBy = userId_;
+    renamed.stamp.updatedAt = now_();
     finish(repository_.updateAdditionalCharge(renamed).failureOrNone(), uikit::tr2(kAdditionalChargeUpdated));
 }
 

@@ -39,9 +39,8 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
     const PayMode base = edited ? *edited
                                 : PayMode{.id = uikit::generateUuid(),
                                           .isGlobal = false,
-                                          .createdBy = author.userId,
-                                          .createdAt = now,
-                                          .businessId = author.businessId};
+                                          .businessId = author.businessId,
+                                          .stamp = {.createdBy = author.userId, .createdAt = now}};
     const bool bank = kind == PayModeKind::bank;
     const bool wallet = kind == PayModeKind::mobileBanking;
     auto keep = [](bool shown, const QString& text) { return shown ? text : QString(); };
@@ -79,16 +78,15 @@ database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpening
                                            .note = QString(),
                                            .paymentModeId = payMode.id,
                                            .businessId = author.businessId,
-                                           .createdBy = author.userId,
-                                           .createdAt = payMode.createdAt};
+                                           .stamp = {.createdBy = author.userId, .createdAt = payMode.stamp.createdAt}};
     }
     // The opening's money row stands on the opening balance's own date, so a balance carried in
     // from an earlier day is no cash taken in on the day it was typed.
     return std::optional(cash::voucherTransactionCopyWith(
-        opening, {.transactionDate = payMode.openingBalanceDate.value_or(payMode.createdAt),
+        opening, {.transactionDate = payMode.openingBalanceDate.value_or(payMode.stamp.createdAt),
                   .totalAmount = payMode.openingBalance.value_or(0.0),
                   .updatedBy = author.userId,
-                  .updatedAt = payMode.updatedAt.value_or(0)}));
+                  .updatedAt = payMode.stamp.updatedAt.value_or(0)}));
 }
 
 uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,

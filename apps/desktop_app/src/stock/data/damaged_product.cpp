@@ -47,20 +47,21 @@ void insertSerialRows(Batch& b, const DamageRows& rows) {
 DamagedProduct damagedProductCopyWith(const DamagedProduct& d, const DamagedProductChanges& c) {
     return database::fields::copyWith(
         d, c,
-        std::make_tuple(MODEL_COPIED(DamagedProduct, damageDate, batchNo, quantity, price, unitId, productId, updatedBy,
-                                     updatedAt, serials, stockAdjustmentId)));
+        std::make_tuple(MODEL_COPIED(DamagedProduct, damageDate, batchNo, quantity, price, unitId, productId),
+                        MODEL_STAMP_COPIED(DamagedProduct, updatedBy, updatedAt),
+                        MODEL_COPIED(DamagedProduct, serials, stockAdjustmentId)));
 }
 
 database::ProductDamageTableData damagedProductToTableData(const DamagedProduct& d) {
     database::ProductDamageTableData row({
         .id = d.id,
-        .createdBy = d.createdBy,
-        .updatedBy = d.createdBy,
-        ROW_COPIED(d, createdAt, updatedAt, businessId, damageDate, batchNo, quantity, price, unitId, productId,
-                          stockAdjustmentId),
+        .createdBy = d.stamp.createdBy,
+        .updatedBy = d.stamp.createdBy,
+        ROW_STAMP_COPIED(d, createdAt, updatedAt),
+        ROW_COPIED(d, businessId, damageDate, batchNo, quantity, price, unitId, productId, stockAdjustmentId),
     });
-    database::requireNonEmptyFields(row.toString(),
-                                    RECORD_REQUIRED_TEXTS(d, id, unitId, productId, businessId, createdBy));
+    database::requireNonEmptyFields(row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(d, id, unitId, productId, businessId),
+                                                     RECORD_REQUIRED_CREATOR(d)});
     return row;
 }
 
@@ -70,9 +71,9 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
     for (const DamagedSerialItem& item : *d.serials) {
         rows.emplace_back(database::DamageProductSerialTableData::Fields{
             .id = item.id,
-            .createdBy = item.createdBy,
+            .createdBy = item.stamp.createdBy,
             .updatedBy = std::nullopt,
-            .createdAt = item.createdAt,
+            .createdAt = item.stamp.createdAt,
             .updatedAt = std::nullopt,
             ROW_COPIED(item, businessId, serialNo, productId),
             .damageId = damageId,
@@ -83,7 +84,9 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
 
 DamagedSerialItem damagedSerialItemFromTableData(const database::DamageProductSerialTableData& row) {
     return DamagedSerialItem{
-        ROW_READ(row, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId, damageId),
+        ROW_READ(row, id, businessId),
+        .stamp = database::stampOf(row),
+        ROW_READ(row, serialNo, productId, damageId),
     };
 }
 
@@ -91,10 +94,11 @@ DamagedProduct damagedProductFromRow(const ResultRow& row) {
     const auto damage = database::ProductDamageTable().readTable(row);
     const auto unit = catalogue::unitFromTableData(database::UnitTable().readTable(row));
     DamagedProduct d{
-        ROW_READ(damage, id, damageDate, batchNo, quantity, price, unitId, productId, businessId, createdBy),
-        .updatedBy = damage.createdBy(),
-        .createdAt = damage.createdAt(),
-        .updatedAt = damage.updatedAt(),
+        ROW_READ(damage, id, damageDate, batchNo, quantity, price, unitId, productId, businessId),
+        .stamp = {.createdBy = damage.createdBy(),
+                  .updatedBy = damage.createdBy(),
+                  .createdAt = damage.createdAt(),
+                  .updatedAt = damage.updatedAt()},
         .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
                                                   std::nullopt, std::nullopt),
         .unit = unit,

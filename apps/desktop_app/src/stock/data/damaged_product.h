@@ -32,7 +32,7 @@ struct DamagedProduct {
     QString unitId;
     QString productId;
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};
     std::optional<catalogue::Unit> unit{};
     std::optional<QList<DamagedSerialItem>> serials{};

@@ -15,10 +15,11 @@ nlohmann::ordered_json textOrNull(const std::optional<QString>& value) {
 nlohmann::ordered_json damagedSerialItemToJson(const DamagedSerialItem& item) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = item.id.toStdString();
-    json["createdBy"] = item.createdBy.toStdString();
-    json["updatedBy"] = textOrNull(item.updatedBy);
-    json["createdAt"] = item.createdAt;
-    json["updatedAt"] = item.updatedAt ? nlohmann::ordered_json(*item.updatedAt) : nlohmann::ordered_json(nullptr);
+    json["createdBy"] = item.stamp.createdBy.toStdString();
+    json["updatedBy"] = textOrNull(item.stamp.updatedBy);
+    json["createdAt"] = item.stamp.createdAt;
+    json["updatedAt"] =
+        item.stamp.updatedAt ? nlohmann::ordered_json(*item.stamp.updatedAt) : nlohmann::ordered_json(nullptr);
     json["businessId"] = item.businessId.toStdString();
     json["serialNo"] = item.serialNo.toStdString();
     json["productId"] = item.productId.toStdString();
@@ -30,9 +31,8 @@ DamagedSerialsChange addDamagedSerial(const QList<DamagedSerialItem>& items, con
                                       const DamagedSerialOwner& owner) {
     DamagedSerialsChange change{items, 0};
     change.items.append(DamagedSerialItem{.id = uikit::generateUuid(),
-                                          .createdBy = owner.userId,
-                                          .createdAt = uikit::nowEpochMillis(),
                                           .businessId = owner.businessId,
+                                          .stamp = {.createdBy = owner.userId, .createdAt = uikit::nowEpochMillis()},
                                           .serialNo = serialNo,
                                           .productId = owner.productId});
     change.quantity = double(change.items.size());

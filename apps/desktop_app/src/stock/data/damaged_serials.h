@@ -13,8 +13,8 @@ namespace stock {
 
 struct DamagedSerialItem {
     QString id;
-    RECORD_STAMP_MEMBERS;
     QString businessId;
+    database::RecordStamp stamp{};
     QString serialNo;
     QString productId;
     QString damageId;  // empty until the damage is saved

@@ -26,8 +26,8 @@ const QString kReadFailed = QStringLiteral("Couldn't read records!");
 
 ReuseProductRecord recordFromTableData(const database::ReuseProductHistoryTableData& row) {
     return ReuseProductRecord{
-        ROW_READ(row, id, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate, businessId,
-                    createdBy, updatedBy, createdAt, updatedAt),
+        ROW_READ(row, id, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate, businessId),
+        .stamp = database::stampOf(row),
     };
 }
 
@@ -38,7 +38,8 @@ database::ReuseProductHistoryTableData toReuseProductHistoryData(const ReuseProd
         ROW_STAMP(r),
         ROW_COPIED(r, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate),
     });
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(r, id, partyId, businessId, createdBy));
+    database::requireNonEmptyFields(
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(r, id, partyId, businessId), RECORD_REQUIRED_CREATOR(r)});
     return row;
 }
 
@@ -136,7 +137,7 @@ RepositoryResult<double> ReuseProductRecordRepository::readLatestReuseBalance(
             sql += QStringLiteral(
                 " AND \"reuse_product_history\".\"id\" <> ? "
                 "AND \"reuse_product_history\".\"created_at\" < ?");
-            params << before->id << before->createdAt;
+            params << before->id << before->stamp.createdAt;
         }
         sql += QStringLiteral(" ORDER BY \"reuse_product_history\".\"return_date\" DESC LIMIT 1");
         const auto records = reuseRecordsFromRows(database::engine::toResultRows(client_.select(sql, params)));

@@ -24,15 +24,14 @@ struct ReuseProductRecord {
     double returnQty = 0;
     qint64 returnDate = 0;
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // Filled when read with its customer; not part of equality.
     std::optional<parties::Party> party{};
 
     bool operator==(const ReuseProductRecord& o) const {
         return id == o.id && partyId == o.partyId && saleId == o.saleId && saleQuantity == o.saleQuantity &&
                currentBalance == o.currentBalance && returnQty == o.returnQty && returnDate == o.returnDate &&
-               businessId == o.businessId && createdBy == o.createdBy && updatedBy == o.updatedBy &&
-               createdAt == o.createdAt && updatedAt == o.updatedAt;
+               businessId == o.businessId && stamp == o.stamp;
     }
 };
 

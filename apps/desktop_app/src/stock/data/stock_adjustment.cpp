@@ -19,8 +19,8 @@ database::ProductStockAdjustmentTableData stockAdjustmentToTableData(const Stock
         ROW_COPIED(a, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty,
                           adjustmentQty, unitCost, adjustmentValue, note),
     });
-    database::requireNonEmptyFields(row.toString(),
-                                    RECORD_REQUIRED_TEXTS(a, id, productId, unitId, businessId, createdBy));
+    database::requireNonEmptyFields(row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(a, id, productId, unitId, businessId),
+                                                     RECORD_REQUIRED_CREATOR(a)});
     return row;
 }
 
@@ -28,7 +28,8 @@ StockAdjustment stockAdjustmentFromRow(const ResultRow& row) {
     const auto a = database::ProductStockAdjustmentTable().readTable(row);
     return StockAdjustment{
         ROW_READ(a, id, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty, adjustmentQty,
-                    unitCost, adjustmentValue, note, businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 unitCost, adjustmentValue, note, businessId),
+        .stamp = database::stampOf(a),
         .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
                                                   std::nullopt, std::nullopt),
         .unit = catalogue::unitFromTableData(database::UnitTable().readTable(row)),

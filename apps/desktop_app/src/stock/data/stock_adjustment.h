@@ -34,7 +34,7 @@ struct StockAdjustment {
     std::optional<double> adjustmentValue{};
     std::optional<QString> note{};
     QString businessId;
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::optional<products::Product> product{};  // only when read for the list
     std::optional<catalogue::Unit> unit{};
     bool operator==(const StockAdjustment&) const = default;

@@ -49,10 +49,10 @@ catalogue::Unit unitFromStockRow(const ResultRow& row) {
         .shortName = r.requiredText("unit_short_name"),
         .isGlobal = r.integerOrZero("is_global") == 1,
         .businessId = r.text("business_id"),
-        .createdBy = r.requiredText("unit_created_by"),
-        .updatedBy = r.text("unit_updated_by"),
-        .createdAt = r.requiredInteger("unit_created_at"),
-        .updatedAt = r.integer("unit_updated_at"),
+        .stamp = {.createdBy = r.requiredText("unit_created_by"),
+                  .updatedBy = r.text("unit_updated_by"),
+                  .createdAt = r.requiredInteger("unit_created_at"),
+                  .updatedAt = r.integer("unit_updated_at")},
     };
 }
 
@@ -64,10 +64,10 @@ catalogue::ProductBrand brandFromStockRow(const ResultRow& row) {
     // The brand's own flag; a product without a brand has none.
     brand.isGlobal = r.integerOrZero("brand_is_global") == 1;
     brand.businessId = r.text("business_id");
-    brand.createdBy = r.textOrEmpty("brand_created_by");
-    brand.updatedBy = r.text("brand_updated_by");
-    brand.createdAt = r.integerOrZero("brand_created_at");
-    brand.updatedAt = r.integer("brand_updated_at");
+    brand.stamp.createdBy = r.textOrEmpty("brand_created_by");
+    brand.stamp.updatedBy = r.text("brand_updated_by");
+    brand.stamp.createdAt = r.integerOrZero("brand_created_at");
+    brand.stamp.updatedAt = r.integer("brand_updated_at");
     return brand;
 }
 
@@ -100,10 +100,10 @@ products::Product productFromStockRow(const ResultRow& row, const std::optional<
         .salePrice = r.numberOrZero("sale_price"),
         .genericNameId = r.text("generic_name_id"),
         .businessId = r.textOrEmpty("business_id"),
-        .createdBy = r.textOrEmpty("created_by"),
-        .updatedBy = r.textOrEmpty("updated_by"),
-        .createdAt = r.integerOrZero("created_at"),
-        .updatedAt = r.integerOrZero("updated_at"),
+        .stamp = {.createdBy = r.textOrEmpty("created_by"),
+                  .updatedBy = r.textOrEmpty("updated_by"),
+                  .createdAt = r.integerOrZero("created_at"),
+                  .updatedAt = r.integerOrZero("updated_at")},
         .currentStock = r.numberOrZero("current_stock"),
         .currentStockValue = r.numberOrZero("current_stock_value"),
         .lastStockUpdate = r.integerOrZero("last_stock_update"),
@@ -168,11 +168,11 @@ products::ProductSerial productSerialFromRow(const ResultRow& row) {
         r.requirePresent(key);
     return products::ProductSerial{
         .id = r.requiredText("id"),
-        .createdBy = r.requiredText("created_by"),
-        .updatedBy = r.text("updated_by"),
-        .createdAt = r.requiredInteger("created_at"),
-        .updatedAt = r.integer("updated_at"),
         .businessId = r.textOrEmpty("business_id"),
+        .stamp = {.createdBy = r.requiredText("created_by"),
+                  .updatedBy = r.text("updated_by"),
+                  .createdAt = r.requiredInteger("created_at"),
+                  .updatedAt = r.integer("updated_at")},
         .serialNo = r.textOrEmpty("serial_no"),
         .productId = r.textOrEmpty("product_id"),
         .purchaseId = r.text("purchase_id"),

@@ -43,7 +43,7 @@ qint64 remainingWarrantyDays(const std::optional<sales::ProductWarranty>& warran
 
 products::Product productFromProductRow(const database::ProductTableData& row) {
     products::Product p = products::productFromTableData(row, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    p.updatedBy = row.createdBy();
+    p.stamp.updatedBy = row.createdBy();
     return p;
 }
 
@@ -62,8 +62,9 @@ database::WarrantyDetailsTableData warrantyDetailToTableData(const WarrantyDetai
                           productId, productSerialNo, replaceProductSerialNo, deliveryProductSerialNo, isClaim,
                           isReceive, isDelivery),
     });
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(d, id, warrantyVoucherNo, productId,
-                                                                          productSerialNo, businessId, createdBy));
+    database::requireNonEmptyFields(
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(d, id, warrantyVoucherNo, productId, productSerialNo, businessId),
+                         RECORD_REQUIRED_CREATOR(d)});
     return row;
 }
 
@@ -75,7 +76,8 @@ using WarrantyDetailRow = database::WarrantyDetailsTableData;
 constexpr auto detail = std::tuple{
     MODEL_STORED(WarrantyDetail, id, warrantyVoucherNo, warrantyDate, claimDate, receiveDate, deliveryDate,
                  saleVoucherNo, productId, productSerialNo, replaceProductSerialNo, deliveryProductSerialNo, isClaim,
-                 isReceive, isDelivery, businessId, createdBy, updatedBy, createdAt, updatedAt),
+                 isReceive, isDelivery, businessId),
+    MODEL_STAMP_STORED(WarrantyDetail, createdBy, updatedBy, createdAt, updatedAt),
 };
 
 }  // namespace warranty_fields

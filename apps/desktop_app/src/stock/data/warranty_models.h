@@ -4,7 +4,7 @@
 // epoch; a step's date is 0 until the step is done.
 #include "database/engine/query_rows.h"
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "sales/data/sale_models.h"
@@ -39,7 +39,7 @@ struct WarrantyDetail {
     bool isReceive = false;
     bool isDelivery = false;
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     // Joined when read; never stored.
     std::optional<products::Product> product{};
     std::optional<parties::Party> customer{};

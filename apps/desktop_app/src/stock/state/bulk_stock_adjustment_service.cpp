@@ -18,10 +18,10 @@ QString asError(const QString& failure) { return QStringLiteral("Exception: ") +
 template <typename Record>
 Record bookedWithStamps(Record record, const QString& businessId, const QString& userId, qint64 now) {
     record.businessId = businessId;
-    record.createdBy = userId;
-    record.updatedBy = QString();
-    record.createdAt = now;
-    record.updatedAt = 0;
+    record.stamp.createdBy = userId;
+    record.stamp.updatedBy = QString();
+    record.stamp.createdAt = now;
+    record.stamp.updatedAt = 0;
     return record;
 }
 }  // namespace
@@ -148,8 +148,7 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
                                      .adjustmentValue = cost * difference,
                                      .note = row.note,
                                      .businessId = businessId_,
-                                     .createdBy = userId_,
-                                     .createdAt = now};
+                                     .stamp = {.createdBy = userId_, .createdAt = now}};
     const bool increase = difference > 0;
     const double q = increase ? difference : -difference;
     const CachedType type = increase ? typeOf(cash::TransactionType::productOpeningEntry, openingType_)
@@ -167,8 +166,7 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
                                            .note = QString(),
                                            .totalAmount = cost * q,
                                            .businessId = businessId_,
-                                           .createdBy = userId_,
-                                           .createdAt = now};
+                                           .stamp = {.createdBy = userId_, .createdAt = now}};
     const cash::TransactionDetailLine line{.id = uikit::generateUuid(),
                                            .transactionId = voucherId,
                                            .referenceNo = bookedId,
@@ -178,9 +176,7 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
                                            .quantity = q,
                                            .unitPrice = cost,
                                            .businessId = businessId_,
-                                           .createdBy = userId_,
-                                           .updatedBy = userId_,
-                                           .createdAt = now};
+                                           .stamp = {.createdBy = userId_, .updatedBy = userId_, .createdAt = now}};
     StockAdjustmentBooking booking;
     if (increase) {
         booking.openingBatch = bookedWithStamps(

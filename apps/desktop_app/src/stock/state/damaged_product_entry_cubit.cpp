@@ -22,7 +22,7 @@ bool sameUnit(const std::optional<catalogue::Unit>& a, const std::optional<catal
 }
 
 products::ProductSerial serialOfDamage(const DamagedSerialItem& item, const DamagedProduct& damage) {
-    return products::ProductSerial{ROW_STAMP(item), ROW_COPIED(item, serialNo, productId),
+    return products::ProductSerial{ROW_COPIED(item, id, businessId, stamp, serialNo, productId),
                                    .batchNo = damage.batchNo.value_or(QString())};
 }
 
@@ -288,12 +288,12 @@ void DamagedProductEntryCubit::markEntrySubmitted() {
 
 DamagedProduct DamagedProductEntryCubit::buildDamagedProduct(qint64 now) const {
     const auto& s = state();
-    DamagedProduct base = (s.isEdit && damage_) ? *damage_
-                                                : DamagedProduct{.id = uikit::generateUuid(),
-                                                                 .businessId = context_.businessId,
-                                                                 .createdBy = context_.userId,
-                                                                 .createdAt = now,
-                                                                 .updatedAt = 0};
+    DamagedProduct base =
+        (s.isEdit && damage_)
+            ? *damage_
+            : DamagedProduct{.id = uikit::generateUuid(),
+                             .businessId = context_.businessId,
+                             .stamp = {.createdBy = context_.userId, .createdAt = now, .updatedAt = 0}};
     const bool noBatch = s.batch == products::BatchStock{};
     return damagedProductCopyWith(base, {
                                             .damageDate = s.date,
@@ -310,33 +310,35 @@ DamagedProduct DamagedProductEntryCubit::buildDamagedProduct(qint64 now) const {
 
 cash::VoucherTransaction DamagedProductEntryCubit::buildDamageVoucher(
     const DamagedProduct& damage, const std::optional<cash::VoucherTransaction>& existing) const {
-    const cash::VoucherTransaction base = existing ? *existing
-                                                   : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                                                              .transactionTypeId = transactionTypeId_,
-                                                                              .referenceNo = damage.id,
-                                                                              .note = QString(),
-                                                                              .totalAmount = 0.0,
-                                                                              .businessId = context_.businessId,
-                                                                              .createdBy = context_.userId,
-                                                                              .createdAt = damage.createdAt};
+    const cash::VoucherTransaction base =
+        existing
+            ? *existing
+            : cash::VoucherTransaction{.id = uikit::generateUuid(),
+                                       .transactionTypeId = transactionTypeId_,
+                                       .referenceNo = damage.id,
+                                       .note = QString(),
+                                       .totalAmount = 0.0,
+                                       .businessId = context_.businessId,
+                                       .stamp = {.createdBy = context_.userId, .createdAt = damage.stamp.createdAt}};
     return cash::voucherTransactionCopyWith(base, {.transactionDate = damage.damageDate,
                                                    .totalAmount = savePrice_ * damage.quantity,
                                                    .updatedBy = context_.userId,
-                                                   .updatedAt = damage.updatedAt.value_or(0)});
+                                                   .updatedAt = damage.stamp.updatedAt.value_or(0)});
 }
 
 cash::TransactionDetailLine DamagedProductEntryCubit::buildDamageDetailLine(
     const DamagedProduct& damage, const QString& voucherId,
     const std::optional<cash::TransactionDetailLine>& existing) const {
     const double rate = chosenRate();
-    const cash::TransactionDetailLine base = existing ? *existing
-                                                      : cash::TransactionDetailLine{.id = uikit::generateUuid(),
-                                                                                    .transactionId = voucherId,
-                                                                                    .referenceNo = damage.id,
-                                                                                    .batchNo = QString(),
-                                                                                    .businessId = context_.businessId,
-                                                                                    .createdBy = context_.userId,
-                                                                                    .createdAt = damage.createdAt};
+    const cash::TransactionDetailLine base =
+        existing
+            ? *existing
+            : cash::TransactionDetailLine{.id = uikit::generateUuid(),
+                                          .transactionId = voucherId,
+                                          .referenceNo = damage.id,
+                                          .batchNo = QString(),
+                                          .businessId = context_.businessId,
+                                          .stamp = {.createdBy = context_.userId, .createdAt = damage.stamp.createdAt}};
     // Quantity in the own unit and the price of one own unit, so quantity × price is the total.
     return cash::transactionDetailLineCopyWith(base, {.productId = damage.productId,
                                                       .batchNo = damage.batchNo,
@@ -344,7 +346,7 @@ cash::TransactionDetailLine DamagedProductEntryCubit::buildDamageDetailLine(
                                                       .quantity = damage.quantity / rate,
                                                       .unitPrice = savePrice_ * rate,
                                                       .updatedBy = context_.userId,
-                                                      .updatedAt = damage.updatedAt.value_or(0)});
+                                                      .updatedAt = damage.stamp.updatedAt.value_or(0)});
 }
 
 bool DamagedProductEntryCubit::startSave() {

@@ -195,8 +195,8 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
         record.returnQty = form.returnQty;
         record.currentBalance = form.currentBalance();
         record.returnDate = form.returnDate;
-        record.updatedAt = stamp;
-        record.updatedBy = userId_;
+        record.stamp.updatedAt = stamp;
+        record.stamp.updatedBy = userId_;
         record.party.reset();
         failure = repository_.updateReuseProductRecord(record).failureOrNone();
     } else {
@@ -207,8 +207,7 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
                                   .returnQty = form.returnQty,
                                   .returnDate = form.returnDate,
                                   .businessId = businessId_,
-                                  .createdBy = userId_,
-                                  .createdAt = stamp};
+                                  .stamp = {.createdBy = userId_, .createdAt = stamp}};
         failure = repository_.insertReuseProductRecord(record).failureOrNone();
     }
     emitState(uikit::settledState(state(), failure, ReuseProductRecordEntryStatus::success,

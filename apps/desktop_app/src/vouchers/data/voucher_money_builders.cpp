@@ -13,8 +13,8 @@ cash::VoucherTransaction startVoucherTransaction(const std::optional<cash::Vouch
     } else {
         t.id = uikit::generateUuid();
         t.businessId = origin.businessId;
-        t.createdBy = origin.userId;
-        t.createdAt = origin.createdAt;
+        t.stamp.createdBy = origin.userId;
+        t.stamp.createdAt = origin.createdAt;
     }
     return t;
 }
@@ -42,8 +42,8 @@ cash::TransactionDetailLine startVoucherStockRow(const std::optional<cash::Trans
     d.referenceNo = lineId;
     d.batchNo = QString();
     d.businessId = origin.businessId;
-    d.createdBy = origin.userId;
-    d.createdAt = origin.createdAt;
+    d.stamp.createdBy = origin.userId;
+    d.stamp.createdAt = origin.createdAt;
     return d;
 }
 

@@ -32,13 +32,13 @@ Voucher startVoucherRecord(const std::optional<Voucher>& stored, const QString& 
     Voucher v;
     if (stored) {
         v = *stored;
-        v.updatedAt = now;
-        v.updatedBy = userId;
+        v.stamp.updatedAt = now;
+        v.stamp.updatedBy = userId;
     } else {
         v.id = uikit::generateUuid();
         v.businessId = businessId;
-        v.createdAt = now;
-        v.createdBy = userId;
+        v.stamp.createdAt = now;
+        v.stamp.createdBy = userId;
     }
     return v;
 }
@@ -112,8 +112,8 @@ template <typename Return>
 void finishReturnTransaction(cash::VoucherTransaction& t, const Return& saving, const QString& userId) {
     t.transactionDate = saving.returnDate;
     t.totalAmount = saving.totalAmount;
-    t.updatedAt = saving.updatedAt.value_or(0);
-    t.updatedBy = userId;
+    t.stamp.updatedAt = saving.stamp.updatedAt.value_or(0);
+    t.stamp.updatedBy = userId;
 }
 
 // A return line's stock row finished: its quantity and unit price in the product's own unit (the
@@ -123,8 +123,8 @@ void finishReturnStockRow(cash::TransactionDetailLine& d, const Line& line, doub
     d.quantity = line.quantity / rate;
     d.unitPrice = line.price * rate;
     d.productId = line.productId;
-    d.updatedAt = line.updatedAt.value_or(0);
-    d.updatedBy = userId;
+    d.stamp.updatedAt = line.stamp.updatedAt.value_or(0);
+    d.stamp.updatedBy = userId;
 }
 
 }  // namespace vouchers

@@ -33,7 +33,8 @@ void requireRowTexts(const Row& row, const Model& model, RequiredTexts texts) {
     const auto rowText = [&row] { return row.toString(); };
     database::requireNonEmptyFields(rowText, {{"id", &model.id}});
     database::requireNonEmptyFields(rowText, texts);
-    database::requireNonEmptyFields(rowText, {{"businessId", &model.businessId}, {"createdBy", &model.createdBy}});
+    database::requireNonEmptyFields(rowText,
+                                    {{"businessId", &model.businessId}, {"createdBy", &model.stamp.createdBy}});
 }
 
 // The same with the stamp checked first: the id, the business, the creator, then the texts given.
@@ -41,7 +42,7 @@ template <typename Row, typename Model>
 void requireStampThenTexts(const Row& row, const Model& model, RequiredTexts texts) {
     const auto rowText = [&row] { return row.toString(); };
     database::requireNonEmptyFields(
-        rowText, {{"id", &model.id}, {"businessId", &model.businessId}, {"createdBy", &model.createdBy}});
+        rowText, {{"id", &model.id}, {"businessId", &model.businessId}, {"createdBy", &model.stamp.createdBy}});
     database::requireNonEmptyFields(rowText, texts);
 }
 

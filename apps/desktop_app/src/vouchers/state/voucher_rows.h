@@ -29,15 +29,15 @@ template <class Row>
 void stampNewRow(Row& row, const VoucherAuthor& by, qint64 at) {
     row.id = uikit::generateUuid();
     row.businessId = by.businessId;
-    row.createdBy = by.userId;
-    row.createdAt = at;
+    row.stamp.createdBy = by.userId;
+    row.stamp.createdAt = at;
 }
 
 // A row the user changes at `at`.
 template <class Row>
 void stampChangedRow(Row& row, const QString& userId, qint64 at) {
-    row.updatedAt = at;
-    row.updatedBy = userId;
+    row.stamp.updatedAt = at;
+    row.stamp.updatedBy = userId;
 }
 
 }  // namespace vouchers

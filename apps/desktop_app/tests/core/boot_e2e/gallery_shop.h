@@ -108,8 +108,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     bought.purchaseId = "shop-purchase";
     bought.unitId = "shop-unit";
     bought.businessId = business;
-    bought.createdBy = user;
-    bought.createdAt = now;
+    bought.stamp.createdBy = user;
+    bought.stamp.createdAt = now;
     purchases::Purchase purchase;
     purchase.id = "shop-purchase";
     purchase.billNo = "spb-20261228-p1";
@@ -121,8 +121,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     purchase.supplierId = "shop-supplier";
     purchase.paymentModeId = m.cash;
     purchase.businessId = business;
-    purchase.createdBy = user;
-    purchase.createdAt = now;
+    purchase.stamp.createdBy = user;
+    purchase.stamp.createdAt = now;
     purchases::PurchaseEntryFigures entry;
     entry.lines = {bought};
     const cash::VoucherTransaction bill =
@@ -139,8 +139,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sold.unitId = "shop-unit";
     sold.saleId = "shop-sale";
     sold.businessId = business;
-    sold.createdBy = user;
-    sold.createdAt = now;
+    sold.stamp.createdBy = user;
+    sold.stamp.createdAt = now;
     // The sack sold carries the supplier's warranty under its mill's serial (as scanned).
     sales::ProductWarranty warranty;
     warranty.id = "shop-warranty";
@@ -151,8 +151,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     warranty.productSerialNo = "894110050001201";
     warranty.warrantyDays = 30;
     warranty.businessId = business;
-    warranty.createdBy = user;
-    warranty.createdAt = now;
+    warranty.stamp.createdBy = user;
+    warranty.stamp.createdAt = now;
     sold.warranties = std::vector<sales::ProductWarranty>{warranty};
     sales::Sale sale;
     sale.id = "shop-sale";
@@ -163,8 +163,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sale.customerId = "shop-customer";
     sale.paymentModeId = m.cash;
     sale.businessId = business;
-    sale.createdBy = user;
-    sale.createdAt = now;
+    sale.stamp.createdBy = user;
+    sale.stamp.createdAt = now;
     cash::VoucherTransaction money;
     money.id = "shop-sale-money";
     money.transactionTypeId = m.saleType;
@@ -175,8 +175,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     money.totalAmount = 144;
     money.cash = 144;
     money.businessId = business;
-    money.createdBy = user;
-    money.createdAt = now;
+    money.stamp.createdBy = user;
+    money.stamp.createdAt = now;
     cash::TransactionDetailLine stock;
     stock.id = "shop-sale-stock";
     stock.transactionId = money.id;
@@ -186,8 +186,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     stock.unitPrice = sold.price;
     stock.totalAmount = 144;
     stock.businessId = business;
-    stock.createdBy = user;
-    stock.createdAt = now;
+    stock.stamp.createdBy = user;
+    stock.stamp.createdAt = now;
     const auto inserted = sales::SaleRepository(client).insertSale({}, {sold}, sale, {}, money, {stock});
     if (!inserted.ok()) return inserted.failureText();
 
@@ -203,8 +203,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     back.saleId = sale.id;
     back.saleDetails = sold;
     back.businessId = business;
-    back.createdBy = user;
-    back.createdAt = now;
+    back.stamp.createdBy = user;
+    back.stamp.createdAt = now;
     returns::SaleReturnDraft draft;
     draft.businessId = business;
     draft.userId = user;
@@ -212,9 +212,14 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     draft.returnNo = "spb-20261228-r1";
     draft.returnDate = now;
     draft.paidAmount = 72;
-    draft.customer = parties::Party{.id = "shop-customer", .partyName = "রহিম উদ্দিন", .companyName = "",
-                                    .mobileNumber = "01711000001", .address = "খুলনা", .partyTypeId = m.customerType,
-                                    .businessId = business, .createdBy = user, .createdAt = now};
+    draft.customer = parties::Party{.id = "shop-customer",
+                                    .partyName = "রহিম উদ্দিন",
+                                    .companyName = "",
+                                    .mobileNumber = "01711000001",
+                                    .address = "খুলনা",
+                                    .partyTypeId = m.customerType,
+                                    .businessId = business,
+                                    .stamp = {.createdBy = user, .createdAt = now}};
     draft.payMode = settings::PayMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
     draft.lines = {back};
     const auto returned = returns::SaleReturnRepository(client).saveNewSaleReturn(draft);
@@ -250,8 +255,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sentBack.purchaseId = purchase.id;
     sentBack.purchaseDetails = bought;
     sentBack.businessId = business;
-    sentBack.createdBy = user;
-    sentBack.createdAt = now;
+    sentBack.stamp.createdBy = user;
+    sentBack.stamp.createdAt = now;
     purchases::PurchaseReturnDraft toSupplier;
     toSupplier.businessId = business;
     toSupplier.userId = user;
@@ -259,10 +264,14 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     toSupplier.returnNo = "spb-20261228-pr1";
     toSupplier.returnDate = now;
     toSupplier.paidAmount = 60;
-    toSupplier.supplier = parties::Party{.id = "shop-supplier", .partyName = "করিম ট্রেডার্স",
-                                         .companyName = "করিম ট্রেডার্স", .mobileNumber = "01811000002",
-                                         .address = "যশোর", .partyTypeId = m.supplierType, .businessId = business,
-                                         .createdBy = user, .createdAt = now};
+    toSupplier.supplier = parties::Party{.id = "shop-supplier",
+                                         .partyName = "করিম ট্রেডার্স",
+                                         .companyName = "করিম ট্রেডার্স",
+                                         .mobileNumber = "01811000002",
+                                         .address = "যশোর",
+                                         .partyTypeId = m.supplierType,
+                                         .businessId = business,
+                                         .stamp = {.createdBy = user, .createdAt = now}};
     toSupplier.payMode = settings::PayMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
     toSupplier.lines = {sentBack};
     const auto sentOff = purchases::PurchaseReturnRepository(client).saveNewPurchaseReturn(toSupplier);
@@ -276,8 +285,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     claim.productId = "shop-product";
     claim.productSerialNo = warranty.productSerialNo;
     claim.businessId = business;
-    claim.createdBy = user;
-    claim.createdAt = now;
+    claim.stamp.createdBy = user;
+    claim.stamp.createdAt = now;
     const auto claimed = stock::WarrantyRepository(client).insertWarrantyDetails(claim);
     return claimed.ok() ? QString() : claimed.failureText();
 }

@@ -112,23 +112,23 @@ QString smsTemplateEntryJson(const SmsTemplateEntry& e) {
     o.insert(QStringLiteral("message"), e.message);
     o.insert(QStringLiteral("isGlobal"), e.isGlobal);
     o.insert(QStringLiteral("businessId"), e.businessId ? QJsonValue(*e.businessId) : QJsonValue());
-    o.insert(QStringLiteral("createdBy"), e.createdBy);
-    o.insert(QStringLiteral("updatedBy"), e.updatedBy ? QJsonValue(*e.updatedBy) : QJsonValue());
-    o.insert(QStringLiteral("createdAt"), e.createdAt);
-    o.insert(QStringLiteral("updatedAt"), e.updatedAt ? QJsonValue(*e.updatedAt) : QJsonValue());
+    o.insert(QStringLiteral("createdBy"), e.stamp.createdBy);
+    o.insert(QStringLiteral("updatedBy"), e.stamp.updatedBy ? QJsonValue(*e.stamp.updatedBy) : QJsonValue());
+    o.insert(QStringLiteral("createdAt"), e.stamp.createdAt);
+    o.insert(QStringLiteral("updatedAt"), e.stamp.updatedAt ? QJsonValue(*e.stamp.updatedAt) : QJsonValue());
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 SmsTemplateEntry smsTemplateEntryFromRow(const database::SmsTemplateTableData& row) {
-    return SmsTemplateEntry{
-        ROW_READ(row, id, smsType, message, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt)};
+    return SmsTemplateEntry{ROW_READ(row, id, smsType, message, isGlobal, businessId), .stamp = database::stampOf(row)};
 }
 
 database::SmsTemplateTableData smsTemplateEntryToRow(const SmsTemplateEntry& e) {
-    database::SmsTemplateTableData row(
-        {.id = e.id,
-         ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, smsType, message)});
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(e, id, smsType, message, createdBy));
+    database::SmsTemplateTableData row({.id = e.id,
+                                        ROW_STAMP_COPIED(e, createdBy, updatedBy, createdAt, updatedAt),
+                                        ROW_COPIED(e, businessId, isGlobal, smsType, message)});
+    database::requireNonEmptyFields(
+        row.toString(), {RECORD_REQUIRED_TEXT_ENTRIES(e, id, smsType, message), RECORD_REQUIRED_CREATOR(e)});
     return row;
 }
 

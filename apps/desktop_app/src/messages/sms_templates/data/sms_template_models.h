@@ -2,7 +2,7 @@
 // The kinds of SMS the server sends in a business's name, each with its stored key, its labels
 // and the tokens offered while its text is edited; one template text and its row.
 #include "database/generated/rows.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 #include "uikit/l10n.h"
 
 #include <QString>
@@ -47,7 +47,7 @@ struct SmsTemplateEntry {
     QString message{};
     bool isGlobal = false;
     std::optional<QString> businessId{};  // none: the server's default row
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     friend bool operator==(const SmsTemplateEntry&, const SmsTemplateEntry&) = default;
 };
 

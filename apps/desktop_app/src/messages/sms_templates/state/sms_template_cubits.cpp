@@ -97,8 +97,8 @@ void SmsTemplateEntryCubit::saveTemplate() {
     if (own_) {
         written = *own_;
         written.message = state().text;
-        written.updatedBy = userId_;
-        written.updatedAt = now;
+        written.stamp.updatedBy = userId_;
+        written.stamp.updatedAt = now;
         result = repository_.updateSmsTemplate(written);
     } else {
         written = SmsTemplateEntry{.id = uikit::generateUuid(),
@@ -106,8 +106,7 @@ void SmsTemplateEntryCubit::saveTemplate() {
                                    .message = state().text,
                                    .isGlobal = false,
                                    .businessId = businessId_,
-                                   .createdBy = userId_,
-                                   .createdAt = now};
+                                   .stamp = {.createdBy = userId_, .createdAt = now}};
         result = repository_.insertSmsTemplate(written);
     }
     s = state();
