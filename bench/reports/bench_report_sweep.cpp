@@ -432,8 +432,8 @@ int main(int argc, char** argv) {
         // The item-wise profit as its screen opens it (the first page of every product with their
         // count, one pass), and every row at once (the former first answer; the PDF's of a search).
         {
-            list.push_back({"item-wise profit, first page with its count" + in,
-                            {profitLossByItemFirstPageQuery(from, to, QString(), uikit::OptionKey::all, 100)},
+            const PagedQuerySpec spec = profitLossByItemPages(from, to, QString(), uikit::OptionKey::all);
+            list.push_back({"item-wise profit, first page with its count" + in, {pageOf(spec, 100)},
                             {[&, from, to](Done d) {
                                 return watchProfitLossByItemFirstPage(
                                     repo, from, to, QString(), uikit::OptionKey::all, 100,
@@ -492,28 +492,6 @@ int main(int argc, char** argv) {
                 for (const auto& row : db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
                     std::printf("    %s\n", qPrintable(row.back().toString()));
             }
-
-    // BENCH_ITEM_ROADS=1: the item-wise profit of each period read from its days and as its size
-    // chooses (a long one from the lifetime figures), row by row: how many rows differ.
-    if (qEnvironmentVariableIsSet("BENCH_ITEM_ROADS"))
-        for (const Period& p : periods) {
-            const auto rows = [&](reports::ItemProfitRoad road) {
-                const reports::ReportQuery q = profitLossByItemQuery(p.start, p.end, road);
-                QStringList out;
-                for (const QVariantList& row : db->getAll(q.sql, q.params).rows) {
-                    QStringList cells;
-                    for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
-                    out << cells.join(QLatin1Char('|'));
-                }
-                return out;
-            };
-            const QStringList days = rows(reports::ItemProfitRoad::days), chosen = rows(reports::ItemProfitRoad::chosen);
-            qsizetype differ = std::abs(days.size() - chosen.size());
-            for (qsizetype i = 0; i < std::min(days.size(), chosen.size()); ++i) differ += days[i] != chosen[i];
-            std::printf("item-wise profit, %s: %lld rows from the days, %lld as chosen, %lld differ\n", p.name,
-                        static_cast<long long>(days.size()), static_cast<long long>(chosen.size()),
-                        static_cast<long long>(differ));
-        }
 
     // BENCH_SWEEP_ONLY=<text>|<text>...: only the reports whose name holds one of them.
     const QStringList only = qEnvironmentVariable("BENCH_SWEEP_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
