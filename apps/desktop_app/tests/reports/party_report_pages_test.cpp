@@ -191,10 +191,12 @@ TEST_F(PartyReportPagesTest, TheDetailsShowOneCardPerTransactionWithItsGoods) {
     ASSERT_TRUE(waitUntil([&] { return screen->cubit().state().status == PartyStatementDetailsStatus::initial; }));
     EXPECT_EQ(emptyText(screen->frame()), "Please select a party to continue.");
     pickFirst(screen->picker(), "Rahim");
-    // The rows and the goods lines come by two answers: both are on the cards.
+    // The rows, the goods lines and the opening balance come by their own answers: all three are
+    // on the cards (the balance column counts from the opening).
     ASSERT_TRUE(waitUntil([&] {
         return screen->cards().size() == 2 && !screen->cards()[0]->findChildren<QFrame*>("statementItems").isEmpty() &&
-               screen->cubit().state().status == PartyStatementDetailsStatus::initial;
+               screen->cubit().state().status == PartyStatementDetailsStatus::initial &&
+               openingBalanceOf(screen->cubit().state().openingBalance) == 500;
     }));
     EXPECT_EQ(screen->frame()->body()->currentIndex(), 2);
     QStringList texts;
