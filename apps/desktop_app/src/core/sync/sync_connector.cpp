@@ -340,8 +340,7 @@ QFuture<void> SyncConnector::disconnectSync() {
 QFuture<void> SyncConnector::resetSyncData() {
     QFuture<void> clear;
     try {
-        engine().disconnectAndClear();
-        clear = QtFuture::makeReadyFuture();
+        clear = engine().disconnectAndClear();
     } catch (...) {
         clear = failedFuture<void>(std::current_exception());
     }
@@ -530,26 +529,32 @@ Subscription SyncConnector::watchRefusedChanges(
         [](const QString& error) { connectorLog().severe(QStringLiteral("watchRefusedChanges failed"), error); }));
 }
 
-bool SyncConnector::retryRefusedChange(qint64 id) {
-    try {
-        return deps_.powersyncClient->database().retryRefusedChange(id);
-    } catch (...) {
-        const ErrorDescription d = describeException(std::current_exception());
-        connectorLog().severe(QStringLiteral("retryRefusedChange failed"), d.text, d.stackTrace);
-        return false;
-    }
+QFuture<bool> SyncConnector::retryRefusedChange(qint64 id) {
+    std::shared_ptr<database::engine::SyncDatabase> database = deps_.powersyncClient->sharedDatabase();
+    return QtConcurrent::run([database, id] {
+        try {
+            return database->retryRefusedChange(id);
+        } catch (...) {
+            const ErrorDescription d = describeException(std::current_exception());
+            connectorLog().severe(QStringLiteral("retryRefusedChange failed"), d.text, d.stackTrace);
+            return false;
+        }
+    });
 }
 
-bool SyncConnector::discardRefusedChange(qint64 id) {
-    try {
-        const bool dropped = deps_.powersyncClient->database().discardRefusedChange(id);
-        if (dropped) connectorLog().info(QStringLiteral("Refused change %1 discarded by the user").arg(id));
-        return dropped;
-    } catch (...) {
-        const ErrorDescription d = describeException(std::current_exception());
-        connectorLog().severe(QStringLiteral("discardRefusedChange failed"), d.text, d.stackTrace);
-        return false;
-    }
+QFuture<bool> SyncConnector::discardRefusedChange(qint64 id) {
+    std::shared_ptr<database::engine::SyncDatabase> database = deps_.powersyncClient->sharedDatabase();
+    return QtConcurrent::run([database, id] {
+        try {
+            const bool dropped = database->discardRefusedChange(id);
+            if (dropped) connectorLog().info(QStringLiteral("Refused change %1 discarded by the user").arg(id));
+            return dropped;
+        } catch (...) {
+            const ErrorDescription d = describeException(std::current_exception());
+            connectorLog().severe(QStringLiteral("discardRefusedChange failed"), d.text, d.stackTrace);
+            return false;
+        }
+    });
 }
 
 std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(

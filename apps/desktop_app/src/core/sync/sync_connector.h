@@ -115,10 +115,11 @@ public:
     // "success": false with a message): at once and after each change, on the UI thread.
     [[nodiscard]] Subscription watchRefusedChanges(
         std::function<void(const std::vector<database::engine::RefusedChange>&)> listener);
-    // Back to the end of the upload queue; false when it is no longer listed.
-    bool retryRefusedChange(qint64 id);
-    // Dropped on the user's word; false when it is no longer listed.
-    bool discardRefusedChange(qint64 id);
+    // Back to the end of the upload queue; false when it is no longer listed. On a thread of the
+    // pool: the write lock may be held by a download slice.
+    QFuture<bool> retryRefusedChange(qint64 id);
+    // Dropped on the user's word; false when it is no longer listed. Beside the window too.
+    QFuture<bool> discardRefusedChange(qint64 id);
 
     SyncEngine& engine() const;
 

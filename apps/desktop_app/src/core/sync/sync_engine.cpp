@@ -5,11 +5,13 @@
 #include "core/foundation/logger.h"
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QtConcurrent>
 #include <QNetworkRequest>
 #include <QPromise>
 #include <QThread>
@@ -743,13 +745,20 @@ void SyncEngine::markDisconnected(bool wasActive) {
     }
 }
 
-void SyncEngine::disconnectAndClear() {
-    disconnect();
-    database_->clearAllData();
-    database_->updateStatus([](SyncStatus& s) {
-        s.uploadError.reset();
-        s.downloadError.reset();
-    });
+QFuture<void> SyncEngine::disconnectAndClear() {
+    return thenOn(disconnectWithoutWaiting(), context_.get(),
+                  [database = database_](QFuture<void> stopped) {
+                      stopped.waitForFinished();
+                      // After the worker's stop, so nothing of the old connection lands afterwards.
+                      return QtConcurrent::run([database] {
+                          database->clearAllData();
+                          database->updateStatus([](SyncStatus& s) {
+                              s.uploadError.reset();
+                              s.downloadError.reset();
+                          });
+                      });
+                  })
+        .unwrap();
 }
 
 QFuture<void> SyncEngine::waitForFirstSync(std::chrono::milliseconds limit) {

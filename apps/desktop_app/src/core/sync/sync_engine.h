@@ -87,8 +87,9 @@ public:
     // queued behind it on the sync worker, nothing of the old connection is applied after the
     // answer.
     QFuture<void> disconnectWithoutWaiting();
-    // disconnect(), then every synced and local-only row, the queue and the download bookkeeping go.
-    void disconnectAndClear();
+    // disconnectWithoutWaiting(), then every synced and local-only row, the queue and the download
+    // bookkeeping go, on a thread of the pool: the write lock may be held by a download slice.
+    QFuture<void> disconnectAndClear();
     bool isConnectionRequested() const { return active_; }
 
     // Completes once a full sync has happened (at once when it already has); fails with

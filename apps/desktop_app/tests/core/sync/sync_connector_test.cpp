@@ -210,8 +210,8 @@ TEST_F(Connector, ARefusedTransactionIsRetriedAsTheLastOneOrDiscarded) {
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
     ASSERT_EQ(seen.back().size(), 1u);
 
-    ASSERT_TRUE(connector->retryRefusedChange(id));
-    EXPECT_FALSE(connector->retryRefusedChange(id)) << "only once";
+    ASSERT_TRUE(connector->retryRefusedChange(id).result());
+    EXPECT_FALSE(connector->retryRefusedChange(id).result()) << "only once";
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 2 && seen.back().empty(); }));
     // Back in the queue behind the later write, as one transaction of its own.
     EXPECT_EQ(sync->pendingTransactionCount(), 2);
@@ -232,7 +232,7 @@ TEST_F(Connector, ARefusedTransactionIsRetriedAsTheLastOneOrDiscarded) {
     // Refused again; this time the user drops it.
     EXPECT_EQ(upload(), "");  // the retried transaction is next now
     ASSERT_EQ(sync->refusedChangeCount(), 1);
-    EXPECT_TRUE(connector->discardRefusedChange(sync->refusedChanges().front().id));
+    EXPECT_TRUE(connector->discardRefusedChange(sync->refusedChanges().front().id).result());
     EXPECT_EQ(sync->refusedChangeCount(), 0);
     EXPECT_EQ(sync->pendingTransactionCount(), 1);
     EXPECT_EQ(sync->nextCrudTransaction()->entries.front().id, "after");

@@ -8,6 +8,7 @@
 #include "core/network/network_failure.h"
 #include "database/engine/sqlite_connection.h"
 #include "seed.h"
+#include "testing/held_write_lock.h"
 
 #include <sqlite3.h>
 
@@ -152,7 +153,7 @@ TEST_F(SyncEndToEnd, ARefusedTransactionStepsAsideForTheNextAndCanBeRetried) {
 
     // Once the server takes it, a retry sends it again as the last transaction.
     server().backend().setUploadFaults({});
-    ASSERT_TRUE(a->connector->retryRefusedChange(refused[0].id));
+    ASSERT_TRUE(a->connector->retryRefusedChange(refused[0].id).result());
     EXPECT_TRUE(a->sync->refusedChanges().empty());
     ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id LIKE ?", {"refused-row%"}) == 2; }));
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
@@ -372,7 +373,13 @@ TEST_F(SyncEndToEnd, ResetSyncDataClearsTheDataAndTheQueue) {
     a->engine().disconnect();
     a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("p", s.businessId, "P")); });
     EXPECT_FALSE(a->connector->isUploadQueueEmpty().result());
+    // A download slice holds the write lock: the reset asks and returns, and clears once it is free.
+    ASSERT_TRUE(waitUntil([&] { return a->sync->readersOpen() > 0; }, 20000));
+    testing_support::HeldWriteLock slice(*a->sync);
     auto done = a->connector->resetSyncData();
+    EXPECT_FALSE(done.isFinished());
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 1);
+    slice.release();
     ASSERT_TRUE(waitUntil([&] { return done.isFinished(); }));
     EXPECT_EQ(a->sync->pendingTransactionCount(), 0);
     EXPECT_EQ(a->count("businesses", "1 = 1", {}), 0);

@@ -14,6 +14,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/theme.h"
 #include "testing/unsigned_token.h"
+#include "testing/held_write_lock.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -271,9 +272,17 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     EXPECT_EQ(sync->pendingTransactionCount(), 1);
     EXPECT_EQ(sync->nextCrudTransaction()->entries.front().id, "p-1");
 
-    // Discard: the last one goes and the section with it.
+    // Discard while a download slice holds the write lock: the press returns at once and the row
+    // waits, taking no second press; the last one goes, and the section with it, once the lock is free.
     EXPECT_TRUE(testing_support::waitUntil([&] { return button.badgeText() == "1"; })) << button.badgeText().toStdString();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sync->readersOpen() > 0; }, 20000));
+    testing_support::HeldWriteLock slice(*sync);
     screen.click("refusedDiscard_" + second);
+    auto* row = window.findChild<QWidget*>("refusedChange_" + second);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->isEnabled());
+    EXPECT_EQ(sync->refusedChangeCount(), 1);
+    slice.release();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.visible("syncInfoRefused"); }, 10000));
     EXPECT_TRUE(testing_support::waitUntil([&] { return button.badgeText().isEmpty(); })) << button.badgeText().toStdString();
     EXPECT_EQ(sync->refusedChangeCount(), 0);

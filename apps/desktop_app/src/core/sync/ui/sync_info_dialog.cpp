@@ -239,11 +239,14 @@ void SyncInfoDialog::showRefusedChanges(const RefusedChanges& changes) {
         rowLayout->addWidget(retry);
         rowLayout->addWidget(discard);
         const qint64 id = change.id;
-        auto act = [row](const std::function<bool(qint64)>& action, qint64 which) {
+        auto act = [row](const std::function<QFuture<bool>(qint64)>& action, qint64 which) {
             if (!action) return;
             // The list follows the table; meanwhile the row takes no second press.
             row->setEnabled(false);
-            if (!action(which)) row->setEnabled(true);
+            QPointer<QWidget> guard(row);
+            action(which).then(row, [guard](bool listed) {
+                if (!listed && guard) guard->setEnabled(true);
+            });
         };
         QObject::connect(retry, &QPushButton::clicked, row, [act, id, this] { act(readers_.refused.retry, id); });
         QObject::connect(discard, &QPushButton::clicked, row, [act, id, this] { act(readers_.refused.discard, id); });

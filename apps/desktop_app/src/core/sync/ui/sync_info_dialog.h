@@ -7,6 +7,7 @@
 #include "database/engine/sync_database.h"
 
 #include <QFrame>
+#include <QFuture>
 #include <QIcon>
 #include <QPointer>
 #include <QToolButton>
@@ -34,8 +35,9 @@ using RefusedChanges = std::vector<database::engine::RefusedChange>;
 // The refused uploads: a watch of the list and what the user may do with each.
 struct RefusedChangeActions {
     std::function<Subscription(std::function<void(const RefusedChanges&)>)> watch;
-    std::function<bool(qint64 id)> retry;
-    std::function<bool(qint64 id)> discard;
+    // Answer on another thread whether the change was still listed; the window never waits.
+    std::function<QFuture<bool>(qint64 id)> retry;
+    std::function<QFuture<bool>(qint64 id)> discard;
 };
 
 struct SyncInfoReaders {
