@@ -24,6 +24,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include "testing/screen_driver.h"
 #include "testing/screen_fit.h"
@@ -77,6 +78,13 @@ bool somethingIsLoading(QWidget* top) {
         if (bar->isVisibleTo(top) && bar->maximum() == 0) return true;
     for (uikit::ProgressStatusView* view : top->findChildren<uikit::ProgressStatusView*>())
         if (view->isVisibleTo(top)) return true;
+    // A windowed list draws a row whose page has not arrived as empty cells: its first row (asked
+    // for here, as a paint asks) must be in before the picture.
+    for (uikit::FlexTable* table : top->findChildren<uikit::FlexTable*>()) {
+        auto* rows = qobject_cast<uikit::WindowedListModel*>(table->model());
+        if (!rows || !table->isVisibleTo(top)) continue;
+        if (rows->isReading() || (rows->rowCount() > 0 && !rows->rowAt(0))) return true;
+    }
     return false;
 }
 
