@@ -27,6 +27,17 @@ inline bool focusIs(QWidget* w) {
     return waitUntil([&] { return QApplication::focusWidget() == w; });
 }
 
+// What a person sees a moment later: the layouts the last changes asked for run (a resize or a
+// language switch relays a scroll area out over a few rounds), and the widgets replaced in the
+// last round are gone, as QTest::qWait leaves them.
+inline void settleLayouts() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 class ScreenDriver {
 public:
     // `shots`: the folder under the build tree's test output where the screenshots go.
@@ -133,7 +144,7 @@ public:
 
     // Saves what the window shows now; answers the file's path.
     QString shot(const QString& name) {
-        QCoreApplication::processEvents();
+        settleLayouts();
         const QString path =
             QStringLiteral("%1/%2_%3.png").arg(shotDir_).arg(++shotCount_, 2, 10, QLatin1Char('0')).arg(name);
         QWidget* top = window();

@@ -311,14 +311,7 @@ protected:
         // Figures that arrive as the picture is due (the dashboard's, opened again) are laid out a
         // moment later: a text cut only until then is not one a person sees.
         waitUntil([&] { return testing_support::cutTexts(root.get()).isEmpty(); }, 3000);
-        // What a person sees a moment later: the layouts that the last texts asked for run, and the
-        // widgets replaced in the last round are gone (as QTest::qWait leaves them).
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        const QString path = screen.shot(name);
+        const QString path = screen.shot(name);  // once the layouts have settled
         const QImage image(path);
         ASSERT_FALSE(image.isNull()) << path.toStdString();
         EXPECT_EQ(image.size(), root->size()) << name.toStdString();
