@@ -304,7 +304,7 @@ std::vector<Row> allRows() {
          frame,
          plain,
          Perm::none,
-         V(messages::SmsPreviewRequest{"b-1", {fakeRef<parties::Party>()}, "u-1"}),
+         V(messages::SmsPreviewRequest{"b-1", {fakeRef<messages::DueSmsParty>()}, "u-1"}),
          {},
          R},
         {"sms_histories", frame, plain, Perm::required, M({{"permission", P}}), {}, R},

@@ -9,7 +9,6 @@
 #include "loopback_server.h"
 #include "testing/sms_server.h"
 #include "testing/memory_store.h"
-#include "testing/sms_customer.h"
 
 #include <QDateTime>
 
@@ -49,46 +48,54 @@ QString failureOf(QFuture<T> future) {
     return {};
 }
 
-using testing_support::karim;
-
-sales::Sale aSale() {
-    sales::Sale s;
-    s.id = QStringLiteral("sa-1");
-    s.totalInvoiceAmount = 1000;
-    s.totalPaid = 600;
-    s.previousBalance = 250;
-    return s;
+// Karim on 01711111111, who owes `balance` (negative: in advance).
+DueSmsParty karim(double balance = 0, const QString& id = QStringLiteral("cu-1")) {
+    return {.partyId = id,
+            .partyName = QStringLiteral("Karim"),
+            .mobileNumber = QStringLiteral("01711111111"),
+            .balance = balance};
 }
 
-parties::PartyPayment aPayment(parties::PaymentType type) {
-    parties::PartyPayment p;
-    p.paymentType = type;
-    p.amount = 300;
-    p.discount = 20;
-    p.previousBalance = 500;
-    return p;
+// Each voucher kind's SMS as its kind builds it (the kinds' own tests check that building): its
+// path and a body with the amounts the stand-in composes the message from.
+VoucherSms kindSms(const char* previewList, const QString& businessId, const QString& userId,
+                   std::optional<double> previous, std::optional<double> invoice, std::optional<double> paid,
+                   double due) {
+    const DueSmsParty k = karim();
+    return {kVoucherSmsPathPrefix + QString::fromLatin1(previewList),
+            voucherSmsRequestBody(businessId, userId,
+                                  {.partyId = k.partyId,
+                                   .partyName = k.partyName,
+                                   .previousDue = previous,
+                                   .invoiceAmount = invoice,
+                                   .paidAmount = paid,
+                                   .dueAmount = due,
+                                   .mobileNumber = k.mobileNumber})};
 }
-
-returns::SaleReturn aReturn() {
-    returns::SaleReturn r;
-    r.totalAmount = 200;
-    r.totalPaid = 50;
-    r.previousBalance = 100;
-    return r;
+VoucherSms aSale(const QString& b, const QString& u = "u1") {
+    return kindSms("SMSPreviewListSales", b, u, 250, 1000, 600, 650);
 }
-
-purchases::Purchase aPurchase() {
-    purchases::Purchase p;
-    p.totalBill = 700;
-    p.totalPaid = 200;
-    return p;
+VoucherSms aPaymentReceived(const QString& b, const QString& u = "u1") {
+    return kindSms("SMSPreviewListPaymentReceive", b, u, 500, std::nullopt, 300, 180);
 }
-
-purchase_orders::PurchaseOrder anOrder() {
-    purchase_orders::PurchaseOrder o;
-    o.poNumber = QStringLiteral("PO-9");
-    o.grandTotal = 1250;
-    return o;
+VoucherSms aPartyPayment(const QString& b, const QString& u = "u1") {
+    return kindSms("SMSPreviewListPartyPayment", b, u, 500, std::nullopt, 300, 820);
+}
+VoucherSms aReturn(const QString& b, const QString& u = "u1") {
+    return kindSms("SMSPreviewListSaleReturn", b, u, 100, 200, 50, -50);
+}
+VoucherSms aPurchase(const QString& b, const QString& u = "u1") {
+    return kindSms("SMSPreviewListPurchase", b, u, std::nullopt, 700, 200, 500);
+}
+VoucherSms anOrder(const QString& b, const QString& u = "u1") {
+    const DueSmsParty k = karim();
+    return {kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListPurchaseOrder"),
+            referenceSmsRequestBody(b, u,
+                                    {.partyId = k.partyId,
+                                     .partyName = k.partyName,
+                                     .referenceNo = "PO-9",
+                                     .totalAmount = 1250,
+                                     .mobileNumber = k.mobileNumber})};
 }
 
 // The client's repositories over a stored session and a switchable line.
@@ -160,21 +167,19 @@ struct PartyCall {
     std::function<QFuture<bool>(PartySmsRepository&)> send;
 };
 std::vector<PartyCall> voucherCalls() {
-    using parties::PaymentType;
     const QString b = QString::fromStdString(kBusiness);
     return {
-        {"/api/SMSPackage/SMSPreviewListSales",
-         [b](PartySmsRepository& r) { return r.sendSaleSms(b, karim(), aSale(), "u1"); }},
+        {"/api/SMSPackage/SMSPreviewListSales", [b](PartySmsRepository& r) { return r.sendVoucherSms(aSale(b)); }},
         {"/api/SMSPackage/SMSPreviewListPaymentReceive",
-         [b](PartySmsRepository& r) { return r.sendPaymentSms(b, karim(), aPayment(PaymentType::received), "u1"); }},
+         [b](PartySmsRepository& r) { return r.sendVoucherSms(aPaymentReceived(b)); }},
         {"/api/SMSPackage/SMSPreviewListPartyPayment",
-         [b](PartySmsRepository& r) { return r.sendPaymentSms(b, karim(), aPayment(PaymentType::party), "u1"); }},
+         [b](PartySmsRepository& r) { return r.sendVoucherSms(aPartyPayment(b)); }},
         {"/api/SMSPackage/SMSPreviewListSaleReturn",
-         [b](PartySmsRepository& r) { return r.sendSaleReturnSms(b, karim(), aReturn(), "u1"); }},
+         [b](PartySmsRepository& r) { return r.sendVoucherSms(aReturn(b)); }},
         {"/api/SMSPackage/SMSPreviewListPurchase",
-         [b](PartySmsRepository& r) { return r.sendPurchaseSms(b, karim(), aPurchase(), "u1"); }},
+         [b](PartySmsRepository& r) { return r.sendVoucherSms(aPurchase(b)); }},
         {"/api/SMSPackage/SMSPreviewListPurchaseOrder",
-         [b](PartySmsRepository& r) { return r.sendPurchaseOrderSms(b, karim(), anOrder(), "u1"); }},
+         [b](PartySmsRepository& r) { return r.sendVoucherSms(anOrder(b)); }},
         {"/api/SMSPackage/SMSSend",
          [](PartySmsRepository& r) {
              return r.sendSmsMessages({SmsPreviewMessage{"cu-1", "Karim", "01711111111", "Dear Karim"}});
@@ -216,21 +221,18 @@ TEST_F(SmsClientStandIn, EveryPathAnswersAndEachMessageSpendsOneCredit) {
     EXPECT_EQ(await(parts->balances.fetchSmsBalance(businessId)), (SmsBalance{0, 0, 0}));
 
     ClientParts& p = *parts;
-    EXPECT_FALSE(await(p.parties.sendSaleSms(businessId, karim(), aSale(), userId))) << "no credit yet";
+    EXPECT_FALSE(await(p.parties.sendVoucherSms(aSale(businessId, userId)))) << "no credit yet";
     buySmsCredit();
     EXPECT_EQ(await(p.balances.fetchSmsBalance(businessId)), (SmsBalance{0, 100, 100}));
 
     // Every voucher kind, then a composed due message.
-    using parties::PaymentType;
-    EXPECT_TRUE(await(p.parties.sendSaleSms(businessId, karim(), aSale(), userId)));
-    EXPECT_TRUE(await(p.parties.sendPaymentSms(businessId, karim(), aPayment(PaymentType::received), userId)));
-    EXPECT_TRUE(await(p.parties.sendPaymentSms(businessId, karim(), aPayment(PaymentType::party), userId)));
-    EXPECT_TRUE(await(p.parties.sendSaleReturnSms(businessId, karim(), aReturn(), userId)));
-    EXPECT_TRUE(await(p.parties.sendPurchaseSms(businessId, karim(), aPurchase(), userId)));
-    EXPECT_TRUE(await(p.parties.sendPurchaseOrderSms(businessId, karim(), anOrder(), userId)));
-    parties::Party owing = karim();
-    owing.totalDue = 300;
-    owing.totalAdvance = 500;
+    EXPECT_TRUE(await(p.parties.sendVoucherSms(aSale(businessId, userId))));
+    EXPECT_TRUE(await(p.parties.sendVoucherSms(aPaymentReceived(businessId, userId))));
+    EXPECT_TRUE(await(p.parties.sendVoucherSms(aPartyPayment(businessId, userId))));
+    EXPECT_TRUE(await(p.parties.sendVoucherSms(aReturn(businessId, userId))));
+    EXPECT_TRUE(await(p.parties.sendVoucherSms(aPurchase(businessId, userId))));
+    EXPECT_TRUE(await(p.parties.sendVoucherSms(anOrder(businessId, userId))));
+    const DueSmsParty owing = karim(300 - 500);
     const auto previews = await(p.parties.fetchPartySmsPreviews(businessId, {owing}, userId));
     ASSERT_TRUE(previews.has_value());
     ASSERT_EQ(previews->size(), 1);
@@ -269,7 +271,7 @@ TEST_F(SmsClientStandIn, EveryPathAnswersAndEachMessageSpendsOneCredit) {
 TEST_F(SmsClientStandIn, AnotherBusinessIsRefusedAndNothingIsSent) {
     buySmsCredit();
     const QString failure =
-        failureOf(parts->parties.sendSaleSms(QStringLiteral("someone-elses-business"), karim(), aSale(), userId));
+        failureOf(parts->parties.sendVoucherSms(aSale(QStringLiteral("someone-elses-business"), userId)));
     EXPECT_TRUE(failure.startsWith("unknown") || failure.contains("Unsuccessful")) << failure.toStdString();
     EXPECT_FALSE(failureOf(parts->balances.fetchSmsBalance("someone-elses-business")).isEmpty());
     EXPECT_EQ(sentHistory().find("01711111111"), std::string::npos) << sentHistory();
@@ -294,6 +296,24 @@ TEST_F(ScriptedSms, ASuccessOtherThanTrueSendsNothingAndGivesNoMessages) {
     EXPECT_EQ(*messages, (QList<SmsPreviewMessage>{{"cu-1", "Karim", "017", "Hi"}}));
 }
 
+TEST_F(ScriptedSms, AVoucherSmsIsPostedAsItsKindBuiltItAndOnlyToAVoucherPath) {
+    reply("/api/SMSPackage/SMSPreviewListSaleReturn", 200, R"({"success":true})");
+    const VoucherSms sms = aReturn("biz-1");
+    EXPECT_TRUE(await(parts->parties.sendVoucherSms(sms)));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().path, "/api/SMSPackage/SMSPreviewListSaleReturn");
+    EXPECT_EQ(QString::fromStdString(server.requests().front().body), sms.body);
+    EXPECT_EQ(server.requests().front().header("Authorization"), "Bearer session-token");
+
+    for (const char* path : {"/api/Auth/signup", "/api/SMSPackage/../Auth/signup", "/api/SMSPackage/SMSSend?x=1"}) {
+        reply(path, 200, R"({"success":true})");
+        EXPECT_TRUE(failureOf(parts->parties.sendVoucherSms({QString::fromLatin1(path), sms.body}))
+                        .startsWith("not a voucher SMS path"))
+            << path;
+    }
+    EXPECT_EQ(server.requests().size(), 1u) << "nothing sent to a path outside the voucher SMS";
+}
+
 TEST_F(ScriptedSms, APreviewRefusalLogsItsMessageAndAFailureLogsThePartysText) {
     std::vector<core::LogRecord> severe;
     std::mutex logMutex;
@@ -304,7 +324,7 @@ TEST_F(ScriptedSms, APreviewRefusalLogsItsMessageAndAFailureLogsThePartysText) {
     reply("/api/SMSPackage/SMSPreviewList", 200, R"({"success":false,"message":"No due template"})");
     EXPECT_EQ(await(parts->parties.fetchPartySmsPreviews("biz-1", {karim()}, "u1")), std::nullopt);
     reply("/api/SMSPackage/SMSPreviewListSales", 500, "{}");
-    EXPECT_FALSE(failureOf(parts->parties.sendSaleSms("biz-1", karim(), aSale(), "u1")).isEmpty());
+    EXPECT_FALSE(failureOf(parts->parties.sendVoucherSms(aSale("biz-1"))).isEmpty());
     core::Logger::removeListener(listener);
     std::lock_guard lock(logMutex);
     ASSERT_EQ(severe.size(), 2u);
@@ -380,11 +400,7 @@ TEST_F(ScriptedSms, WithoutASessionNothingIsRequested) {
 
 TEST_F(ScriptedSms, TheRequestsCarryTheBearerTokenAndThePreviewsTheNetDue) {
     reply("/api/SMSPackage/SMSPreviewList", 200, R"({"success":true,"smsMessage":[]})");
-    parties::Party owes = karim(), even = karim();
-    owes.totalDue = 300;
-    owes.totalAdvance = 500;
-    even.id = "cu-2";
-    even.totalDue = even.totalAdvance = 40;
+    const DueSmsParty owes = karim(300 - 500), even = karim(40 - 40, "cu-2");
     (void)await(parts->parties.fetchPartySmsPreviews("biz-1", {owes, even}, "u1"));
     ASSERT_EQ(server.requests().size(), 1u);
     const api_test::SeenRequest seen = server.requests().front();
@@ -398,10 +414,7 @@ TEST_F(ScriptedSms, TheQuickSaleDueSmsGoesOnlyToACustomerWhoOwes) {
     reply("/api/SMSPackage/SMSPreviewList", 200,
           R"({"success":true,"smsMessage":[{"partyId":"cu-1","partyName":"Karim","to":"017","message":"Due"}]})");
     reply("/api/SMSPackage/SMSSend", 200, R"({"success":true})");
-    parties::Party inAdvance = karim(), settled = karim(), owing = karim();
-    inAdvance.totalDue = 100;
-    inAdvance.totalAdvance = 400;
-    owing.totalDue = 250;
+    const DueSmsParty inAdvance = karim(100 - 400), settled = karim(), owing = karim(250);
     EXPECT_EQ(await(parts->parties.sendQuickSaleDueSms("biz-1", inAdvance, "u1")), DueSmsOutcome::noMessages);
     EXPECT_EQ(await(parts->parties.sendQuickSaleDueSms("biz-1", settled, "u1")), DueSmsOutcome::noMessages);
     EXPECT_EQ(sent(), 0u) << "no request for a customer who owes nothing";

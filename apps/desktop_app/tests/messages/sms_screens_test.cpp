@@ -110,11 +110,10 @@ protected:
         r.businessId = QStringLiteral("biz-1");
         r.userId = QStringLiteral("user-abc");
         for (int i = 0; i < parties; ++i) {
-            auto p = std::make_shared<parties::Party>();
-            p->id = QStringLiteral("p%1").arg(i);
-            p->partyName = QStringLiteral("Party %1").arg(i);
-            p->totalDue = 100;
-            r.parties.push_back(p);
+            r.parties.push_back(
+                std::make_shared<const DueSmsParty>(DueSmsParty{.partyId = QStringLiteral("p%1").arg(i),
+                                                                .partyName = QStringLiteral("Party %1").arg(i),
+                                                                .balance = 100}));
         }
         return r;
     }

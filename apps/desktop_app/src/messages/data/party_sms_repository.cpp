@@ -5,18 +5,19 @@
 #include "messages/data/sms_requests.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace messages {
 
 namespace {
 
-QString previewRequestBody(const QString& businessId, const QList<parties::Party>& parties, const QString& userId) {
+QString previewRequestBody(const QString& businessId, const QList<DueSmsParty>& parties, const QString& userId) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const parties::Party& p : parties) {
+    for (const DueSmsParty& p : parties) {
         nlohmann::ordered_json entry;
-        entry["partyId"] = p.id.toStdString();
+        entry["partyId"] = p.partyId.toStdString();
         entry["partyName"] = p.partyName.toStdString();
-        entry["dueAmount"] = std::fabs(p.totalDue - p.totalAdvance);
+        entry["dueAmount"] = std::fabs(p.balance);
         entry["mobileNumber"] = p.mobileNumber.toStdString();
         list.push_back(std::move(entry));
     }
@@ -44,7 +45,7 @@ QFuture<T> PartySmsRepository::partyMessagesCall(std::function<QFuture<T>()> ste
 }
 
 QFuture<std::optional<QList<SmsPreviewMessage>>> PartySmsRepository::fetchPartySmsPreviews(
-    const QString& businessId, const QList<parties::Party>& parties, const QString& userId) const {
+    const QString& businessId, const QList<DueSmsParty>& parties, const QString& userId) const {
     const core::Logger* log = &logger_;
     using Result = std::optional<QList<SmsPreviewMessage>>;
     const core::ApiClient* client = &client_;
@@ -71,52 +72,20 @@ QFuture<bool> PartySmsRepository::sendSmsMessages(const QList<SmsPreviewMessage>
         .then(&smsReplySuccess);
 }
 
-QFuture<bool> PartySmsRepository::sendVoucherSms(VoucherSmsKind kind, const QString& body) const {
+QFuture<bool> PartySmsRepository::sendVoucherSms(const VoucherSms& sms) const {
+    if (!isVoucherSmsPath(sms.path))
+        return QtFuture::makeExceptionalFuture<bool>(
+            std::make_exception_ptr(std::invalid_argument("not a voucher SMS path: " + sms.path.toStdString())));
     const core::ApiClient* client = &client_;
     const core::StorageClient* storage = &storage_;
-    const QString path = voucherSmsPath(kind);
     return partyMessagesCall<bool>(
-        [=] { return postSmsReply(*client, *storage, path, body).then(&smsReplySuccess); });
+        [client, storage, sms] { return postSmsReply(*client, *storage, sms.path, sms.body).then(&smsReplySuccess); });
 }
 
-QFuture<bool> PartySmsRepository::sendSaleSms(const QString& businessId, const parties::Party& customer,
-                                              const sales::Sale& sale, const QString& userId) const {
-    return sendVoucherSms(VoucherSmsKind::sale,
-                          voucherSmsRequestBody(businessId, userId, saleSmsParty(customer, sale)));
-}
-
-QFuture<bool> PartySmsRepository::sendPaymentSms(const QString& businessId, const parties::Party& party,
-                                                 const parties::PartyPayment& payment, const QString& userId) const {
-    const bool received = payment.paymentType == parties::PaymentType::received;
-    return sendVoucherSms(received ? VoucherSmsKind::paymentReceived : VoucherSmsKind::partyPayment,
-                          voucherSmsRequestBody(businessId, userId, paymentSmsParty(party, payment)));
-}
-
-QFuture<bool> PartySmsRepository::sendSaleReturnSms(const QString& businessId, const parties::Party& customer,
-                                                    const returns::SaleReturn& saleReturn,
-                                                    const QString& userId) const {
-    return sendVoucherSms(VoucherSmsKind::saleReturn,
-                          voucherSmsRequestBody(businessId, userId, saleReturnSmsParty(customer, saleReturn)));
-}
-
-QFuture<bool> PartySmsRepository::sendPurchaseSms(const QString& businessId, const parties::Party& supplier,
-                                                  const purchases::Purchase& purchase, const QString& userId) const {
-    return sendVoucherSms(VoucherSmsKind::purchase,
-                          voucherSmsRequestBody(businessId, userId, purchaseSmsParty(supplier, purchase)));
-}
-
-QFuture<bool> PartySmsRepository::sendPurchaseOrderSms(const QString& businessId, const parties::Party& supplier,
-                                                       const purchase_orders::PurchaseOrder& order,
-                                                       const QString& userId) const {
-    return sendVoucherSms(VoucherSmsKind::purchaseOrder,
-                          purchaseOrderSmsRequestBody(businessId, userId, supplier, order));
-}
-
-QFuture<DueSmsOutcome> PartySmsRepository::sendQuickSaleDueSms(const QString& businessId,
-                                                               const parties::Party& customer,
+QFuture<DueSmsOutcome> PartySmsRepository::sendQuickSaleDueSms(const QString& businessId, const DueSmsParty& customer,
                                                                const QString& userId) const {
     // A customer in advance is owed money: a "due" message would be wrong.
-    if (!(customer.balance() > 0)) return QtFuture::makeReadyFuture(DueSmsOutcome::noMessages);
+    if (!(customer.balance > 0)) return QtFuture::makeReadyFuture(DueSmsOutcome::noMessages);
     const PartySmsRepository* self = this;
     return fetchPartySmsPreviews(businessId, {customer}, userId)
         .then([self](const std::optional<QList<SmsPreviewMessage>>& previews) -> QFuture<DueSmsOutcome> {

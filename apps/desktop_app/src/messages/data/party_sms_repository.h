@@ -1,7 +1,8 @@
 #pragma once
 // The SMS the application sends to parties: the composed due messages and their sending, and the
-// SMS after each voucher (the vendor composes it from the voucher's figures, sends it to the
-// party and charges the credit). Requests carry the stored session token.
+// SMS after each voucher (its kind builds the request from its record; the vendor composes the
+// message from the voucher's figures, sends it to the party and charges the credit). Requests
+// carry the stored session token.
 #include "core/api/api_client.h"
 #include "core/foundation/logger.h"
 #include "core/network/connectivity_service.h"
@@ -27,40 +28,29 @@ public:
                        core::ConnectivityService& connectivity);
 
     // POST "/api/SMSPackage/SMSPreviewList" with one {"partyId", "partyName", "dueAmount",
-    // "mobileNumber"} per party (the due: |total due − total advance|). "success" true: the
-    // "smsMessage" list; false: its "message" is logged and the result is none. Failures as the
-    // voucher senders'.
+    // "mobileNumber"} per party (the due: |balance|). "success" true: the "smsMessage" list;
+    // false: its "message" is logged and the result is none. Failures as the voucher SMS's.
     QFuture<std::optional<QList<SmsPreviewMessage>>> fetchPartySmsPreviews(const QString& businessId,
-                                                                           const QList<parties::Party>& parties,
+                                                                           const QList<DueSmsParty>& parties,
                                                                            const QString& userId) const;
     // POST "/api/SMSPackage/SMSSend" with the messages in order; the reply's "success". Catches nothing.
     QFuture<bool> sendSmsMessages(const QList<SmsPreviewMessage>& messages) const;
 
-    // The voucher senders: true when the reply's "success" is true. Offline they fail with
-    // "Client Offline" before any request; a failed request or reply is logged "Couldn't fetch
-    // Party messages!" and fails with its NetworkFailure.
-    QFuture<bool> sendSaleSms(const QString& businessId, const parties::Party& customer, const sales::Sale& sale,
-                              const QString& userId) const;
-    // "…PaymentReceive" for money received, "…PartyPayment" otherwise.
-    QFuture<bool> sendPaymentSms(const QString& businessId, const parties::Party& party,
-                                 const parties::PartyPayment& payment, const QString& userId) const;
-    QFuture<bool> sendSaleReturnSms(const QString& businessId, const parties::Party& customer,
-                                    const returns::SaleReturn& saleReturn, const QString& userId) const;
-    QFuture<bool> sendPurchaseSms(const QString& businessId, const parties::Party& supplier,
-                                  const purchases::Purchase& purchase, const QString& userId) const;
-    QFuture<bool> sendPurchaseOrderSms(const QString& businessId, const parties::Party& supplier,
-                                       const purchase_orders::PurchaseOrder& order, const QString& userId) const;
+    // A voucher's SMS, as its kind composed it: true when the reply's "success" is true. A path
+    // that is not a voucher SMS path fails with std::invalid_argument before any request; offline
+    // it fails with "Client Offline" before any request; a failed request or reply is logged
+    // "Couldn't fetch Party messages!" and fails with its NetworkFailure.
+    QFuture<bool> sendVoucherSms(const VoucherSms& sms) const;
 
     // The due SMS of a quick sale to its customer, read with its balances: a customer who owes
     // nothing (or is owed) gets none; otherwise the composed message is sent. noMessages also
     // when the service composes none. The repository must outlive the call.
-    QFuture<DueSmsOutcome> sendQuickSaleDueSms(const QString& businessId, const parties::Party& customer,
+    QFuture<DueSmsOutcome> sendQuickSaleDueSms(const QString& businessId, const DueSmsParty& customer,
                                                const QString& userId) const;
 
 private:
     template <typename T>
     QFuture<T> partyMessagesCall(std::function<QFuture<T>()> step) const;
-    QFuture<bool> sendVoucherSms(VoucherSmsKind kind, const QString& body) const;
 
     const core::ApiClient& client_;
     const core::StorageClient& storage_;

@@ -25,6 +25,16 @@ struct SmsBundle {
     bool operator==(const SmsBundle&) const = default;
 };
 
+// A party as its due message needs it: who it is, its phone and what it owes (total due − total
+// advance; negative when it is in advance).
+struct DueSmsParty {
+    QString partyId;
+    QString partyName;
+    QString mobileNumber;
+    double balance = 0;
+    bool operator==(const DueSmsParty&) const = default;
+};
+
 struct SmsPreviewMessage {
     QString partyId;
     QString partyName;

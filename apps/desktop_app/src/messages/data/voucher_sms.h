@@ -1,14 +1,9 @@
 #pragma once
 // The voucher SMS request: the vendor composes the message from a voucher's amounts and sends it
-// to its party. Each voucher kind has its own "/api/SMSPackage/SMSPreviewList…" path and its own
-// due formula; the body's shape and the post are shared.
+// to its party. Each voucher kind builds its own request from its record (its path under
+// kVoucherSmsPathPrefix, its due formula) and hands it to `PartySmsRepository::sendVoucherSms`;
+// the body's shape and the post are shared here, and know only texts, numbers and a phone.
 #include "core/api/api_client.h"
-#include "parties/data/party_models.h"
-#include "parties/data/payment_models.h"
-#include "purchase_orders/data/purchase_order_models.h"
-#include "purchases/data/purchase_models.h"
-#include "returns/data/sale_return_models.h"
-#include "sales/data/sale_models.h"
 
 #include <QFuture>
 #include <QString>
@@ -19,11 +14,17 @@ namespace messages {
 
 inline const QString kVoucherSmsPathPrefix = QStringLiteral("/api/SMSPackage/");
 
-enum class VoucherSmsKind { sale, paymentReceived, partyPayment, saleReturn, purchase, purchaseOrder };
+// What a voucher kind hands the SMS area: where its SMS goes ("/api/SMSPackage/SMSPreviewList…")
+// and the request body.
+struct VoucherSms {
+    QString path;
+    QString body;
+    bool operator==(const VoucherSms&) const = default;
+};
 
-// "/api/SMSPackage/SMSPreviewListSales", "…PaymentReceive", "…PartyPayment", "…SaleReturn",
-// "…Purchase", "…PurchaseOrder".
-QString voucherSmsPath(VoucherSmsKind kind);
+// A path under kVoucherSmsPathPrefix with no "..", query or fragment: the only paths a voucher
+// SMS is posted to.
+bool isVoucherSmsPath(const QString& path);
 
 // One party of the request body.
 struct VoucherSmsParty {
@@ -37,32 +38,25 @@ struct VoucherSmsParty {
     bool operator==(const VoucherSmsParty&) const = default;
 };
 
-// The due after each kind, with an absent amount as 0. Sale: previous + invoice − paid.
-double dueAfterSale(std::optional<double> previous, double invoice, std::optional<double> paid);
-// Money received from the party lowers what it owes by amount + discount; money paid to it raises it.
-double dueAfterPayment(bool received, double previous, double amount, std::optional<double> discount);
-// A return lowers what the customer owes by what it gives back beyond the money refunded:
-// previous − (invoice − paid), the same formula whatever the previous balance.
-double dueAfterSaleReturn(std::optional<double> previous, double invoice, std::optional<double> paid);
-// A purchase raises what the shop owes the supplier: previous + bill − paid.
-double dueAfterPurchase(std::optional<double> previous, double bill, std::optional<double> paid);
-
-VoucherSmsParty saleSmsParty(const parties::Party& customer, const sales::Sale& sale);
-VoucherSmsParty paymentSmsParty(const parties::Party& party, const parties::PartyPayment& payment);
-VoucherSmsParty saleReturnSmsParty(const parties::Party& customer, const returns::SaleReturn& saleReturn);
-VoucherSmsParty purchaseSmsParty(const parties::Party& supplier, const purchases::Purchase& purchase);
+// The party of a request that names a voucher by its number and total instead of its amounts.
+struct VoucherSmsReference {
+    QString partyId;
+    QString partyName;
+    QString referenceNo;
+    double totalAmount = 0;
+    QString mobileNumber;
+};
 
 // {"user_id", "business_id", "parties_id": [{"partyId", "partyName", "previousDue",
 // "invoiceAmount", "paidAmount", "dueAmount", "mobileNumber"}]}, compact JSON, keys in that order.
 QString voucherSmsRequestBody(const QString& businessId, const QString& userId, const VoucherSmsParty& party);
 
-// The same outer object; the party is {"partyId", "partyName", "referenceNo" (the order's
-// number), "totalAmount" (its grand total), "mobileNumber"}.
-QString purchaseOrderSmsRequestBody(const QString& businessId, const QString& userId, const parties::Party& supplier,
-                                    const purchase_orders::PurchaseOrder& order);
+// The same outer object; the party is {"partyId", "partyName", "referenceNo", "totalAmount",
+// "mobileNumber"}.
+QString referenceSmsRequestBody(const QString& businessId, const QString& userId, const VoucherSmsReference& party);
 
-// Posts the request (its JSON body and options) to apiBase + path. A path outside
-// kVoucherSmsPathPrefix is refused: the future fails with std::invalid_argument and nothing is sent.
+// Posts the request (its JSON body and options) to apiBase + path. A path that is not a voucher
+// SMS path is refused: the future fails with std::invalid_argument and nothing is sent.
 QFuture<core::ApiResponse> postVoucherSms(const core::ApiClient& client, const QString& path,
                                           const core::ApiRequestOptions& request);
 

@@ -39,7 +39,7 @@ void MessagePreviewCubit::loadPartySmsPreviews() {
     next.status = MessagePreviewStateStatus::loading;
     next.alert = uikit::StatusAlert::empty();
     emitState(next);
-    QList<parties::Party> list;
+    QList<DueSmsParty> list;
     for (const auto& party : request_.parties)
         if (party) list << *party;
     const int generation = ++generation_;

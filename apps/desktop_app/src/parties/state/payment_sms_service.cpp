@@ -1,6 +1,7 @@
 #include "parties/state/payment_sms_service.h"
 
 #include "messages/data/sms_switch.h"
+#include "parties/state/payment_sms.h"
 
 namespace parties {
 
@@ -14,7 +15,7 @@ core::Subscription ApiPaymentSms::watchSmsBalance(const QString& businessId, std
 
 QFuture<bool> ApiPaymentSms::sendPaymentSms(const QString& businessId, const Party& party,
                                             const PartyPayment& payment, const QString& userId) {
-    return sender_.sendPaymentSms(businessId, party, payment, userId);
+    return sender_.sendVoucherSms(paymentSms(businessId, userId, party, payment));
 }
 
 }  // namespace parties

@@ -8,6 +8,7 @@
 #include "database/engine/database_client.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
+#include "parties/data/party_sms.h"
 #include "parties/data/payment_repository.h"
 #include "parties/state/payment_sms_service.h"
 #include "parties/ui/party_details_page.h"
@@ -259,7 +260,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 messages::SmsPreviewRequest request;
                 request.businessId = s.businessId;
                 request.userId = s.userId;
-                for (const Party& party : list) request.parties.push_back(std::make_shared<const Party>(party));
+                for (const Party& party : list)
+                    request.parties.push_back(std::make_shared<const messages::DueSmsParty>(dueSmsParty(party)));
                 navigator->push(QStringLiteral("sms_preview"), core::RouteExtras::value(request));
             };
             actions.reminderEntry = hooks.reminderEntry;

@@ -6,6 +6,7 @@
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
+#include "purchase_orders/state/purchase_order_sms.h"
 #include "vouchers/data/voucher_watch_feed.h"
 
 namespace purchase_orders {
@@ -67,7 +68,7 @@ ApiPurchaseOrderSms::ApiPurchaseOrderSms(messages::SmsRepository& balances, cons
     : QObject(parent), VoucherSmsClient(balances, sender, std::move(businessId), std::move(userId)) {}
 
 QFuture<bool> ApiPurchaseOrderSms::sendPurchaseOrderSms(const PurchaseOrder& order, const parties::Party& supplier) {
-    return sender_.sendPurchaseOrderSms(businessId_, supplier, order, userId_);
+    return sender_.sendVoucherSms(purchaseOrderSms(businessId_, userId_, supplier, order));
 }
 
 core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {

@@ -1,5 +1,7 @@
 #include "purchases/state/purchase_sms_service.h"
 
+#include "purchases/state/purchase_sms.h"
+
 namespace purchases {
 
 ApiPurchaseSms::ApiPurchaseSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
@@ -7,7 +9,7 @@ ApiPurchaseSms::ApiPurchaseSms(messages::SmsRepository& balances, const messages
     : VoucherSmsClient(balances, sender, std::move(businessId), std::move(userId)) {}
 
 QFuture<bool> ApiPurchaseSms::sendPurchaseSms(const parties::Party& supplier, const Purchase& purchase) {
-    return sender_.sendPurchaseSms(businessId_, supplier, purchase, userId_);
+    return sender_.sendVoucherSms(purchaseSms(businessId_, userId_, supplier, purchase));
 }
 
 core::Subscription ApiPurchaseSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {

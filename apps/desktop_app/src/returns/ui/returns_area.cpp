@@ -13,6 +13,7 @@
 #include "messages/data/sms_repository.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/payment_repository.h"
+#include "returns/state/sale_return_sms.h"
 #include "returns/ui/installment_list_page.h"
 #include "returns/ui/sale_return_list_pages.h"
 #include "settings/data/additional_charge_repository.h"
@@ -39,8 +40,8 @@ public:
         : providers_(providers), connectivity_(connectivity) {}
     QFuture<bool> sendSaleReturnSms(const QString& businessId, const QString& userId, const parties::Party& customer,
                                     const SaleReturn& saleReturn) override {
-        return providers_.get<messages::PartySmsRepository>().sendSaleReturnSms(businessId, customer, saleReturn,
-                                                                               userId);
+        return providers_.get<messages::PartySmsRepository>().sendVoucherSms(
+            saleReturnSms(businessId, userId, customer, saleReturn));
     }
     QFuture<int> smsBalance(const QString& businessId) override {
         static const core::Logger& logger = core::Logger::get(QStringLiteral("SaleReturnSms"));

@@ -48,6 +48,8 @@ enum class PurchaseReturnType;
 }  // namespace purchases
 namespace messages {
 struct SmsTemplateEntry;
+// Defined with the SMS records (messages/data/sms_models.h).
+struct DueSmsParty;
 struct Note;
 // Defined with the template records (messages/sms_templates/data/sms_template_models.h).
 enum class SmsTemplateType : int;
@@ -57,7 +59,7 @@ enum class InAppPurchaseType { smsBundle };
 // A due message to one party or to several, as the party list hands it to the preview.
 struct SmsPreviewRequest {
     QString businessId;
-    std::vector<std::shared_ptr<const parties::Party>> parties;
+    std::vector<std::shared_ptr<const DueSmsParty>> parties;
     QString userId;
 };
 }  // namespace messages
