@@ -62,6 +62,10 @@ double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& ch
     return charge.amount;
 }
 
+double purchaseInvoicePdfContentWidth(const PdfPageFormat& format) {
+    return format == kA5InvoiceFormat ? kA5InvoiceFormat.width - 40 : 527;
+}
+
 namespace {
 
 struct PurchaseInvoiceBuild : VoucherPageBuild {
@@ -69,8 +73,7 @@ struct PurchaseInvoiceBuild : VoucherPageBuild {
     PurchaseDocumentFigures figures;
 
     double contentWidth() const {
-        return purchases::purchaseInvoicePdfContentWidth(
-            a5 ? purchases::kA5InvoiceFormat : purchases::PageFormat{});
+        return purchaseInvoicePdfContentWidth(a5 ? kA5InvoiceFormat : PdfPageFormat{});
     }
 };
 
