@@ -28,7 +28,7 @@ ProductDetailsCubit::ProductDetailsCubit(ProductDetailsRepositories repositories
             if (!s.product) s.status = ProductDetailsStatus::failure;
             emitState(s);
         });
-    batchesWatch_ = repositories_.stock.watchBatchWiseStock(
+    batchesWatch_ = repositories_.batches.watchProductBatches(
         viewer_.businessId, productId_, [this](const QList<BatchStock>& batches) {
             ProductDetailsState s = state();
             s.batches = batches;

@@ -6,6 +6,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
+#include "products/data/batch_stock_source.h"
 #include "stock/data/stock_models.h"
 #include "stock/data/stock_totals.h"
 
@@ -38,7 +39,7 @@ QString pendingStockDeltaSql();
 // benches' baseline).
 QString recomputedPendingStockDeltaSql();
 
-class StockRepository {
+class StockRepository : public products::BatchStockSource {
 public:
     using StockItemsCallback = std::function<void(const QList<ProductStockItem>&)>;
     using BatchesCallback = std::function<void(const QList<products::BatchStock>&)>;
@@ -92,6 +93,12 @@ public:
                                                                           const std::optional<QString>& productId,
                                                                           BatchesCallback onData,
                                                                           ErrorCallback onError = {}) const;
+    // The same for one product, as the product details read it.
+    [[nodiscard]] database::engine::WatchSubscription watchProductBatches(const QString& businessId,
+                                                                          const QString& productId,
+                                                                          BatchesAnswer onData) const override {
+        return watchBatchWiseStock(businessId, productId, std::move(onData));
+    }
     // Products whose batches expire before the limit, each carrying those batches.
     [[nodiscard]] database::engine::WatchSubscription watchProductsWithExpiringBatches(
         const QString& businessId, qint64 expiryLimit, bool excludeExpired, ProductsCallback onData,
