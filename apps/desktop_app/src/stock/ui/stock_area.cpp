@@ -111,12 +111,8 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .categories = [p]() -> catalogue::ProductCategoryRepository& {
              return p->get<catalogue::ProductCategoryRepository>();
          },
-         .purchaseOrders = [p]() -> purchase_orders::PurchaseOrderRepository* {
-             return p->has<purchase_orders::PurchaseOrderRepository>() ? &p->get<purchase_orders::PurchaseOrderRepository>()
-                                                                        : nullptr;
-         },
-         .products = [p]() -> products::ProductRepository* {
-             return p->has<products::ProductRepository>() ? &p->get<products::ProductRepository>() : nullptr;
+         .draftOrders = [p]() -> DraftPurchaseOrders* {
+             return p->has<DraftPurchaseOrders>() ? &p->get<DraftPurchaseOrders>() : nullptr;
          },
          .parties = [p]() -> parties::PartyRepository* {
              return p->has<parties::PartyRepository>() ? &p->get<parties::PartyRepository>() : nullptr;
