@@ -12,7 +12,7 @@
 namespace books {
 
 inline constexpr uikit::Tx kReadLastPurchasePricesFailed{"Couldn't read last purchase prices!",
-                                                        "সর্বশেষ ক্রয় মূল্য পড়া যায়নি!"};
+                                                         "সর্বশেষ ক্রয় মূল্য পড়া যায়নি!"};
 
 struct LastPurchasePrices {
     double unitPrice = 0;  // per the product's own unit

@@ -466,4 +466,3 @@ TEST(PurchasePrintFunctions, JoinAndOrder) {
     EXPECT_EQ(order, (QStringList{"a", "z", "n"}));
     EXPECT_EQ(given[0].id, "z") << "the given list is not changed";
 }
-

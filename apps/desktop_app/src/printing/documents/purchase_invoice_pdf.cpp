@@ -72,9 +72,7 @@ struct PurchaseInvoiceBuild : VoucherPageBuild {
     const purchases::Purchase& purchase;
     PurchaseDocumentFigures figures;
 
-    double contentWidth() const {
-        return purchaseInvoicePdfContentWidth(a5 ? kA5InvoiceFormat : PdfPageFormat{});
-    }
+    double contentWidth() const { return purchaseInvoicePdfContentWidth(a5 ? kA5InvoiceFormat : PdfPageFormat{}); }
 };
 
 BoxPtr purchaseSupplierBlock(const PurchaseInvoiceBuild& b) {

@@ -25,7 +25,8 @@ database::RepositoryResult<> addLowStockToDraftPurchaseOrder(PurchaseOrderReposi
 class LowStockDraftOrders final : public stock::DraftPurchaseOrders {
 public:
     LowStockDraftOrders(PurchaseOrderRepository& orders, const products::ProductRepository& products)
-        : orders_(orders), products_(products) {}
+        : orders_(orders),
+          products_(products) {}
 
     [[nodiscard]] database::engine::WatchSubscription watchDraftQuantities(const QString& businessId,
                                                                            QuantitiesAnswer onData) override {

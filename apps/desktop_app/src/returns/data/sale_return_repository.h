@@ -144,7 +144,7 @@ public:
 
     // The prices the product was last bought at, zeros replaced by the product's own prices.
     database::RepositoryResult<books::LastPurchasePrices> lastPurchasePrices(const QString& businessId,
-                                                                               const products::Product& product) const;
+                                                                             const products::Product& product) const;
 
     // The invoice picker's page: the business's sales that are not quick sales and have a customer
     // and a line, each with its customer (without lines). A typed text (trimmed, any letter case)

@@ -117,8 +117,8 @@ public:
     database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
         const QString& productId, const std::optional<QString>& saleLineId) override;
     database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) override;
-    database::RepositoryResult<std::optional<vouchers::BatchPurchase>> purchaseOfBatch(
-        const QString& productId, const QString& batchNo) override;
+    database::RepositoryResult<std::optional<vouchers::BatchPurchase>> purchaseOfBatch(const QString& productId,
+                                                                                       const QString& batchNo) override;
     database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
         const QString& productId, const std::optional<QString>& batchNo) override;
     database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(

@@ -24,8 +24,9 @@ void provideRepositories(const core::AppServices& s) {
     database::engine::DatabaseClient* db = &s.databaseClient;
     r.provide<StockRepository>([db](core::Providers&) { return std::make_unique<StockRepository>(*db); });
     // The product details read the batches through it.
-    r.provide<products::BatchStockSource>(
-        [db](core::Providers&) -> std::unique_ptr<products::BatchStockSource> { return std::make_unique<StockRepository>(*db); });
+    r.provide<products::BatchStockSource>([db](core::Providers&) -> std::unique_ptr<products::BatchStockSource> {
+        return std::make_unique<StockRepository>(*db);
+    });
     // The products area provides the same repository when it registers.
     core::provideIfMissing<products::ProductRepository>(r, db);
     r.provide<ReuseProductRecordRepository>(
