@@ -161,8 +161,8 @@ TEST_F(LabelEntryTest, BuildingALineFailsForAMissingProductOrAValueOfTheWrongKin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::optional<QString> failure;
-        auto read = repository.buildLabelProduct(
-            kShop, c.id, std::nullopt, 1, {}, [](const BarcodeLabelProduct&) {}, [&](const QString& e) { failure = e; });
+        auto read = repository.readProductLabelRow(
+            kShop, c.id, [](const stock::ProductLabelRow&) {}, [&](const QString& e) { failure = e; });
         ASSERT_TRUE(waitUntil([&] { return failure.has_value(); }));
         EXPECT_TRUE(failure->contains(c.failure)) << failure->toStdString();
     }

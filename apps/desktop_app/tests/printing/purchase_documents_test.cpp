@@ -193,6 +193,14 @@ TEST(PurchaseInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
         });
 }
 
+TEST(PurchaseInvoice, TheContentWidthIsTheA5WidthLess40ElseThatOfA4) {
+    EXPECT_DOUBLE_EQ(purchaseInvoicePdfContentWidth(kA5InvoiceFormat), 379.5275590551181);
+    EXPECT_EQ(purchaseInvoicePdfContentWidth({595.275590551181, 841.8897637795275, 24, 24, 24, 24}), 527);
+    PdfPageFormat a5OtherMargins = kA5InvoiceFormat;
+    a5OtherMargins.marginLeft = 0;
+    EXPECT_EQ(purchaseInvoicePdfContentWidth(a5OtherMargins), 527) << "all six measures must match";
+}
+
 TEST(PurchaseInvoice, LinesPrintNewestFirstOrByNameIgnoringCase) {
     Fixture f;
     for (bool alphabetical : {false, true}) {

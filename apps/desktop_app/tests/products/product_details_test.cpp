@@ -4,6 +4,7 @@
 #include "product_entry_fixture.h"
 #include "products/state/product_details_cubit.h"
 #include "products/ui/product_details_page.h"
+#include "stock/data/stock_repository.h"
 #include "testing/master_rows.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"

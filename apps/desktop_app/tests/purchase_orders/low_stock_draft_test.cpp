@@ -11,7 +11,7 @@ class LowStockDraftTest : public ::testing::Test {
 protected:
     database::RepositoryResult<> add(const QString& productId, const QString& quantity, const QString& supplierId = "su-1",
                                      const QString& brandId = "br-1") {
-        LowStockDraftRequest r;
+        stock::LowStockDraftRequest r;
         r.businessId = kShop;
         r.userId = kClerk;
         r.productId = productId;

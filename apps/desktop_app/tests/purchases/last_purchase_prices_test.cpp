@@ -1,4 +1,5 @@
-#include "purchases/data/last_purchase_prices.h"
+#include "books/last_purchase_prices.h"
+#include "products/data/product_models.h"
 
 #include "testing/app_database.h"
 #include "testing/master_rows.h"
@@ -7,7 +8,7 @@
 
 #include <optional>
 
-using namespace purchases;
+using namespace books;
 
 namespace {
 

@@ -448,13 +448,8 @@ TEST(PurchaseLookups, TheBatchOfAProductLeadsToItsPurchaseOrOpeningEntry) {
     EXPECT_EQ(db.repository.findOpeningBatchByProductBatch(kShop, "pr-2", std::nullopt).value()->supplierId, "su-1");
 }
 
-TEST(PurchasePrintFunctions, WidthJoinAndOrder) {
-    EXPECT_DOUBLE_EQ(purchaseInvoicePdfContentWidth(kA5InvoiceFormat), 379.5275590551181);
-    EXPECT_EQ(purchaseInvoicePdfContentWidth({595.275590551181, 841.8897637795275, 24, 24, 24, 24}), 527);
-    PageFormat a5OtherMargins = kA5InvoiceFormat;
-    a5OtherMargins.marginLeft = 0;
-    EXPECT_EQ(purchaseInvoicePdfContentWidth(a5OtherMargins), 527) << "all six measures must match";
-
+// The page invoice's content width is the printing area's (tests/printing/purchase_documents_test.cpp).
+TEST(PurchasePrintFunctions, JoinAndOrder) {
     EXPECT_EQ(joinTextsWithComma({}), "");
     EXPECT_EQ(joinTextsWithComma({"A1", "B2", "C3"}), "A1, B2, C3");
 
@@ -471,4 +466,3 @@ TEST(PurchasePrintFunctions, WidthJoinAndOrder) {
     EXPECT_EQ(order, (QStringList{"a", "z", "n"}));
     EXPECT_EQ(given[0].id, "z") << "the given list is not changed";
 }
-

@@ -109,8 +109,8 @@ public:
         if (it == stocked.end()) return database::refusal("Product not found");
         return it->second;
     }
-    database::RepositoryResult<purchases::LastPurchasePrices> lastPrices(const QString& productId) override {
-        return lastPrice.count(productId) ? lastPrice[productId] : purchases::LastPurchasePrices{};
+    database::RepositoryResult<books::LastPurchasePrices> lastPrices(const QString& productId) override {
+        return lastPrice.count(productId) ? lastPrice[productId] : books::LastPurchasePrices{};
     }
     database::RepositoryResult<bool> serialSold(const QString& serialNo) override {
         if (serialCheckFails) return database::refusal("Couldn't read serial history!");
@@ -129,7 +129,7 @@ public:
     std::map<QString, QList<products::BatchStock>> batches;
     std::map<QString, QList<catalogue::Unit>> units;
     std::map<QString, products::Product> stocked;
-    std::map<QString, purchases::LastPurchasePrices> lastPrice;
+    std::map<QString, books::LastPurchasePrices> lastPrice;
     QStringList soldSerials;
     bool serialCheckFails = false;
 

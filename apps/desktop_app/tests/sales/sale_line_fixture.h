@@ -29,7 +29,7 @@ public:
     std::map<QString, QList<stock::FifoStockLot>> lotsOfLine;
     std::map<QString, ProductCodeMatch> codes;
     std::optional<QString> codeFailure;
-    std::map<std::pair<QString, QString>, purchases::BatchPurchase> purchases;
+    std::map<std::pair<QString, QString>, vouchers::BatchPurchase> purchases;
     std::map<QString, products::OpeningBatch> openings;  // by product
     std::vector<products::ProductSerial> editSerials;
     int reads = 0;
@@ -77,11 +77,11 @@ public:
         if (!codes.count(code)) return std::optional<ProductCodeMatch>();
         return std::optional<ProductCodeMatch>(codes.at(code));
     }
-    database::RepositoryResult<std::optional<purchases::BatchPurchase>> purchaseOfBatch(
+    database::RepositoryResult<std::optional<vouchers::BatchPurchase>> purchaseOfBatch(
         const QString& productId, const QString& batchNo) override {
         const auto it = purchases.find({productId, batchNo});
-        if (it == purchases.end()) return std::optional<purchases::BatchPurchase>();
-        return std::optional<purchases::BatchPurchase>(it->second);
+        if (it == purchases.end()) return std::optional<vouchers::BatchPurchase>();
+        return std::optional<vouchers::BatchPurchase>(it->second);
     }
     database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
         const QString& productId, const std::optional<QString>&) override {

@@ -557,7 +557,7 @@ TEST_F(SaleLineOps, AWarrantySerialNeedsItsBatchAndItsSupplier) {
     }
     // From a purchase: its bill, date and supplier.
     source.purchases[{p.id, "B1"}] =
-        purchases::BatchPurchase{.id = "pu-1", .billNo = "BILL-9", .billDate = 42, .supplierId = "sup-1"};
+        vouchers::BatchPurchase{.id = "pu-1", .billNo = "BILL-9", .billDate = 42, .supplierId = "sup-1"};
     auto cubit = tab();
     choose(*cubit, p);
     cubit->addLineSerial("W1");

@@ -3,7 +3,7 @@
 #include "sale_repository_fixture.h"
 
 #include "products/data/product_repository.h"
-#include "purchases/data/batch_origin_reads.h"
+#include "vouchers/data/batch_origin_reads.h"
 #include "sales/data/sale_line_reads.h"
 #include "testing/event_loop.h"
 
@@ -42,7 +42,7 @@ protected:
     sales_test::SaleDatabase data;
     products::ProductRepository products{*data.database.client};
     sales::SaleLineReads reads{*data.database.client, products};
-    purchases::BatchOriginReads origins{*data.database.client};
+    vouchers::BatchOriginReads origins{*data.database.client};
 };
 
 TEST_F(SaleLineReadsTest, ACodeFindsItsProductByBarcodeOrSerial) {
@@ -125,7 +125,7 @@ TEST_F(SaleLineReadsTest, ABatchComesFromItsFirstPurchaseOrItsOpeningEntry) {
                {"pd-" + pu, kUser, 1, kBusiness, 5, 60, "pr-box", pu, "un-box", "B1"});
     const auto bought = origins.findPurchaseOfBatch(kBusiness, "pr-box", "B1");
     ASSERT_TRUE(bought.ok() && bought.value());
-    EXPECT_EQ(*bought.value(), (purchases::BatchPurchase{"pu-1", "BILL-1", 100, "sup-1"}));
+    EXPECT_EQ(*bought.value(), (vouchers::BatchPurchase{"pu-1", "BILL-1", 100, "sup-1"}));
     EXPECT_FALSE(origins.findPurchaseOfBatch(kBusiness, "pr-box", "B2").value());
     EXPECT_FALSE(origins.findPurchaseOfBatch("biz-other", "pr-box", "B1").value());
 

@@ -5,7 +5,7 @@
 
 #include "sale_line_fixture.h"
 
-#include "purchases/data/batch_origin_reads.h"
+#include "vouchers/data/batch_origin_reads.h"
 #include "sales/data/sale_line_reads.h"
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_line_editor.h"
@@ -107,7 +107,7 @@ protected:
     stock::StockRepository stockRepository{*data.database.client};
     catalogue::UnitRepository unitRepository{*data.database.client};
     SaleLineReads lineReads{*data.database.client, productRepository};
-    purchases::BatchOriginReads origins{*data.database.client};
+    vouchers::BatchOriginReads origins{*data.database.client};
     RepositorySaleLineSource lineSource{
         sales_test::kBusiness, *data.database.client, stockRepository, unitRepository, lineReads, origins};
     parties::PartyRepository partyRepository{*data.database.client};

@@ -2,9 +2,41 @@
 
 #include "uikit/state_member.h"
 
+#include <QDateTime>
+
 #include <memory>
 
 namespace labels {
+namespace {
+
+// The stock row of the product with the chosen batch, quantity and serials: one line of the job.
+BarcodeLabelProduct labelLineOf(const stock::ProductLabelRow& row, const std::optional<products::BatchStock>& batch,
+                                int quantity, const QStringList& serialNumbers) {
+    const products::BatchStock chosen = batch.value_or(products::BatchStock{});
+    BarcodeLabelProduct line;
+    line.id = row.id;
+    line.name = row.name;
+    line.barcode = row.barcode;
+    line.unitName = row.unitName;
+    line.strength = row.strength;
+    line.image = row.image;
+    line.netWeight = row.netWeight;
+    line.mrpPrice = row.mrpPrice;
+    line.vat = row.vat;
+    line.currentStock = row.currentStock;
+    line.warrantyDays = row.warrantyDays;
+    line.businessName = row.businessName;
+    line.categoryName = row.categoryName;
+    line.batchNumber = chosen.batchNo;
+    if (chosen.expiryDate) line.expDate = QDateTime::fromMSecsSinceEpoch(*chosen.expiryDate).toUTC();
+    // The batch rows keep no manufacturing date.
+    line.mfgDate = std::nullopt;
+    line.quantity = quantity;
+    line.serialNumbers = serialNumbers;
+    return line;
+}
+
+}  // namespace
 
 const stock::ProductStockItem& emptyProductStockItem() {
     static const stock::ProductStockItem empty{};
@@ -154,9 +186,11 @@ void BarcodeProductEntryCubit::addLabelProduct(std::function<void()> onAdded) {
     building.status = BarcodeProductEntryStatus::productsLoading;
     emitState(std::move(building));
     ++pick_;  // a product choice still on its way is dropped
-    lineRead_ = stock_.buildLabelProduct(
-        businessId_, state().selectedProduct.item.id, state().selectedBatch, state().quantity, state().selectedSerials,
-        [this, onAdded](const BarcodeLabelProduct& line) {
+    lineRead_ = stock_.readProductLabelRow(
+        businessId_, state().selectedProduct.item.id,
+        [this, onAdded, batch = state().selectedBatch, quantity = state().quantity,
+         serials = state().selectedSerials](const stock::ProductLabelRow& row) {
+            const BarcodeLabelProduct line = labelLineOf(row, batch, quantity, serials);
             BarcodeProductEntryState next = cleared(state());
             // One line a product: an updated line moves to the end.
             std::erase_if(next.labelProducts, [&](const BarcodeLabelProduct& l) { return l.id == line.id; });

@@ -62,16 +62,17 @@ double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& ch
     return charge.amount;
 }
 
+double purchaseInvoicePdfContentWidth(const PdfPageFormat& format) {
+    return format == kA5InvoiceFormat ? kA5InvoiceFormat.width - 40 : 527;
+}
+
 namespace {
 
 struct PurchaseInvoiceBuild : VoucherPageBuild {
     const purchases::Purchase& purchase;
     PurchaseDocumentFigures figures;
 
-    double contentWidth() const {
-        return purchases::purchaseInvoicePdfContentWidth(
-            a5 ? purchases::kA5InvoiceFormat : purchases::PageFormat{});
-    }
+    double contentWidth() const { return purchaseInvoicePdfContentWidth(a5 ? kA5InvoiceFormat : PdfPageFormat{}); }
 };
 
 BoxPtr purchaseSupplierBlock(const PurchaseInvoiceBuild& b) {

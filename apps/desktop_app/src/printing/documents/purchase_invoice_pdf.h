@@ -25,6 +25,8 @@ std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purc
 // A charge's printed name ("N/A" when it has none) and what it adds on the lines' total.
 QString printedPurchaseChargeName(const purchases::PurchaseAdditionalCharge& charge);
 double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& charge, double linesTotal);
+// 379.5275590551181 (the A5 width less 40) for the A5 invoice format, else 527.
+double purchaseInvoicePdfContentWidth(const PdfPageFormat& format);
 
 using PurchaseInvoicePdf = RecordPdf<RegularInvoicePdfBuilder, purchases::Purchase>;
 template <>

@@ -28,12 +28,12 @@ ProductDetailsCubit::ProductDetailsCubit(ProductDetailsRepositories repositories
             if (!s.product) s.status = ProductDetailsStatus::failure;
             emitState(s);
         });
-    batchesWatch_ = repositories_.stock.watchBatchWiseStock(
-        viewer_.businessId, productId_, [this](const QList<BatchStock>& batches) {
-            ProductDetailsState s = state();
-            s.batches = batches;
-            emitState(s);
-        });
+    batchesWatch_ = repositories_.batches.watchProductBatches(viewer_.businessId, productId_,
+                                                              [this](const QList<BatchStock>& batches) {
+                                                                  ProductDetailsState s = state();
+                                                                  s.batches = batches;
+                                                                  emitState(s);
+                                                              });
     activityWatch_ = repositories_.activity.watchProductActivity(
         productId_, [this](const std::vector<cash::VoucherTransaction>& activity) {
             ProductDetailsState s = state();

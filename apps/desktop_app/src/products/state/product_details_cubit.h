@@ -8,7 +8,7 @@
 #include "products/data/product_activity.h"
 #include "products/data/product_repository.h"
 #include "core/navigation/menu_repository.h"
-#include "stock/data/stock_repository.h"
+#include "products/data/batch_stock_source.h"
 
 #include <QHash>
 
@@ -52,7 +52,8 @@ struct ProductVoucherReaders {
 
 struct ProductDetailsRepositories {
     ProductRepository& products;
-    stock::StockRepository& stock;
+    // The stock area's batches (core::Providers).
+    const BatchStockSource& batches;
     ProductActivityRepository& activity;
     core::MenuRepository& menus;
 };

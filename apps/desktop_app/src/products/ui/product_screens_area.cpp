@@ -13,7 +13,6 @@
 #include "products/data/product_activity.h"
 #include "products/ui/product_details_page.h"
 #include "products/ui/product_list_page.h"
-#include "stock/data/stock_repository.h"
 #include "core/navigation/menu_repository.h"
 
 namespace products {
@@ -28,7 +27,6 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     core::provideIfMissing<cash::TransactionRepository>(r, db);
     core::provideIfMissing<core::MenuRepository>(r, db);
-    core::provideIfMissing<stock::StockRepository>(r, db);
     core::provideIfMissing<ProductActivityRepository>(r, db);
     // The catalogue's brand and category details delete products through it.
     if (!r.has<catalogue::FiledProductRemoval>())
@@ -87,7 +85,8 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
                 values.insert(QStringLiteral("product"), core::Ref<Product>(std::make_shared<const Product>(product)));
                 navigator->push(QStringLiteral("damaged_product_entry"), core::RouteExtras::map(values));
             };
-            ProductDetailsRepositories repositories{p->get<ProductRepository>(), p->get<stock::StockRepository>(),
+            // The batches come from the stock area, which provides their source.
+            ProductDetailsRepositories repositories{p->get<ProductRepository>(), p->get<BatchStockSource>(),
                                                     p->get<ProductActivityRepository>(),
                                                     p->get<core::MenuRepository>()};
             // An activity row opens its voucher through the opener its kind's area provides.

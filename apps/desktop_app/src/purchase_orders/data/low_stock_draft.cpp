@@ -16,7 +16,7 @@ double readQuantity(const QString& text) {
 
 // A new order or line of the request: a new id, the business, creator and creation time.
 template <typename Record>
-Record newRecord(const LowStockDraftRequest& r) {
+Record newRecord(const stock::LowStockDraftRequest& r) {
     Record record;
     record.id = r.makeId();
     record.businessId = r.businessId;
@@ -25,7 +25,7 @@ Record newRecord(const LowStockDraftRequest& r) {
     return record;
 }
 
-PurchaseOrderLine newLine(const LowStockDraftRequest& r, const products::Product& product, double quantity,
+PurchaseOrderLine newLine(const stock::LowStockDraftRequest& r, const products::Product& product, double quantity,
                           const QString& orderId) {
     auto line = newRecord<PurchaseOrderLine>(r);
     line.purchaseOrderId = orderId;
@@ -50,7 +50,7 @@ void setTotals(PurchaseOrder& order, const std::vector<PurchaseOrderLine>& lines
 
 database::RepositoryResult<> addLowStockToDraftPurchaseOrder(PurchaseOrderRepository& orders,
                                                              const products::ProductRepository& products,
-                                                             const LowStockDraftRequest& r) {
+                                                             const stock::LowStockDraftRequest& r) {
     if (r.supplierId.isEmpty() || r.brandId.isEmpty()) return database::refusal(kSelectSupplierAndBrand);
     const double quantity = readQuantity(r.quantityText);
     if (!(quantity > 0)) return database::refusal(kEnterValidQuantity);

@@ -5,34 +5,40 @@
 #include "database/engine/repository_result.h"
 #include "products/data/product_repository.h"
 #include "purchase_orders/data/purchase_order_repository.h"
+#include "stock/data/draft_purchase_orders.h"
 
 #include <QString>
-
-#include <functional>
 
 namespace purchase_orders {
 
 inline const QString kSelectSupplierAndBrand = QStringLiteral("Please select a Supplier and Brand");
 inline const QString kEnterValidQuantity = QStringLiteral("Enter a valid quantity");
 inline const QString kUnresolvedUnit = QStringLiteral("Couldn't resolve this product's unit");
-inline const QString kAddedToDraft = QStringLiteral("Added to Draft PO");
-
-struct LowStockDraftRequest {
-    QString businessId;
-    QString userId;
-    QString productId;
-    QString supplierId;  // empty: none chosen
-    QString brandId;     // empty: none chosen
-    QString quantityText;
-    qint64 now = 0;
-    std::function<QString()> makeId;        // a new UUID
-    std::function<QString()> makePoNumber;  // a new "PO" voucher number
-};
 
 // The failure text the dialog shows, or nothing after the write. The checks run in order: supplier
 // and brand chosen, a quantity above 0, the product's unit; then the write of the repository.
 database::RepositoryResult<> addLowStockToDraftPurchaseOrder(PurchaseOrderRepository& orders,
                                                              const products::ProductRepository& products,
-                                                             const LowStockDraftRequest& request);
+                                                             const stock::LowStockDraftRequest& request);
+
+// The drafts as the stock area's low stock list reaches them, provided by this area.
+class LowStockDraftOrders final : public stock::DraftPurchaseOrders {
+public:
+    LowStockDraftOrders(PurchaseOrderRepository& orders, const products::ProductRepository& products)
+        : orders_(orders),
+          products_(products) {}
+
+    [[nodiscard]] database::engine::WatchSubscription watchDraftQuantities(const QString& businessId,
+                                                                           QuantitiesAnswer onData) override {
+        return orders_.watchDraftOrderQuantities(businessId, std::move(onData));
+    }
+    database::RepositoryResult<> addLowStockToDraft(const stock::LowStockDraftRequest& request) override {
+        return addLowStockToDraftPurchaseOrder(orders_, products_, request);
+    }
+
+private:
+    PurchaseOrderRepository& orders_;
+    const products::ProductRepository& products_;
+};
 
 }  // namespace purchase_orders

@@ -7,6 +7,7 @@
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
 #include "purchase_orders/data/invoice_scan_repository.h"
+#include "purchase_orders/data/low_stock_draft.h"
 #include "purchase_orders/state/purchase_order_services.h"
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 #include "purchase_orders/ui/invoice_scan_upload_page.h"
@@ -98,6 +99,11 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
     // The stock and parties areas provide the same repositories when they register first.
     core::provideIfMissing<parties::PartyRepository>(*p, db);
     core::provideIfMissing<products::ProductRepository>(*p, db);
+    // The stock area's low stock list reaches the drafts through it.
+    p->provide<stock::DraftPurchaseOrders>([](core::Providers& r) -> std::unique_ptr<stock::DraftPurchaseOrders> {
+        return std::make_unique<LowStockDraftOrders>(r.get<PurchaseOrderRepository>(),
+                                                     r.get<products::ProductRepository>());
+    });
     attachInvoiceScanRoutes(registry, p);
 
     registry.attach(routes::totalPurchaseOrderList,

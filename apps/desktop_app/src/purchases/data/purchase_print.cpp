@@ -4,10 +4,6 @@
 
 namespace purchases {
 
-double purchaseInvoicePdfContentWidth(const PageFormat& format) {
-    return format == kA5InvoiceFormat ? kA5InvoiceFormat.width - 40 : 527;
-}
-
 QString joinTextsWithComma(const QStringList& texts) { return texts.join(QStringLiteral(", ")); }
 
 std::vector<PurchaseLine> sortPurchaseLinesByProductName(const std::vector<PurchaseLine>& lines) {

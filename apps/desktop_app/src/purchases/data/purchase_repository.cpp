@@ -3,7 +3,7 @@
 #include "database/engine/bound_values.h"
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
-#include "purchases/data/batch_origin_reads.h"
+#include "vouchers/data/batch_origin_reads.h"
 #include "purchases/data/purchase_texts.h"
 #include "purchases/data/returned_quantities.h"
 #include "vouchers/data/voucher_batch_steps.h"
@@ -410,7 +410,7 @@ RepositoryResult<std::optional<Purchase>> PurchaseRepository::findPurchaseByProd
 
 RepositoryResult<std::optional<products::OpeningBatch>> PurchaseRepository::findOpeningBatchByProductBatch(
     const QString& businessId, const QString& productId, const std::optional<QString>& batchNo) const {
-    return BatchOriginReads(client_).findOpeningBatch(businessId, productId, batchNo);
+    return vouchers::BatchOriginReads(client_).findOpeningBatch(businessId, productId, batchNo);
 }
 
 }  // namespace purchases

@@ -404,7 +404,8 @@ void PurchaseEntryCubit::loadPurchaseProductLine(const std::optional<stock::Prod
     }
     const products::Product product = stocked.value();
     const auto last = services_.feeds.lastPrices(product.id);
-    const LastPurchasePrices prices = withProductPrices(last.ok() ? last.value() : LastPurchasePrices{}, product);
+    const books::LastPurchasePrices prices =
+        books::withProductPrices(last.ok() ? last.value() : books::LastPurchasePrices{}, product);
     s.editorItem = *item;
     s.editorProduct = product;
     s.editorUnit = ownUnitOf(product);

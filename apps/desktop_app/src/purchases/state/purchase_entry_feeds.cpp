@@ -78,8 +78,8 @@ public:
     database::RepositoryResult<products::Product> currentStock(const QString& productId) override {
         return stock_.getCurrentStock(businessId_, productId);
     }
-    database::RepositoryResult<LastPurchasePrices> lastPrices(const QString& productId) override {
-        return getLastPurchasePrices(client_, businessId_, productId);
+    database::RepositoryResult<books::LastPurchasePrices> lastPrices(const QString& productId) override {
+        return books::getLastPurchasePrices(client_, businessId_, productId);
     }
     database::RepositoryResult<bool> serialSold(const QString& serialNo) override {
         return products_.checkProductSerialHistory(serialNo);

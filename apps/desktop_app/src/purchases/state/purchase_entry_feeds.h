@@ -5,7 +5,7 @@
 // editor loads for a product. The repositories serve it in the application; a test can deliver
 // by hand.
 #include "database/engine/repository_result.h"
-#include "purchases/data/last_purchase_prices.h"
+#include "books/last_purchase_prices.h"
 #include "stock/data/stock_models.h"
 
 #include "core/foundation/subscription.h"
@@ -61,7 +61,7 @@ public:
     [[nodiscard]] virtual core::Subscription watchUnits(const QString& unitId, Feed<QList<catalogue::Unit>> onData) = 0;
 
     virtual database::RepositoryResult<products::Product> currentStock(const QString& productId) = 0;
-    virtual database::RepositoryResult<LastPurchasePrices> lastPrices(const QString& productId) = 0;
+    virtual database::RepositoryResult<books::LastPurchasePrices> lastPrices(const QString& productId) = 0;
     // Whether the serial is sold now.
     virtual database::RepositoryResult<bool> serialSold(const QString& serialNo) = 0;
 };

@@ -77,11 +77,11 @@ SaleReturnRepository::SaleReturnRepository(database::engine::DatabaseClient& cli
       sales_(client),
       logger_(core::Logger::get(QStringLiteral("SaleReturnRepository"))) {}
 
-RepositoryResult<purchases::LastPurchasePrices> SaleReturnRepository::lastPurchasePrices(
+RepositoryResult<books::LastPurchasePrices> SaleReturnRepository::lastPurchasePrices(
     const QString& businessId, const products::Product& product) const {
-    const auto prices = purchases::getLastPurchasePrices(client_, businessId, product.id);
+    const auto prices = books::getLastPurchasePrices(client_, businessId, product.id);
     if (!prices.ok()) return prices.failure();
-    return purchases::withProductPrices(prices.value(), product);
+    return books::withProductPrices(prices.value(), product);
 }
 
 RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<SaleReturnAdditionalCharge>& charges,

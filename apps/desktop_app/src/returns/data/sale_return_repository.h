@@ -11,7 +11,7 @@
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
-#include "purchases/data/last_purchase_prices.h"
+#include "books/last_purchase_prices.h"
 #include "returns/data/sale_return_builders.h"
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
@@ -143,8 +143,8 @@ public:
     static QString returnableSoldLinesQuery();
 
     // The prices the product was last bought at, zeros replaced by the product's own prices.
-    database::RepositoryResult<purchases::LastPurchasePrices> lastPurchasePrices(const QString& businessId,
-                                                                               const products::Product& product) const;
+    database::RepositoryResult<books::LastPurchasePrices> lastPurchasePrices(const QString& businessId,
+                                                                             const products::Product& product) const;
 
     // The invoice picker's page: the business's sales that are not quick sales and have a customer
     // and a line, each with its customer (without lines). A typed text (trimmed, any letter case)

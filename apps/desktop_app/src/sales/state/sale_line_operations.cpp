@@ -604,7 +604,7 @@ bool SaleEntryCubit::prepareLineWarranties(const std::optional<std::vector<Produ
     const auto opening = services_.lineSource->openingBatch(
         s.lineProduct.id, batchNo.isEmpty() ? std::nullopt : std::optional<QString>(batchNo));
     if (!took(opening)) return false;
-    const std::optional<purchases::BatchPurchase>& bought = purchase.value();
+    const std::optional<vouchers::BatchPurchase>& bought = purchase.value();
     const std::optional<products::OpeningBatch>& opened = opening.value();
     std::vector<ProductWarranty> list;
     for (const SaleProductSerial& serial : state().chosenSerials) {

@@ -285,7 +285,7 @@ database::RepositoryResult<PickedProductReads> SaleLineSource::stockReadsOf(cons
 
 RepositorySaleLineSource::RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client,
                                                    stock::StockRepository& stock, catalogue::UnitRepository& units,
-                                                   SaleLineReads& lineReads, purchases::BatchOriginReads& origins)
+                                                   SaleLineReads& lineReads, vouchers::BatchOriginReads& origins)
     : businessId_(std::move(businessId)),
       client_(client),
       stock_(stock),
@@ -342,7 +342,7 @@ database::RepositoryResult<std::optional<ProductCodeMatch>> RepositorySaleLineSo
     return lineReads_.findProductByCode(businessId_, code);
 }
 
-database::RepositoryResult<std::optional<purchases::BatchPurchase>> RepositorySaleLineSource::purchaseOfBatch(
+database::RepositoryResult<std::optional<vouchers::BatchPurchase>> RepositorySaleLineSource::purchaseOfBatch(
     const QString& productId, const QString& batchNo) {
     return origins_.findPurchaseOfBatch(businessId_, productId, batchNo);
 }

@@ -9,7 +9,7 @@
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/subscription.h"
 #include "products/data/product_models.h"
-#include "purchases/data/batch_origin_reads.h"
+#include "vouchers/data/batch_origin_reads.h"
 #include "sales/data/sale_line_reads.h"
 #include "stock/data/stock_models.h"
 #include "stock/data/stock_repository.h"
@@ -80,7 +80,7 @@ public:
     virtual database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
         const QString& productId, const std::optional<QString>& saleLineId) = 0;
     virtual database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) = 0;
-    virtual database::RepositoryResult<std::optional<purchases::BatchPurchase>> purchaseOfBatch(
+    virtual database::RepositoryResult<std::optional<vouchers::BatchPurchase>> purchaseOfBatch(
         const QString& productId, const QString& batchNo) = 0;
     virtual database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
         const QString& productId, const std::optional<QString>& batchNo) = 0;
@@ -105,7 +105,7 @@ class RepositorySaleLineSource : public SaleLineSource {
 public:
     RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client,
                              stock::StockRepository& stock, catalogue::UnitRepository& units, SaleLineReads& lineReads,
-                             purchases::BatchOriginReads& origins);
+                             vouchers::BatchOriginReads& origins);
 
     database::RepositoryResult<products::Product> currentStock(const QString& productId) override;
     database::RepositoryResult<std::vector<products::BatchStock>> batches(const QString& productId) override;
@@ -117,8 +117,8 @@ public:
     database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
         const QString& productId, const std::optional<QString>& saleLineId) override;
     database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) override;
-    database::RepositoryResult<std::optional<purchases::BatchPurchase>> purchaseOfBatch(
-        const QString& productId, const QString& batchNo) override;
+    database::RepositoryResult<std::optional<vouchers::BatchPurchase>> purchaseOfBatch(const QString& productId,
+                                                                                       const QString& batchNo) override;
     database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
         const QString& productId, const std::optional<QString>& batchNo) override;
     database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(
@@ -136,7 +136,7 @@ private:
     stock::StockRepository& stock_;
     catalogue::UnitRepository& units_;
     SaleLineReads& lineReads_;
-    purchases::BatchOriginReads& origins_;
+    vouchers::BatchOriginReads& origins_;
     const core::Logger& logger_;
 };
 

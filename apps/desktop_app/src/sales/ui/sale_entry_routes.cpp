@@ -1,7 +1,7 @@
 #include "sales/ui/sale_entry_routes.h"
 
 #include "core/navigation/navigator.h"
-#include "purchases/data/batch_origin_reads.h"
+#include "vouchers/data/batch_origin_reads.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_line_reads.h"
 #include "sales/state/sale_details_cubit.h"
@@ -36,7 +36,7 @@ public:
           picker(uikit::desktopFilePicker()) {}
     SaleEntryReads entryReads;
     SaleLineReads lineReads;
-    purchases::BatchOriginReads origins;
+    vouchers::BatchOriginReads origins;
     RepositorySaleLineSource lineSource;
     uikit::FileRepository picker;
 };

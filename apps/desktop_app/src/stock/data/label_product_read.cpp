@@ -1,8 +1,6 @@
-// The label job's product line, read on the stock repository.
-#include "labels/data/label_models.h"
+// The row of a label job's product line, read on the stock repository.
 #include "stock/data/stock_repository.h"
 
-#include <QDateTime>
 #include <QMetaType>
 
 #include <stdexcept>
@@ -56,11 +54,6 @@ private:
     const database::engine::QueryResult& result_;
 };
 
-std::optional<QDateTime> labelBatchDate(const std::optional<qint64>& milliseconds) {
-    if (!milliseconds) return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(*milliseconds).toUTC();
-}
-
 }  // namespace
 
 StockQuery StockRepository::labelProductQuery(const QString& businessId, const QString& productId) {
@@ -76,20 +69,18 @@ StockQuery StockRepository::labelProductQuery(const QString& businessId, const Q
     return {sql, stockRow.params};
 }
 
-database::engine::WatchSubscription StockRepository::buildLabelProduct(
-    const QString& businessId, const QString& productId, const std::optional<products::BatchStock>& batch, int quantity,
-    const QStringList& serialNumbers, std::function<void(const labels::BarcodeLabelProduct&)> onData,
+database::engine::WatchSubscription StockRepository::readProductLabelRow(
+    const QString& businessId, const QString& productId, std::function<void(const ProductLabelRow&)> onData,
     ErrorCallback onError) const {
     const StockQuery q = labelProductQuery(businessId, productId);
-    const products::BatchStock chosen = batch.value_or(products::BatchStock{});
     return database::startWatch(
         [&] {
-            return client_.readMapped<labels::BarcodeLabelProduct>(
+            return client_.readMapped<ProductLabelRow>(
                 q.sql, q.params,
-                [chosen, quantity, serialNumbers](const database::engine::QueryResult& result) {
+                [](const database::engine::QueryResult& result) {
                     if (result.isEmpty()) throw std::runtime_error("Product not found");
                     const LabelRowReader row(result);
-                    labels::BarcodeLabelProduct line;
+                    ProductLabelRow line;
                     line.id = row.text("id");
                     line.name = row.text("name");
                     line.barcode = row.text("barcode");
@@ -103,12 +94,6 @@ database::engine::WatchSubscription StockRepository::buildLabelProduct(
                     line.warrantyDays = row.wholeNumber("warranty_days");
                     line.businessName = row.optionalText("label_business_name").value_or(QString());
                     line.categoryName = row.optionalText("label_category_name").value_or(QString());
-                    line.batchNumber = chosen.batchNo;
-                    line.expDate = labelBatchDate(chosen.expiryDate);
-                    // The batch rows keep no manufacturing date.
-                    line.mfgDate = std::nullopt;
-                    line.quantity = quantity;
-                    line.serialNumbers = serialNumbers;
                     return line;
                 },
                 std::move(onData), onError);

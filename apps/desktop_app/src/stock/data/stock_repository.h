@@ -6,6 +6,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
+#include "products/data/batch_stock_source.h"
 #include "stock/data/stock_models.h"
 #include "stock/data/stock_totals.h"
 
@@ -16,15 +17,29 @@
 #include <functional>
 #include <optional>
 
-namespace labels {
-struct BarcodeLabelProduct;
-}
-
 namespace stock {
 
 struct StockQuery {
     QString sql;
     QVariantList params;
+};
+
+// What a label line reads of a product in stock: its current-stock row with its business and
+// category names (the labels area adds the batch, the quantity and the serials).
+struct ProductLabelRow {
+    QString id;
+    QString name;
+    QString barcode;
+    QString unitName;
+    std::optional<QString> strength;
+    QString image;
+    double netWeight = 0;
+    double mrpPrice = 0;
+    double vat = 0;
+    double currentStock = 0;
+    int warrantyDays = 0;
+    QString businessName;
+    QString categoryName;
 };
 
 // The sign of a stock row by its voucher's type content key, as SQL over `contentKey`.
@@ -38,7 +53,7 @@ QString pendingStockDeltaSql();
 // benches' baseline).
 QString recomputedPendingStockDeltaSql();
 
-class StockRepository {
+class StockRepository : public products::BatchStockSource {
 public:
     using StockItemsCallback = std::function<void(const QList<ProductStockItem>&)>;
     using BatchesCallback = std::function<void(const QList<products::BatchStock>&)>;
@@ -92,6 +107,12 @@ public:
                                                                           const std::optional<QString>& productId,
                                                                           BatchesCallback onData,
                                                                           ErrorCallback onError = {}) const;
+    // The same for one product, as the product details read it.
+    [[nodiscard]] database::engine::WatchSubscription watchProductBatches(const QString& businessId,
+                                                                          const QString& productId,
+                                                                          BatchesAnswer onData) const override {
+        return watchBatchWiseStock(businessId, productId, std::move(onData));
+    }
     // Products whose batches expire before the limit, each carrying those batches.
     [[nodiscard]] database::engine::WatchSubscription watchProductsWithExpiringBatches(
         const QString& businessId, qint64 expiryLimit, bool excludeExpired, ProductsCallback onData,
@@ -122,14 +143,13 @@ public:
                                                                                const QString& productId) const;
     database::RepositoryResult<QList<products::ProductSerial>> readAvailableSerials(const QString& businessId,
                                                                                     const QString& productId) const;
-    // One product line of a label job (stock/data/label_product_read.cpp): the product's current-stock
-    // row with its business and category names and the chosen batch, read once on a worker; fails
-    // with "Product not found" without a row, and "Invalid data " and the row for a value of the
-    // wrong kind.
+    // The row of a label job's product line (stock/data/label_product_read.cpp): the product's
+    // current-stock row with its business and category names, read once on a worker; fails with
+    // "Product not found" without a row, and "Invalid data " and the row for a value of the wrong
+    // kind.
     static StockQuery labelProductQuery(const QString& businessId, const QString& productId);
-    [[nodiscard]] database::engine::WatchSubscription buildLabelProduct(
-        const QString& businessId, const QString& productId, const std::optional<products::BatchStock>& batch,
-        int quantity, const QStringList& serialNumbers, std::function<void(const labels::BarcodeLabelProduct&)> onData,
+    [[nodiscard]] database::engine::WatchSubscription readProductLabelRow(
+        const QString& businessId, const QString& productId, std::function<void(const ProductLabelRow&)> onData,
         ErrorCallback onError = {}) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
     database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,

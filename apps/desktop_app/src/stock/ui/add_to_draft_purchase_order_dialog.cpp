@@ -1,6 +1,5 @@
 #include "stock/ui/add_to_draft_purchase_order_dialog.h"
 
-#include "purchase_orders/data/low_stock_draft.h"
 #include "stock/ui/add_to_draft_purchase_order_dialog_texts.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
@@ -110,7 +109,7 @@ void AddToDraftPurchaseOrderDialog::setBusy(bool busy) {
 void AddToDraftPurchaseOrderDialog::addLowStockToDraftPurchaseOrder() {
     setBusy(true);
     error_->hide();
-    purchase_orders::LowStockDraftRequest request;
+    LowStockDraftRequest request;
     request.businessId = services_.businessId;
     request.userId = services_.userId;
     request.productId = item_.productId;
@@ -120,9 +119,9 @@ void AddToDraftPurchaseOrderDialog::addLowStockToDraftPurchaseOrder() {
     request.now = QDateTime::currentMSecsSinceEpoch();
     request.makeId = [] { return uikit::generateUuid(); };
     request.makePoNumber = [] { return uikit::generateVoucherNo(QStringLiteral("PO")); };
-    const auto result = purchase_orders::addLowStockToDraftPurchaseOrder(services_.orders, services_.products, request);
+    const auto result = services_.orders.addLowStockToDraft(request);
     if (result.ok()) {
-        uikit::showStatusToast(window(), purchase_orders::kAddedToDraft, uikit::colors::successGreen);
+        uikit::showStatusToast(window(), uikit::tr2(kDraftAdded), uikit::colors::successGreen);
         emit closeRequested();
         return;
     }

@@ -3,8 +3,7 @@
 // product, put on the draft purchase order of that supplier and brand.
 #include "catalogue/data/catalogue_models.h"
 #include "parties/data/party_repository.h"
-#include "products/data/product_repository.h"
-#include "purchase_orders/data/purchase_order_repository.h"
+#include "stock/data/draft_purchase_orders.h"
 #include "stock/data/stock_list.h"
 
 #include <QFrame>
@@ -25,8 +24,7 @@ class SupplierTableDropdown;
 namespace stock {
 
 struct DraftOrderServices {
-    purchase_orders::PurchaseOrderRepository& orders;
-    const products::ProductRepository& products;
+    DraftPurchaseOrders& orders;
     const parties::PartyRepository& parties;
     QString businessId;
     QString userId;

@@ -44,23 +44,21 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
                                    .categories = deps.categories(),
                                    .businessId = deps.businessId(),
                                    .permission = deps.stockPermission ? deps.stockPermission() : core::MenuPermission{}};
-            purchase_orders::PurchaseOrderRepository* orders = deps.purchaseOrders ? deps.purchaseOrders() : nullptr;
-            products::ProductRepository* products = deps.products ? deps.products() : nullptr;
+            DraftPurchaseOrders* orders = deps.draftOrders ? deps.draftOrders() : nullptr;
             parties::PartyRepository* parties = deps.parties ? deps.parties() : nullptr;
             if (orders) {
                 const QString businessId = listDeps.businessId;
                 listDeps.watchDraftQuantities = [orders, businessId](auto onData) {
-                    return orders->watchDraftOrderQuantities(businessId, std::move(onData));
+                    return orders->watchDraftQuantities(businessId, std::move(onData));
                 };
             }
-            if (orders && products && parties) {
+            if (orders && parties) {
                 const QString businessId = listDeps.businessId;
                 const QString userId = deps.userId ? deps.userId() : QString();
-                actions.addToDraftPurchaseOrder = [orders, products, parties, businessId, userId](
+                actions.addToDraftPurchaseOrder = [orders, parties, businessId, userId](
                                                       QWidget* page, const StockListItem& item,
                                                       const QList<catalogue::ProductBrand>& brands) {
-                    showAddToDraftPurchaseOrderDialog(page, item, brands,
-                                                      {*orders, *products, *parties, businessId, userId});
+                    showAddToDraftPurchaseOrderDialog(page, item, brands, {*orders, *parties, businessId, userId});
                 };
             }
             return new StockListPage(std::make_unique<StockListCubit>(std::move(listDeps), args.redirectFrom),

@@ -2,11 +2,10 @@
 // The routes of the stock list, the stock-taking grid and the stock adjustment list.
 #include "cash/data/transaction_repository.h"
 #include "parties/data/party_repository.h"
-#include "products/data/product_repository.h"
-#include "purchase_orders/data/purchase_order_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "core/navigation/area_registry.h"
+#include "stock/data/draft_purchase_orders.h"
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_ledger.h"
 #include "stock/data/stock_list.h"
@@ -29,8 +28,7 @@ struct StockAdjustmentRouteDeps {
     std::function<StockListRepository&()> stockList;
     std::function<catalogue::ProductCategoryRepository&()> categories;
     // The draft purchase orders of the low stock list; none when that area is not there.
-    std::function<purchase_orders::PurchaseOrderRepository*()> purchaseOrders{};
-    std::function<products::ProductRepository*()> products{};
+    std::function<DraftPurchaseOrders*()> draftOrders{};
     std::function<parties::PartyRepository*()> parties{};
 };
 

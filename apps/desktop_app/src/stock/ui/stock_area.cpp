@@ -23,6 +23,10 @@ void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
     r.provide<StockRepository>([db](core::Providers&) { return std::make_unique<StockRepository>(*db); });
+    // The product details read the batches through it.
+    r.provide<products::BatchStockSource>([db](core::Providers&) -> std::unique_ptr<products::BatchStockSource> {
+        return std::make_unique<StockRepository>(*db);
+    });
     // The products area provides the same repository when it registers.
     core::provideIfMissing<products::ProductRepository>(r, db);
     r.provide<ReuseProductRecordRepository>(
@@ -108,12 +112,8 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .categories = [p]() -> catalogue::ProductCategoryRepository& {
              return p->get<catalogue::ProductCategoryRepository>();
          },
-         .purchaseOrders = [p]() -> purchase_orders::PurchaseOrderRepository* {
-             return p->has<purchase_orders::PurchaseOrderRepository>() ? &p->get<purchase_orders::PurchaseOrderRepository>()
-                                                                        : nullptr;
-         },
-         .products = [p]() -> products::ProductRepository* {
-             return p->has<products::ProductRepository>() ? &p->get<products::ProductRepository>() : nullptr;
+         .draftOrders = [p]() -> DraftPurchaseOrders* {
+             return p->has<DraftPurchaseOrders>() ? &p->get<DraftPurchaseOrders>() : nullptr;
          },
          .parties = [p]() -> parties::PartyRepository* {
              return p->has<parties::PartyRepository>() ? &p->get<parties::PartyRepository>() : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Where a product's batch came from: the purchase that bought it, or the opening entry that
 // brought it into stock. The warranties of sold serials take their voucher, date and supplier
-// from them.
+// from them. The sale line editor and the purchase repository read them; it answers the products
+// area's opening batch, so it stands here, above products, rather than in the book engine.
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
@@ -12,7 +13,7 @@
 
 #include <optional>
 
-namespace purchases {
+namespace vouchers {
 
 inline constexpr uikit::Tx kReadBatchOriginFailed{"Couldn't read the purchase of the batch!",
                                                   "ব্যাচের ক্রয় তথ্য পড়া যায়নি!"};
@@ -45,4 +46,4 @@ private:
     const core::Logger& logger_;
 };
 
-}  // namespace purchases
+}  // namespace vouchers

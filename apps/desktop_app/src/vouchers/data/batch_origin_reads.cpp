@@ -1,10 +1,10 @@
-#include "purchases/data/batch_origin_reads.h"
+#include "vouchers/data/batch_origin_reads.h"
 
 #include "database/engine/query_rows.h"
 
 #include <QVariant>
 
-namespace purchases {
+namespace vouchers {
 
 using database::engine::optionalInteger;
 using database::engine::optionalText;
@@ -71,4 +71,4 @@ database::RepositoryResult<std::optional<products::OpeningBatch>> BatchOriginRea
         });
 }
 
-}  // namespace purchases
+}  // namespace vouchers

@@ -4,16 +4,15 @@
 // line editor and the sale return line editor start from them.
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
-#include "products/data/product_models.h"
 #include "uikit/l10n.h"
 
 #include <QString>
 #include <QVariantList>
 
-namespace purchases {
+namespace books {
 
 inline constexpr uikit::Tx kReadLastPurchasePricesFailed{"Couldn't read last purchase prices!",
-                                                        "সর্বশেষ ক্রয় মূল্য পড়া যায়নি!"};
+                                                         "সর্বশেষ ক্রয় মূল্য পড়া যায়নি!"};
 
 struct LastPurchasePrices {
     double unitPrice = 0;  // per the product's own unit
@@ -31,12 +30,18 @@ QVariantList lastPurchasePricesParams(const QString& businessId, const QString& 
 // Reads the row of lastPurchasePricesSql (a null price reads 0).
 LastPurchasePrices lastPurchasePricesFromRow(const QVariantList& row);
 
-// Each price that is 0 replaced by the product's own purchase price, MRP or sale price.
-LastPurchasePrices withProductPrices(const LastPurchasePrices& prices, const products::Product& product);
+// Each price that is 0 replaced by the product's own purchase price, MRP or sale price (a
+// products::Product: `purchasePrice`, `mrpPrice` and an optional `salePrice`, 0 without one).
+template <typename Product>
+LastPurchasePrices withProductPrices(const LastPurchasePrices& prices, const Product& product) {
+    return {.unitPrice = prices.unitPrice != 0 ? prices.unitPrice : product.purchasePrice,
+            .mrpPrice = prices.mrpPrice != 0 ? prices.mrpPrice : product.mrpPrice,
+            .salePrice = prices.salePrice != 0 ? prices.salePrice : product.salePrice.value_or(0)};
+}
 
 // Runs the query for the product of the business; 0 each when there is none.
 database::RepositoryResult<LastPurchasePrices> getLastPurchasePrices(database::engine::DatabaseClient& client,
                                                                      const QString& businessId,
                                                                      const QString& productId);
 
-}  // namespace purchases
+}  // namespace books

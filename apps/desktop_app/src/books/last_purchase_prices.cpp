@@ -1,8 +1,8 @@
-#include "purchases/data/last_purchase_prices.h"
+#include "books/last_purchase_prices.h"
 
 #include "core/foundation/logger.h"
 
-namespace purchases {
+namespace books {
 
 QString lastPurchasePricesSql() {
     return QStringLiteral(
@@ -28,12 +28,6 @@ LastPurchasePrices lastPurchasePricesFromRow(const QVariantList& row) {
     return {.unitPrice = price(1), .mrpPrice = price(2), .salePrice = price(3)};
 }
 
-LastPurchasePrices withProductPrices(const LastPurchasePrices& prices, const products::Product& product) {
-    return {.unitPrice = prices.unitPrice != 0 ? prices.unitPrice : product.purchasePrice,
-            .mrpPrice = prices.mrpPrice != 0 ? prices.mrpPrice : product.mrpPrice,
-            .salePrice = prices.salePrice != 0 ? prices.salePrice : product.salePrice.value_or(0)};
-}
-
 database::RepositoryResult<LastPurchasePrices> getLastPurchasePrices(database::engine::DatabaseClient& client,
                                                                      const QString& businessId,
                                                                      const QString& productId) {
@@ -46,4 +40,4 @@ database::RepositoryResult<LastPurchasePrices> getLastPurchasePrices(database::e
         });
 }
 
-}  // namespace purchases
+}  // namespace books
