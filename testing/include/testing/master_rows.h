@@ -84,6 +84,31 @@ inline QJsonObject generalPartyColumns(const QString& typeKey, const QString& pa
     qFatal("no general party of type \"%s\"", qPrintable(typeKey));
 }
 
+// The rows as one INSERT into `table`, each id led by `idPrefix`: for a fixture that writes them
+// with its own SQL (beside other rows, or with the triggers set aside).
+inline QString masterRowsInsertSql(const QString& table, const std::vector<MasterRow>& rows,
+                                   const QString& idPrefix = {}) {
+    if (rows.empty()) qFatal("no master rows to insert into %s", qPrintable(table));
+    const QStringList columns = rows.front().second.keys();
+    QStringList values;
+    for (const auto& [id, data] : rows) {
+        QStringList cells{"'" + idPrefix + id + "'"};
+        for (const QString& column : columns) {
+            const QJsonValue v = data.value(column);
+            if (v.isString())
+                cells << "'" + v.toString().replace('\'', QLatin1String("''")) + "'";
+            else if (v.isDouble())
+                cells << QString::number(v.toDouble(), 'g', 17);
+            else if (v.isBool())
+                cells << (v.toBool() ? "1" : "0");
+            else
+                cells << QStringLiteral("NULL");
+        }
+        values << "(" + cells.join(", ") + ")";
+    }
+    return "INSERT INTO " + table + " (id, " + columns.join(", ") + ") VALUES " + values.join(", ") + ";";
+}
+
 // The rows as the server's changes of `table`.
 inline std::vector<database::engine::ServerOp> masterRowOps(const QString& table, const std::vector<MasterRow>& rows) {
     std::vector<database::engine::ServerOp> ops;
