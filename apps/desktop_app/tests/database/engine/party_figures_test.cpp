@@ -32,16 +32,6 @@ QString fullShares() {
            " AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)";
 }
 
-QStringList rowsOf(SyncDatabase& db, const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const QVariantList& row : db.getAll(sql, params).rows) {
-        QStringList cells;
-        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
-        out << cells.join('|');
-    }
-    return out;
-}
-
 // The kept balances and the dashboard's totals beside their sums over all rows; empty when all agree.
 // Amounts are compared to six places: the kept sums add and take away, the full one adds.
 QString mismatches(SyncDatabase& db) {
@@ -92,20 +82,7 @@ ServerOp typeOp(const QString& key) {
     return testing_support::masterRowOps("transaction_type", testing_support::transactionTypeRows({key})).front();
 }
 
-class PartyFiguresTest : public EngineTest {
-protected:
-    void SetUp() override { db = open(appEngineSchema()); }
-    std::shared_ptr<SyncDatabase> open(const EngineSchema& schema) {
-        return SyncDatabase::open(dbPath(), kKey, schema, SyncDatabaseOptions{1});
-    }
-    void exec(const QString& sql) {
-        db->writeTransaction([&](WriteContext& ctx) { ctx.connection().exec(sql); });
-    }
-    qint64 count(const QString& table) {
-        return db->getAll("SELECT COUNT(*) FROM " + table).rows.front().at(0).toLongLong();
-    }
-    std::shared_ptr<SyncDatabase> db;
-};
+class PartyFiguresTest : public AppSchemaTest {};
 
 TEST_F(PartyFiguresTest, EveryWriteKeepsTheBalancesEqualToTheSumOverAllRows) {
     exec(kShop);
