@@ -53,6 +53,18 @@ inline parties::Party namedParty(const RowOwner& owner, const QString& id, const
                           .stamp = {.createdBy = owner.user, .createdAt = 1}};
 }
 
+// A service of the owner's business, created at 1, charged `charge` and costing `cost`.
+inline database::ServiceTableData ownedService(const RowOwner& owner, const QString& id, const QString& name,
+                                               double charge, double cost) {
+    return database::ServiceTableData({.id = id,
+                                       .businessId = owner.business,
+                                       .createdBy = owner.user,
+                                       .createdAt = 1,
+                                       .name = name,
+                                       .charge = charge,
+                                       .cost = cost});
+}
+
 // The global units Box "un-box" and Piece "un-pcs", without a conversion.
 inline void seedBoxAndPieceUnits(database::engine::DatabaseClient& client, const QString& user) {
     using namespace database;

@@ -5,6 +5,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/short_texts.h"
+#include "testing/master_rows.h"
 #include "uikit/searchable_dropdown.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,7 @@ const QString kBusiness = QStringLiteral("biz-1");
 class PartySearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         const std::vector<std::tuple<QString, QString, QString>> parties = {
             {"c01", "General Customer", "N/A"},   {"c02", "Karim Traders", "01711000001"},
             {"c03", "karim store", "01811000002"}, {"c04", "ABDUL KARIM", "01911000003"},

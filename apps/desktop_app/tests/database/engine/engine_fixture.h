@@ -53,6 +53,11 @@ inline QStringList rowsOf(SyncDatabase& db, const QString& sql, const QVariantLi
     return out;
 }
 
+// Notes in `out`, under `what`, the kept rows where they are not the rows recomputed in full.
+inline void noteDifference(QStringList& out, const QString& what, const QStringList& kept, const QStringList& full) {
+    if (kept != full) out << what + ": " + kept.join(' ') + " instead of " + full.join(' ');
+}
+
 // A test of the application's own schema: its database, a write of SQL, a table's row count.
 class AppSchemaTest : public EngineTest {
 protected:

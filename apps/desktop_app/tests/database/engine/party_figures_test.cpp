@@ -40,7 +40,7 @@ QString mismatches(SyncDatabase& db) {
                                             fullShares() + ") GROUP BY 1, 2 ORDER BY 1, 2");
     const QStringList kept =
         rowsOf(db, "SELECT business_id, party_id, ROUND(net_balance, 6), rows FROM party_net_balances ORDER BY 1, 2");
-    if (full != kept) out << "balances: " + kept.join(' ') + " instead of " + full.join(' ');
+    noteDifference(out, "balances", kept, full);
     const QString totals =
         "SELECT ROUND(COALESCE(SUM(CASE WHEN b > 0 THEN b END), 0), 6), "
         "ROUND(COALESCE(SUM(CASE WHEN b < 0 THEN -b END), 0), 6) FROM (%1)";
@@ -51,8 +51,7 @@ QString mismatches(SyncDatabase& db) {
             {business});
         const QStringList fromKept = rowsOf(
             db, totals.arg("SELECT net_balance AS b FROM party_net_balances WHERE business_id = ?1"), {business});
-        if (fromRows != fromKept)
-            out << "totals of " + business + ": " + fromKept.join(' ') + " instead of " + fromRows.join(' ');
+        noteDifference(out, "totals of " + business, fromKept, fromRows);
     }
     return out.join('\n');
 }

@@ -49,20 +49,19 @@ const QStringList kFigureBusinesses{"b1", "b2"};
 // Each figure beside its recomputation from the rows; empty when all agree.
 QString figureMismatches(SyncDatabase& db) {
     QStringList out;
-    const QStringList sold = rowsOf(db,
-                                    "SELECT business_id, product_id, COALESCE(SUM(quantity), 0), COUNT(*) "
-                                    "FROM sale_details WHERE product_id IS NOT NULL AND business_id IS NOT NULL "
-                                    "GROUP BY 1, 2 ORDER BY 1, 2");
-    const QStringList kept =
-        rowsOf(db, "SELECT business_id, product_id, sale_qty, lines FROM product_sale_totals ORDER BY 1, 2");
-    if (sold != kept) out << "sale totals: " + kept.join(' ') + " instead of " + sold.join(' ');
-    const QStringList perUnit = rowsOf(db,
-                                       "SELECT business_id, product_id, unit_id, COALESCE(SUM(quantity), 0), "
-                                       "COUNT(*) FROM sale_details WHERE product_id IS NOT NULL AND business_id IS "
-                                       "NOT NULL AND unit_id IS NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
-    const QStringList keptPerUnit =
-        rowsOf(db, "SELECT business_id, product_id, unit_id, quantity, lines FROM product_unit_sales ORDER BY 1, 2, 3");
-    if (perUnit != keptPerUnit) out << "sales per unit: " + keptPerUnit.join(' ') + " instead of " + perUnit.join(' ');
+    noteDifference(out, "sale totals",
+                   rowsOf(db, "SELECT business_id, product_id, sale_qty, lines FROM product_sale_totals ORDER BY 1, 2"),
+                   rowsOf(db,
+                          "SELECT business_id, product_id, COALESCE(SUM(quantity), 0), COUNT(*) FROM sale_details "
+                          "WHERE product_id IS NOT NULL AND business_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2"));
+    noteDifference(out, "sales per unit",
+                   rowsOf(db,
+                          "SELECT business_id, product_id, unit_id, quantity, lines FROM product_unit_sales "
+                          "ORDER BY 1, 2, 3"),
+                   rowsOf(db,
+                          "SELECT business_id, product_id, unit_id, COALESCE(SUM(quantity), 0), COUNT(*) FROM "
+                          "sale_details WHERE product_id IS NOT NULL AND business_id IS NOT NULL AND unit_id IS "
+                          "NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"));
     for (const QString& b : kFigureBusinesses) {
         const QStringList full = rowsOf(db, kFullFifoTotal, {b});
         const QStringList fifo = rowsOf(db,
@@ -72,7 +71,7 @@ QString figureMismatches(SyncDatabase& db) {
                                         "ROUND(COALESCE(SUM(current_stock_value), 0), 6) "
                                         "FROM product_fifo_stock WHERE business_id = ?",
                                         {b});
-        if (full != fifo) out << "fifo of " + b + ": " + fifo.join(' ') + " instead of " + full.join(' ');
+        noteDifference(out, "fifo of " + b, fifo, full);
     }
     const QStringList levels = rowsOf(
         db,
@@ -87,7 +86,7 @@ QString figureMismatches(SyncDatabase& db) {
         db,
         "SELECT business_id, product_id, synced, value, sales, op, purchase, last_update, min_stock_level, is_low "
         "FROM product_stock_levels ORDER BY 1, 2");
-    if (levels != keptLevels) out << "levels: " + keptLevels.join(' ') + " instead of " + levels.join(' ');
+    noteDifference(out, "levels", keptLevels, levels);
     return out.join('\n');
 }
 
