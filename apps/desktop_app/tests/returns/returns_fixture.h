@@ -181,13 +181,8 @@ inline returns::SaleReturnAdditionalCharge charge(const QString& id, const QStri
 inline returns::SaleReturnDraft draft(std::vector<returns::ReturnLine> lines,
                                       std::vector<returns::SaleReturnAdditionalCharge> charges = {},
                                       double paid = 0) {
-    returns::SaleReturnDraft d;
-    d.businessId = kBusiness;
-    d.userId = kUser;
-    d.now = 1'700'000'100'000;
-    d.returnNo = "SR-1";
-    d.returnDate = 1'700'000'050'000;
-    d.paidAmount = paid;
+    auto d = testing_support::returnDraftOf<returns::SaleReturnDraft>(kOwner, 1'700'000'100'000, "SR-1",
+                                                                      1'700'000'050'000, paid);
     d.customer = karim();
     d.payMode = payMode("pm-cash", "cash");
     d.lines = std::move(lines);

@@ -23,6 +23,7 @@
 #include "sales/data/sale_repository.h"
 #include "stock/data/warranty_repository.h"
 #include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
 
 #include <QDateTime>
 #include <QString>
@@ -116,15 +117,6 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
         owned(p);
         return p;
     };
-    // A return's draft of the shop's business, numbered `returnNo`, returned and paid now.
-    const auto startReturn = [&](auto& draft, const QString& returnNo, double paid) {
-        draft.businessId = business;
-        draft.userId = user;
-        draft.now = now;
-        draft.returnNo = returnNo;
-        draft.returnDate = now;
-        draft.paidAmount = paid;
-    };
     purchases::PurchaseLine bought;
     bought.id = "shop-purchase-line";
     bought.quantity = 10;
@@ -214,8 +206,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     back.saleId = sale.id;
     back.saleDetails = sold;
     owned(back);
-    returns::SaleReturnDraft draft;
-    startReturn(draft, "spb-20261228-r1", 72);
+    auto draft =
+        testing_support::returnDraftOf<returns::SaleReturnDraft>({business, user}, now, "spb-20261228-r1", now, 72);
     draft.customer = party("shop-customer", "রহিম উদ্দিন", "", "01711000001", "খুলনা", m.customerType);
     draft.payMode = cashMode;
     draft.lines = {back};
@@ -252,8 +244,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sentBack.purchaseId = purchase.id;
     sentBack.purchaseDetails = bought;
     owned(sentBack);
-    purchases::PurchaseReturnDraft toSupplier;
-    startReturn(toSupplier, "spb-20261228-pr1", 60);
+    auto toSupplier = testing_support::returnDraftOf<purchases::PurchaseReturnDraft>({business, user}, now,
+                                                                                     "spb-20261228-pr1", now, 60);
     toSupplier.supplier = party("shop-supplier", "করিম ট্রেডার্স", "করিম ট্রেডার্স", "01811000002", "যশোর", m.supplierType);
     toSupplier.payMode = cashMode;
     toSupplier.lines = {sentBack};
