@@ -154,11 +154,11 @@ void fillShop(SyncDatabase& db) {
     fill(db, "mst_tbl_units", 1, [](int) {
         return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
     });
-    const QStringList payModes{"cash", "due", "city-bank", "bkash"};
-    fill(db, "mst_tbl_payment_mode", int(payModes.size()), [&](int i) {
-        return std::pair{"pm-" + payModes[i],
-                         QJsonObject{{"name", payModes[i]}, {"content_key", payModes[i]}, {"is_global", i < 2}}};
-    });
+    // The global cash and due, and two of the business's own.
+    std::vector<testing_support::MasterRow> payModes = testing_support::globalPayModeRows({"cash", "due"});
+    for (const QString key : {"city-bank", "bkash"})
+        payModes.push_back({"pm-" + key, QJsonObject{{"name", key}, {"content_key", key}, {"is_global", false}}});
+    fill(db, "mst_tbl_payment_mode", int(payModes.size()), [&](int i) { return payModes[std::size_t(i)]; });
     const auto types = testing_support::transactionTypeRows({"sale"});
     fill(db, "transaction_type", 1, [&](int) { return types.front(); });
     fillProducts(db);

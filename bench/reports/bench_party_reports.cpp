@@ -8,6 +8,7 @@
 #include "report_timing.h"
 #include "reports/data/party_report_queries.h"
 #include "reports/data/user_wise_transaction_queries.h"
+#include "testing/user_wise_union_sql.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,50 +38,6 @@ template <typename Row>
 std::function<void(const QList<Row>&)> counting(std::function<void(int)> done) {
     return [done](const QList<Row>& rows) { done(int(rows.size())); };
 }
-
-// The user-wise report as it read before the one pass (the nine kinds' union over a materialised
-// copy of the period's money rows), timed beside it.
-const char* const kUserWiseUnionBefore =
-    "WITH money AS (SELECT t.*, tt.content_key AS k, tt.name AS tn FROM \"transaction\" t JOIN "
-    "transaction_type tt ON tt.id = t.transaction_type_id WHERE t.transaction_date >= ? AND "
-    "t.transaction_date <= ? AND t.business_id = ? AND (? IS NULL OR t.created_by = ?) AND (? IS NULL OR "
-    "tt.content_key = ?)) SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS "
-    "transaction_type_key, t.tn AS transaction_type, p.name AS party_name, v.invoice_no AS doc_no, "
-    "IFNULL(t.total_amount, 0) AS total_amount, (IFNULL(t.total_amount, 0)) - IFNULL(t.cash, 0) AS "
-    "balance, t.created_by AS created_by FROM sales v JOIN money t ON t.reference_no = v.id AND t.k = "
-    "'sale' JOIN parties p ON p.id = v.customer_id UNION ALL SELECT v.id AS id, t.transaction_date AS "
-    "transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, IFNULL(p.name, '') AS "
-    "party_name, v.return_no AS doc_no, IFNULL(t.total_amount, 0) AS total_amount, "
-    "(IFNULL(t.total_amount, 0)) - IFNULL(t.cash, 0) AS balance, t.created_by AS created_by FROM "
-    "sale_returns v JOIN money t ON t.reference_no = v.id AND t.k = 'sale_return' LEFT JOIN parties p ON "
-    "p.id = v.customer_id UNION ALL SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS "
-    "transaction_type_key, t.tn AS transaction_type, p.name AS party_name, v.bill_no AS doc_no, "
-    "IFNULL(t.total_amount, 0) AS total_amount, (IFNULL(t.total_amount, 0)) - IFNULL(t.cash, 0) AS "
-    "balance, t.created_by AS created_by FROM purchases v JOIN money t ON t.reference_no = v.id AND t.k = "
-    "'purchase' JOIN parties p ON p.id = v.supplier_id UNION ALL SELECT v.id AS id, t.transaction_date AS "
-    "transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, p.name AS party_name, "
-    "v.return_no AS doc_no, IFNULL(t.total_amount, 0) + IFNULL(t.purchase_return_additional_charges, 0) "
-    "AS total_amount, (IFNULL(t.total_amount, 0) + IFNULL(t.purchase_return_additional_charges, 0)) - "
-    "IFNULL(t.cash, 0) AS balance, t.created_by AS created_by FROM purchase_returns v JOIN money t ON "
-    "t.reference_no = v.id AND t.k = 'purchase_return' JOIN parties p ON p.id = v.supplier_id UNION ALL "
-    "SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS transaction_type_key, t.tn AS "
-    "transaction_type, '' AS party_name, '' AS doc_no, v.amount AS total_amount, NULL AS balance, "
-    "t.created_by AS created_by FROM transaction_cash_in v JOIN money t ON t.reference_no = v.id AND t.k "
-    "= 'cash_in'  UNION ALL SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS "
-    "transaction_type_key, t.tn AS transaction_type, '' AS party_name, '' AS doc_no, v.amount AS "
-    "total_amount, NULL AS balance, t.created_by AS created_by FROM transaction_cash_out v JOIN money t "
-    "ON t.reference_no = v.id AND t.k = 'cash_out'  UNION ALL SELECT v.id AS id, t.transaction_date AS "
-    "transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, '' AS party_name, '' AS "
-    "doc_no, v.amount AS total_amount, NULL AS balance, t.created_by AS created_by FROM expenses v JOIN "
-    "money t ON t.reference_no = v.id AND t.k = 'expense'  UNION ALL SELECT v.id AS id, "
-    "t.transaction_date AS transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, '' AS "
-    "party_name, '' AS doc_no, v.amount AS total_amount, NULL AS balance, t.created_by AS created_by FROM "
-    "others_income v JOIN money t ON t.reference_no = v.id AND t.k = 'other_income'  UNION ALL SELECT "
-    "v.id AS id, t.transaction_date AS transaction_date, t.k AS transaction_type_key, t.tn AS "
-    "transaction_type, IFNULL(p.name, '') AS party_name, v.invoice_no AS doc_no, v.amount AS "
-    "total_amount, NULL AS balance, t.created_by AS created_by FROM party_receive_payments v JOIN money t "
-    "ON t.reference_no = v.id AND t.k IN ('party_payment', 'payment_received') LEFT JOIN parties p ON "
-    "p.id = v.party_id ORDER BY transaction_date ASC";
 
 }  // namespace
 
@@ -136,11 +93,12 @@ int main(int argc, char** argv) {
                                                     counting<UserWiseTransactionRow>(done));
             });
         {
-            const reports::ReportQuery before{QString::fromLatin1(kUserWiseUnionBefore),
-                                              {from, dayEnd, business, QVariant(QMetaType(QMetaType::QString)),
-                                               QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QString)),
-                                               QVariant(QMetaType(QMetaType::QString))},
-                                              {}};
+            const reports::ReportQuery before{
+                QString::fromLatin1(testing_support::kUserWiseUnionSql),
+                {from, dayEnd, business, QVariant(QMetaType(QMetaType::QString)),
+                 QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QString)),
+                 QVariant(QMetaType(QMetaType::QString))},
+                {}};
             add("user-wise, before: the nine kinds' union, " + period, before, [&, before](auto done) {
                 return repo.watchRows<int>(before, [](const ResultRow&) { return 0; }, counting<int>(done));
             });

@@ -313,9 +313,8 @@ int main(int argc, char** argv) {
         return std::pair{uuid(), bench::stockedProductColumns(QString("Product %1").arg(i),
                                                               QString::number(8900000000000LL + i), 10.0 + i % 500)};
     });
-    bench::fillThroughDownload(*db, "mst_tbl_payment_mode", 1, [](int) {
-        return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
-    });
+    const auto cash = testing_support::globalPayModeRows({"cash"});
+    bench::fillThroughDownload(*db, "mst_tbl_payment_mode", 1, [&](int) { return cash.front(); });
     const auto types = testing_support::transactionTypeRows({"sale"});
     bench::fillThroughDownload(*db, "transaction_type", 1, [&](int) { return types.front(); });
     const QStringList parties = bench::fillParties(*db, 20000, QStringLiteral(""));

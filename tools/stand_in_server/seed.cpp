@@ -4,6 +4,7 @@
 #include "store.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace standin {
 
@@ -373,8 +374,9 @@ void seedFixedMasterRows(Store& store, std::int64_t nowMs) {
              {"content_key", t.key},
              {"is_credit", t.credit ? 1 : 0},
              {"is_stock_change", t.stockChange ? 1 : 0}});
-    put(store, "party_types", kCustomerPartyTypeId, {{"name", "Customer"}, {"content_key", "customer"}});
-    put(store, "party_types", kSupplierPartyTypeId, {{"name", "Supplier"}, {"content_key", "supplier"}});
+    for (const auto& [key, name] : kPartyTypes)
+        put(store, "party_types", std::string_view(key) == "customer" ? kCustomerPartyTypeId : kSupplierPartyTypeId,
+            {{"name", name}, {"content_key", key}});
     for (const auto& [key, name] : kGlobalPayModes)
         put(store, "mst_tbl_payment_mode", newUuid(),
             {{"name", name},

@@ -1,6 +1,6 @@
 #pragma once
 // The master rows every data file holds and the application only reads: the transaction types,
-// the global pay modes and the general parties of a new business. One list, read by the seed and
+// the party types, the global pay modes and the general parties of a new business. One list, read by the seed and
 // by the tests' and benches' fixtures, so a fixture holds the rows the application really gets.
 #include <utility>
 
@@ -39,6 +39,10 @@ inline constexpr TypeSeed kTransactionTypes[] = {
     {"fund_transfer_cash_in", "Fund Transfer Cash In", true, false, nullptr},
     {"fund_transfer_cash_out", "Fund Transfer Cash Out", false, false, nullptr},
 };
+
+// The party types (content key, name) every party is of.
+inline constexpr std::pair<const char*, const char*> kPartyTypes[] = {{"customer", "Customer"},
+                                                                      {"supplier", "Supplier"}};
 
 // The global pay modes (content key, name), made by "system" with no business.
 inline constexpr std::pair<const char*, const char*> kGlobalPayModes[] = {

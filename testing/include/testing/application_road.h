@@ -149,6 +149,14 @@ protected:
                            std::initializer_list<std::string ServerMasterIds::*> needed);
     // A row's data as the signed-up user writes it at `now`.
     nlohmann::json common(nlohmann::json data) const { return signedUp.owned(std::move(data), now); }
+    // The rows of the sale, its line, its money entry and that entry's line, in that order, each
+    // as common() writes it.
+    UploadRows saleRows(const UploadedSale& sale) const {
+        return {{"sales", common(sale.sale)},
+                {"sale_details", common(sale.line)},
+                {"transaction", common(sale.entry)},
+                {"transaction_detail", common(sale.entryLine)}};
+    }
 
     SignedUpBusiness signedUp;
     ServerMasterIds server;

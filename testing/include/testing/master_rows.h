@@ -48,6 +48,30 @@ inline std::vector<MasterRow> transactionTypeRows(const QStringList& keys = {}) 
     return rows;
 }
 
+inline QString partyTypeId(const QString& contentKey) { return QStringLiteral("pt-") + contentKey; }
+
+// The party types of these content keys ("customer", "supplier"; both when none), in the order asked.
+inline std::vector<MasterRow> partyTypeRows(const QStringList& keys = {}) {
+    std::vector<MasterRow> rows;
+    for (const QString& key : keys.isEmpty() ? QStringList{"customer", "supplier"} : keys) {
+        bool found = false;
+        for (const auto& [seedKey, name] : standin::kPartyTypes)
+            if (key == QLatin1String(seedKey)) {
+                rows.push_back({partyTypeId(key), QJsonObject{{"name", QLatin1String(name)}, {"content_key", key}}});
+                found = true;
+            }
+        if (!found) qFatal("no party type \"%s\" is seeded", qPrintable(key));
+    }
+    return rows;
+}
+
+// The party types of these content keys (both when none), each as `database`'s download of one
+// row brings it (a test database's `download(table, id, columns)`).
+template <class Database>
+void downloadPartyTypes(Database& database, const QStringList& keys = {}) {
+    for (const auto& [id, data] : partyTypeRows(keys)) database.download(QStringLiteral("party_types"), id, data);
+}
+
 // The global pay modes of these content keys (all four when none), made by "system" at 1.
 inline std::vector<MasterRow> globalPayModeRows(const QStringList& keys = {}) {
     std::vector<MasterRow> rows;
@@ -82,6 +106,31 @@ inline QJsonObject generalPartyColumns(const QString& typeKey, const QString& pa
                                {"created_by", createdBy},
                                {"created_at", 1}};
     qFatal("no general party of type \"%s\"", qPrintable(typeKey));
+}
+
+// The rows as one INSERT into `table`, each id led by `idPrefix`: for a fixture that writes them
+// with its own SQL (beside other rows, or with the triggers set aside).
+inline QString masterRowsInsertSql(const QString& table, const std::vector<MasterRow>& rows,
+                                   const QString& idPrefix = {}) {
+    if (rows.empty()) qFatal("no master rows to insert into %s", qPrintable(table));
+    const QStringList columns = rows.front().second.keys();
+    QStringList values;
+    for (const auto& [id, data] : rows) {
+        QStringList cells{"'" + idPrefix + id + "'"};
+        for (const QString& column : columns) {
+            const QJsonValue v = data.value(column);
+            if (v.isString())
+                cells << "'" + v.toString().replace('\'', QLatin1String("''")) + "'";
+            else if (v.isDouble())
+                cells << QString::number(v.toDouble(), 'g', 17);
+            else if (v.isBool())
+                cells << (v.toBool() ? "1" : "0");
+            else
+                cells << QStringLiteral("NULL");
+        }
+        values << "(" + cells.join(", ") + ")";
+    }
+    return "INSERT INTO " + table + " (id, " + columns.join(", ") + ") VALUES " + values.join(", ") + ";";
 }
 
 // The rows as the server's changes of `table`.

@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -15,6 +16,13 @@ inline void layOutEnglishWindow(QWidget& window, QSize size) {
     uikit::setCurrentLanguage(uikit::Language::english);
     window.resize(size);
     new QVBoxLayout(&window);
+}
+
+// The same with a horizontal layout, for a page shown beside nothing else.
+inline void layOutEnglishRow(QWidget& window, QSize size) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    window.resize(size);
+    new QHBoxLayout(&window);
 }
 
 // The window saved as `<area>/<name>.png` among the test's output, for a person to look at; after

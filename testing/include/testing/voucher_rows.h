@@ -27,6 +27,20 @@ Record ownedBy(const RowOwner& owner, Record record, qint64 createdAt) {
     return record;
 }
 
+// A return's draft of the owner's business and user, saved at `now`, numbered `returnNo` and
+// dated `returnDate`, with `paid` paid back.
+template <class Draft>
+Draft returnDraftOf(const RowOwner& owner, qint64 now, const QString& returnNo, qint64 returnDate, double paid) {
+    Draft d;
+    d.businessId = owner.business;
+    d.userId = owner.user;
+    d.now = now;
+    d.returnNo = returnNo;
+    d.returnDate = returnDate;
+    d.paidAmount = paid;
+    return d;
+}
+
 // Product "Product <id>" (barcode "bc-<id>", its own serial "ps-<id>", category "cat-1") kept in
 // the unit, with no prices.
 inline products::Product namedProduct(const RowOwner& owner, const QString& id, const QString& unitId) {
@@ -51,6 +65,18 @@ inline parties::Party namedParty(const RowOwner& owner, const QString& id, const
                           .partyTypeId = typeId,
                           .businessId = owner.business,
                           .stamp = {.createdBy = owner.user, .createdAt = 1}};
+}
+
+// A service of the owner's business, created at 1, charged `charge` and costing `cost`.
+inline database::ServiceTableData ownedService(const RowOwner& owner, const QString& id, const QString& name,
+                                               double charge, double cost) {
+    return database::ServiceTableData({.id = id,
+                                       .businessId = owner.business,
+                                       .createdBy = owner.user,
+                                       .createdAt = 1,
+                                       .name = name,
+                                       .charge = charge,
+                                       .cost = cost});
 }
 
 // The global units Box "un-box" and Piece "un-pcs", without a conversion.

@@ -14,6 +14,7 @@
 #include "settings/state/app_state.h"
 #include "store.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/status_views.h"
@@ -34,11 +35,7 @@ namespace {
 constexpr int kSales = 1500;
 constexpr int kLinesPerSale = 10;
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000321"),
-                                          .person = "Nodi",
-                                          .pin = "5713",
-                                          .business = "Nodi Store",
-                                          .address = "Rajshahi"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::businessSwitch;
 
 std::string uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 

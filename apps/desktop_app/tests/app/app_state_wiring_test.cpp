@@ -113,6 +113,35 @@ protected:
                 {"is_print", int(print)}, {"role_id", role}, {"menu_id", menu}};
     }
 
+    // The global cash pay mode and the customer "pa-1" of b-1, named `name` at `address`.
+    void downloadCustomer(const QString& name = QStringLiteral("Karim"), const QString& address = {}) {
+        testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
+                                            testing_support::globalPayModeRows({"cash"}));
+        testing_support::downloadPartyTypes(database, {"customer"});
+        database.download("parties", "pa-1",
+                          {{"business_id", "b-1"},
+                           {"name", name},
+                           {"company_name", ""},
+                           {"phone", "01711000001"},
+                           {"address", address},
+                           {"party_type_id", "pt-customer"},
+                           {"created_by", "u-1"},
+                           {"created_at", 1}});
+    }
+    // The payment "pay-1" of 50 received in cash from "pa-1", dated and made at `at`.
+    void downloadPayment(double at) {
+        database.download("party_receive_payments", "pay-1",
+                          {{"business_id", "b-1"},
+                           {"amount", 50.0},
+                           {"party_id", "pa-1"},
+                           {"payment_mode_id", "pm-cash"},
+                           {"invoice_no", "PV-1"},
+                           {"invoice_date", at},
+                           {"payment_type", 1},
+                           {"created_by", "u-1"},
+                           {"created_at", at},
+                           {"previous_balance", 0.0}});
+    }
     settings_test::SettingsDatabase database;
     std::shared_ptr<settings_test::MemoryStore> store;
     std::unique_ptr<StorageClient> storage;
@@ -210,16 +239,8 @@ TEST_F(AppStateWiring, EveryVoucherKindOpensItsDetailsThroughTheOpenerOfItsArea)
         EXPECT_TRUE(!gone.ok() || !gone.value()) << qPrintable(kind) << " opens a voucher that is not there";
     }
     // A payment row opens the payment's details page with the payment's id.
-    testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
-                                        testing_support::globalPayModeRows({"cash"}));
-    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-    database.download("parties", "pa-1",
-                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
-                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
-    database.download("party_receive_payments", "pay-1",
-                      {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
-                       {"invoice_no", "PV-1"}, {"invoice_date", 1}, {"payment_type", 1}, {"created_by", "u-1"},
-                       {"created_at", 1}, {"previous_balance", 0.0}});
+    downloadCustomer();
+    downloadPayment(1);
     const auto payment = openers.find(QStringLiteral("payment_received"))->read(QStringLiteral("b-1"), QStringLiteral("pay-1"));
     ASSERT_TRUE(payment.ok()) << qPrintable(payment.failureText());
     ASSERT_TRUE(payment.value());
@@ -401,16 +422,8 @@ void AppStateWiring::openSmallShop() {
         database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
         database.download("menu_permissions", QString("p-") + m.id, permission(true, true, true, true, "owner", m.id));
     }
-    testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
-                                        testing_support::globalPayModeRows({"cash"}));
-    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-    database.download("parties", "pa-1",
-                      {{"business_id", "b-1"}, {"name", kHostileParty}, {"company_name", ""}, {"phone", "01711000001"},
-                       {"address", kHostileAddress}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
-    database.download("party_receive_payments", "pay-1",
-                      {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
-                       {"invoice_no", "PV-1"}, {"invoice_date", now}, {"payment_type", 1}, {"created_by", "u-1"},
-                       {"created_at", now}, {"previous_balance", 0.0}});
+    downloadCustomer(kHostileParty, kHostileAddress);
+    downloadPayment(now);
     database.download("mst_tbl_units", "un-pcs",
                       {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"},
                        {"created_at", 1}});
@@ -628,12 +641,7 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     database.download("menu_permissions", "p-sale", permission(true, true, true, true, "owner", "m-sale"));
     database.download("menus", "m-expense", menu("other_expense", "other_expense", "expense", "g-1", 2));
     database.download("menu_permissions", "p-expense", permission(true, true, true, true, "owner", "m-expense"));
-    testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
-                                        testing_support::globalPayModeRows({"cash"}));
-    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-    database.download("parties", "pa-1",
-                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
-                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
+    downloadCustomer();
     database.download("sales", "s-1",
                       {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-1"}, {"invoice_date", now},
                        {"total_invoice_amount", 100.0}, {"total_paid", 100.0}, {"due_collection", 0.0},

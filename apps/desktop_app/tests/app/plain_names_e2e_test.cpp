@@ -105,12 +105,7 @@ TEST_F(NamesAsWritten, OnTheAppBarAndEveryDetailsPage) {
     sale.sale["customer_id"] = "e2e-karim";
     sale.sale["note"] = kSaleNote.toStdString();
     sale.entry["customer_id"] = "e2e-karim";
-    upload(signedUp.token, "other-device-2",
-           {{"sales", common(sale.sale)},
-            {"sale_details", common(sale.line)},
-            {"transaction", common(sale.entry)},
-            {"transaction_detail", common(sale.entryLine)}},
-           UploadCheck::accepted);
+    upload(signedUp.token, "other-device-2", saleRows(sale), UploadCheck::accepted);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM sales WHERE id = 'e2e-sale'") == 1; }, 30000))
         << "the sale came down";

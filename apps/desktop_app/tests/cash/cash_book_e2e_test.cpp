@@ -9,6 +9,7 @@
 #include "cash/ui/cash_list_pages.h"
 #include "cash/ui/cash_summary_pages.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
@@ -35,11 +36,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000151"),
-                                          .person = "Rahim",
-                                          .pin = "2864",
-                                          .business = "Rahim Traders",
-                                          .address = "Khulna"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::cashBook;
 
 class CashBookOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:

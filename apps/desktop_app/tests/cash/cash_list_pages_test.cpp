@@ -5,6 +5,7 @@
 
 #include "cash_book_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/test_window.h"
 #include "uikit/filters.h"
 #include "uikit/form_views.h"
 #include "uikit/l10n.h"
@@ -63,10 +64,8 @@ TEST_F(CashListPagesTest, TheTotalOwnerCashCardIsAllTimeUntilTickedThenThePeriod
 
 // One click on a cash list's date chip opens its periods: the owner cash and transfer lists.
 TEST_F(CashListPagesTest, OneClickOnAListsDateChipOffersItsPeriods) {
-    uikit::setCurrentLanguage(uikit::Language::english);
     QWidget window;
-    window.resize(1280, 800);
-    new QVBoxLayout(&window);
+    testing_support::layOutEnglishWindow(window, {1280, 800});
     auto* owner = new OwnerCashInOutListPage(
         std::make_unique<OwnerCashInOutListCubit>(true, *cashIn, *cashOut, *repository, kBusiness, true), {}, {});
     auto* transfersPage = new FundTransferListPage(
@@ -90,10 +89,8 @@ TEST_F(CashListPagesTest, OneClickOnAListsDateChipOffersItsPeriods) {
 
 // A day picked on the owner cash entry's chip is the day the chip shows, as the record is saved.
 TEST_F(CashListPagesTest, TheOwnerCashEntrysDateChipShowsThePickedDay) {
-    uikit::setCurrentLanguage(uikit::Language::english);
     QWidget window;
-    window.resize(1280, 800);
-    new QVBoxLayout(&window);
+    testing_support::layOutEnglishWindow(window, {1280, 800});
     auto* page = new OwnerCashInOutEntryPage(
         std::make_unique<OwnerCashInOutEntryCubit>(*cashIn, *cashOut, *repository, *payModes, CashBookFiles{},
                                                    CashBookSession{kBusiness, kUser, true}, std::nullopt, true),

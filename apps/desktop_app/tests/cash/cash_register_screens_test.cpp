@@ -11,6 +11,7 @@
 #include "testing/event_loop.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -46,9 +47,7 @@ class CashRegisterScreensTest : public RegisterDatabaseTest {
 protected:
     void SetUp() override {
         RegisterDatabaseTest::SetUp();
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1280, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 800});
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 

@@ -8,6 +8,7 @@
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "uikit/list_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
@@ -31,11 +32,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000077"),
-                                          .person = "Rupa",
-                                          .pin = "4826",
-                                          .business = "Rupa Pharmacy",
-                                          .address = "Sylhet"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::catalogueRoad;
 
 class CatalogueFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:

@@ -32,9 +32,7 @@ using testing_support::waitUntil;
 class CataloguePagesTest : public ::testing::Test {
 protected:
     CataloguePagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1200, 700);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1200, 700});
         db.category("c-drinks", "Drinks");
         db.category("c-juice", "Juice", "c-drinks");
         db.category("c-mango", "Mango juice", "c-juice");

@@ -8,6 +8,7 @@
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 
@@ -27,11 +28,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000078"),
-                                          .person = "Rupa",
-                                          .pin = "4826",
-                                          .business = "Rupa Pharmacy",
-                                          .address = "Sylhet"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::units;
 
 class UnitsFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:

@@ -37,9 +37,7 @@ namespace {
 class UnitServicePagesTest : public ::testing::Test {
 protected:
     UnitServicePagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1280, 760);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1280, 760});
         db.addUnit(unit("box", "Box", "bx"));
         db.addUnit(unit("pc", "Piece", "pcs"));
         db.addUnit(unit("g-kg", "Kilogram", "kg", true));

@@ -61,16 +61,21 @@ protected:
     sales::SaleRepository saleRepository{client};
     purchases::PurchaseRepository purchaseRepository{client};
 
+    // The record paid in cash, of the business, made by u-1 at `when`.
+    template <class Record>
+    static void paidInCash(Record& r, qint64 when) {
+        r.paymentModeId = QStringLiteral("pm-cash");
+        r.businessId = kBusiness;
+        r.stamp.createdBy = QStringLiteral("u-1");
+        r.stamp.createdAt = when;
+    }
     cash::VoucherTransaction money(const QString& typeId, qint64 when, const QString& voucher) {
         cash::VoucherTransaction t;
         t.id = newId();
         t.transactionTypeId = typeId;
         t.transactionDate = when;
         t.referenceNo = voucher;
-        t.paymentModeId = QStringLiteral("pm-cash");
-        t.businessId = kBusiness;
-        t.stamp.createdBy = QStringLiteral("u-1");
-        t.stamp.createdAt = when;
+        paidInCash(t, when);
         return t;
     }
     // A sale: cash less the advance received plus the receivable is its amount.
@@ -82,10 +87,7 @@ protected:
         s.totalInvoiceAmount = a.cash + a.due.value_or(0);
         s.totalPaid = a.cash;
         s.customerId = QStringLiteral("party-1");
-        s.paymentModeId = QStringLiteral("pm-cash");
-        s.businessId = kBusiness;
-        s.stamp.createdBy = QStringLiteral("u-1");
-        s.stamp.createdAt = when;
+        paidInCash(s, when);
         cash::VoucherTransaction t = money(QStringLiteral("tt-sale"), when, s.id);
         t.customerId = s.customerId;
         t.cash = a.cash;
@@ -101,10 +103,7 @@ protected:
         p.totalBill = a.cash + a.due.value_or(0);
         p.totalPaid = a.cash;
         p.supplierId = QStringLiteral("party-2");
-        p.paymentModeId = QStringLiteral("pm-cash");
-        p.businessId = kBusiness;
-        p.stamp.createdBy = QStringLiteral("u-1");
-        p.stamp.createdAt = when;
+        paidInCash(p, when);
         cash::VoucherTransaction t = money(QStringLiteral("tt-purchase"), when, p.id);
         t.supplierId = p.supplierId;
         t.cash = a.cash;

@@ -13,6 +13,7 @@
 #include "expenses/ui/expenses_area.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
@@ -42,11 +43,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000173"),
-                                          .person = "Karim",
-                                          .pin = "2864",
-                                          .business = "Karim Stores",
-                                          .address = "Sylhet"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::expenseRoad;
 
 class ExpensesOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:

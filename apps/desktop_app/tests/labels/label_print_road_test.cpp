@@ -12,6 +12,7 @@
 #include "settings/data/setting_models.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/search_dropdown_field.h"
@@ -35,11 +36,7 @@ namespace {
 
 const char* const kQueue = "shelf_labels";
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000077"),
-                                          .person = "Rahim",
-                                          .pin = "4826",
-                                          .business = "Rahim Store",
-                                          .address = "Dhaka"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::labelPrint;
 
 class LabelsOnTheSpooler : public testing_support::ShelfOnStandIn {
 protected:

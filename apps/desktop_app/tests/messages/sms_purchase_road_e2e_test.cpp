@@ -9,6 +9,7 @@
 #include "messages/ui/purchase_sms_page.h"
 #include "messages/ui/sms_tiles.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
@@ -29,11 +30,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000289"),
-                                          .person = "Salma",
-                                          .pin = "3951",
-                                          .business = "Salma Telecom",
-                                          .address = "Khulna"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::smsPurchase;
 
 class SmsPurchaseRoad : public testing_support::ApplicationOnStandIn {
 protected:

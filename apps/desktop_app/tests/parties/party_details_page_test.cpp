@@ -43,8 +43,7 @@ class PartyDetailsPageTest : public ::testing::Test {
 protected:
     PartyDetailsPageTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         testing_support::downloadTransactionTypes(*database.db,
                                                   {"sale", "purchase", "payment_received", "customer_opening"});
         party("p-1", "Karim", "pt-customer", 1500, 0);

@@ -19,7 +19,7 @@ const QString kUser = QStringLiteral("user-1");
 class PartyDetailsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(database, {"customer"});
         testing_support::downloadTransactionTypes(
             *database.db, {"sale", "purchase", "payment_received", "party_payment", "sale_return", "purchase_return",
                            "customer_opening"});

@@ -26,8 +26,7 @@ class PartyEntryPageTest : public ::testing::Test {
 protected:
     PartyEntryPageTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         testing_support::downloadTransactionTypes(*database.db, {"customer_opening"});
         window.resize(1280, 860);
         new QVBoxLayout(&window);

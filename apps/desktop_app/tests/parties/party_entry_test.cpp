@@ -22,8 +22,7 @@ using testing_support::ready;
 class PartyEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         testing_support::downloadTransactionTypes(*database.db, {"customer_opening", "supplier_opening"});
         Party other{.id = "p-other",
                     .partyName = "Other",

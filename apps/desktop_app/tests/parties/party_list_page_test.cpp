@@ -4,6 +4,7 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/master_rows.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -30,7 +31,7 @@ class PartyListPageTest : public ::testing::Test {
 protected:
     PartyListPageTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(database, {"customer"});
         add("p-karim", "Karim Uddin", "01712345678", 500, 0);
         add("p-rahim", "Rahim Traders", "01812345678", 0, 200);
         add("p-zero", "Zero Balance", "01912345678", 0, 0);

@@ -5,6 +5,7 @@
 #include "parties/data/party_repository.h"
 
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -75,8 +76,7 @@ std::vector<const Seeded*> byTheRules(PartyBalanceFilter filter, const QString& 
 class PartyListQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         for (const Seeded& p : fixture()) {
             database.download("parties", p.id,
                               QJsonObject{{"name", p.name},

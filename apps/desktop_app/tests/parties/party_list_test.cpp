@@ -3,6 +3,7 @@
 #include "testing/app_database.h"
 #include "testing/busy_workers.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QJsonObject>
 #include <QThread>
@@ -27,7 +28,7 @@ struct PartyListTotals {
 class PartyListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(database, {"customer"});
         // Receivable 500, payable 200, zero, receivable 50 (opening balance), and the general party.
         add("p-karim", "Karim Uddin", "01712345678", 500, 0);
         add("p-rahim", "rahim traders", "01812345678", 0, 200);

@@ -18,8 +18,7 @@ class PartyRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Server rows first: a download waits while local changes are queued.
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         testing_support::downloadTransactionTypes(*database.db, {"customer_opening", "supplier_opening"});
     }
 

@@ -9,6 +9,7 @@
 #include "party_road.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
@@ -30,11 +31,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000142"),
-                                          .person = "Salma",
-                                          .pin = "2864",
-                                          .business = "Salma Fabrics",
-                                          .address = "Sylhet"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::partyScreens;
 
 class PartyScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:

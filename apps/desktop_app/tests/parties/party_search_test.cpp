@@ -4,6 +4,8 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/short_texts.h"
+#include "testing/master_rows.h"
 #include "uikit/searchable_dropdown.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,7 @@ const QString kBusiness = QStringLiteral("biz-1");
 class PartySearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         const std::vector<std::tuple<QString, QString, QString>> parties = {
             {"c01", "General Customer", "N/A"},   {"c02", "Karim Traders", "01711000001"},
             {"c03", "karim store", "01811000002"}, {"c04", "ABDUL KARIM", "01911000003"},
@@ -111,20 +112,11 @@ TEST_F(PartySearchTest, EveryTextOfOneOrTwoCharactersFindsWhatThePlainSearchFind
         "|| i ELSE 'Zed & Co. ' || i END, '', '+8801' || (i * 13) || '#', '', 'pt-customer', ?1, 'u', 1 FROM n",
         {kBusiness});
     std::set<QString> texts = {"qz", "ζ", "%", "_", "\\", "\"", " a", "a ", " "};
-    for (const auto& row :
-         database.client
-             ->select("SELECT name, phone FROM parties WHERE id NOT LIKE 'g%' OR id IN ('g0', 'g1', 'g2', 'g3', "
-                      "'g399')")
-             .rows)
-        for (const QVariant& value : row) {
-            const QString v = value.toString();
-            for (int i = 0; i < v.size(); ++i)
-                for (int n : {1, 2})
-                    if (i + n <= v.size()) {
-                        texts.insert(v.mid(i, n));
-                        texts.insert(v.mid(i, n).toUpper());
-                    }
-        }
+    testing_support::addShortParts(
+        texts, database.client
+                   ->select("SELECT name, phone FROM parties WHERE id NOT LIKE 'g%' OR id IN ('g0', 'g1', 'g2', 'g3', "
+                            "'g399')")
+                   .rows);
     auto escaped = [](QString text) {
         return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))

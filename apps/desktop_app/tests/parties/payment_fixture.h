@@ -25,8 +25,7 @@ inline const QString kUser = QStringLiteral("user-1");
 
 struct PaymentLedger {
     PaymentLedger(bool withTypes = true) {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         if (withTypes) {
             testing_support::downloadTransactionTypes(*database.db, {"payment_received", "party_payment"});
         }

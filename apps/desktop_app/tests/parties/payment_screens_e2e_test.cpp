@@ -11,6 +11,7 @@
 #include "party_road.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
@@ -32,11 +33,7 @@ using testing_support::waitUntil;
 
 namespace payment_screens_e2e {
 
-const testing_support::NewAccount kPaymentAccount{.national = QStringLiteral("1711000143"),
-                                          .person = "Rokeya",
-                                          .pin = "2864",
-                                          .business = "Rokeya Traders",
-                                          .address = "Rajshahi"};
+const testing_support::NewAccount& kPaymentAccount = testing_support::road_accounts::paymentScreens;
 
 class PaymentScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:

@@ -2,6 +2,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ const QString kUser = QStringLiteral("user-1");
 class QuickPartyEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         ASSERT_TRUE(repository.insertParty(existing("p-old", "01712345678")).ok());
     }
     static Party existing(const QString& id, const QString& phone, const QString& business = kBusiness) {

@@ -4,6 +4,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/master_rows.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
@@ -36,8 +37,7 @@ class QuickPartyScreensTest : public ::testing::Test {
 protected:
     QuickPartyScreensTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         window.resize(1280, 800);
         window.show();
     }

@@ -5,6 +5,7 @@
 #include "testing/event_loop.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
@@ -26,9 +27,7 @@ const QString kUser = QStringLiteral("user-1");
 class AttributeDialogsTest : public ::testing::Test {
 protected:
     AttributeDialogsTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1200, 700);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1200, 700});
         database.download("attributes", "a-size",
                           {{"name", "Size"}, {"is_variant", 1}, {"is_required", 0}, {"position", 1}, {"status", 1},
                            {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});

@@ -11,6 +11,7 @@
 #include "products/ui/product_list_page.h"
 #include "product_road.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
@@ -40,11 +41,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000095"),
-                                          .person = "Selina",
-                                          .pin = "5937",
-                                          .business = "Selina Store",
-                                          .address = "Rajshahi"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::productBulkUpdate;
 
 class BulkGridOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:

@@ -9,6 +9,7 @@
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/cards.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
@@ -173,9 +174,7 @@ TEST(ProductExpiryTone, SevenDaysOrFewerNegativeMoreThanFifteenPositiveCautionBe
 class ProductDetailsPageTest : public ProductDetails {
 protected:
     ProductDetailsPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1400, 900);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1400, 900});
         db.download("product_opening_entry", "o-B1",
                     {{"product_id", "p-soap"}, {"batch_no", "B1"}, {"quantity", 4}, {"exp_date", QDateTime::currentMSecsSinceEpoch() + 10LL * 86400000},
                      {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 10}});

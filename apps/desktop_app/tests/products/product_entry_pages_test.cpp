@@ -11,6 +11,7 @@
 #include "product_entry_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -34,9 +35,7 @@ namespace {
 class ProductEntryPagesTest : public ::testing::Test {
 protected:
     ProductEntryPagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1400, 900);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1400, 900});
         window.show();
     }
     ~ProductEntryPagesTest() override {

@@ -4,6 +4,7 @@
 #include "products/state/product_entry_validators.h"
 
 #include "product_entry_fixture.h"
+#include "testing/master_rows.h"
 
 using namespace products;
 using namespace entry_test;
@@ -20,8 +21,7 @@ OpeningBatch batchOf(const QString& id, std::optional<QString> number, double qu
 
 TEST(ProductEntryStart, ANewProductGetsASixteenDigitBarcodeAndListsWithoutTheGeneralPartyOrTheEditedProduct) {
     EntryDatabase db;
-    db.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-    db.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+    testing_support::downloadPartyTypes(db, {"customer", "supplier"});
     db.download("parties", "walk-in", testing_support::generalPartyColumns("customer", "pt-customer", kBusiness, kUser));
     db.download("parties", "cust-1",
                 {{"name", "Karim"}, {"phone", "01722222222"}, {"company_name", ""}, {"address", ""}, {"created_by", kUser}, {"created_at", 1}, {"business_id", kBusiness},

@@ -7,6 +7,7 @@
 #include "products/ui/product_excel_import_page.h"
 #include "product_road.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "xlsx.h"
@@ -31,11 +32,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000093"),
-                                          .person = "Rumana",
-                                          .pin = "4826",
-                                          .business = "Rumana Grocery",
-                                          .address = "Sylhet"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::productExcelImport;
 
 class ExcelImportOnTheApplication : public products_road::ProductsOnTheApplication {};
 

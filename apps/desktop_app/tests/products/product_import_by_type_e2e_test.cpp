@@ -6,6 +6,7 @@
 #include "app/root_view.h"
 #include "product_road.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 
@@ -21,12 +22,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000094"),
-                                           .person = "Jamal",
-                                           .pin = "4826",
-                                           .business = "Jamal Grocery",
-                                           .address = "Rajshahi",
-                                           .businessType = "Grocery Shop"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::productImportByType;
 
 class ImportByTypeOnTheApplication : public products_road::ProductsOnTheApplication {};
 

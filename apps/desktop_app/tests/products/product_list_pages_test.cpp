@@ -6,6 +6,7 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/menu_rights.h"
+#include "testing/test_window.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/number_format.h"
@@ -36,9 +37,7 @@ core::MenuPermission rights(bool write, bool remove) { return testing_support::r
 class ProductListPageTest : public ::testing::Test {
 protected:
     ProductListPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1400, 800);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1400, 800});
         db.download("product_categories", "cat-2",
                     {{"name", "Drinks"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", kUser}, {"created_at", 1}});
         db.download("product_brands", "brand-1",

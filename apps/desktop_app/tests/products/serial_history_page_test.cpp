@@ -6,6 +6,7 @@
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/l10n.h"
 #include "uikit/toasts.h"
 
@@ -29,9 +30,7 @@ using HistoryCubit = stock::ProductHistoryCubit<Purchase, Sale>;
 class SerialHistoryPageTest : public ::testing::Test, protected stock_testing::StockStateDatabase {
 protected:
     SerialHistoryPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1300, 900);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1300, 900});
         database.download("purchases", "pur-1", {{"bill_no", "B-1"}, {"bill_date", 5}, {"business_id", kBusiness}});
         database.download("purchase_details", "pd-1", {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"quantity", 1}});
         database.download("product_serial", "ps-1",

@@ -179,7 +179,7 @@ TEST_F(PageTest, TheListCountsSumsBadgesAndOffersDeleteOnlyForDrafts) {
 using testing_support::waitUntil;
 
 TEST_F(PageTest, TypingIntoTheSupplierPickerOffersWhatItsRankingOfferedOverAllParties) {
-    db.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+    testing_support::downloadPartyTypes(db.database, {"customer"});
     for (const auto& [id, name, phone] : std::vector<std::tuple<QString, QString, QString>>{
              {"pa-1", "Karim Traders", "01711000001"}, {"pa-2", "karim store", "01811000002"},
              {"pa-3", "ABDUL KARIM", "01911000003"}})

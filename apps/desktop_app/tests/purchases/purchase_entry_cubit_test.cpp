@@ -1,6 +1,7 @@
 #include "purchase_state_fixture.h"
 
 #include "uikit/file_picking.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -522,7 +523,7 @@ TEST_F(PurchaseEntryTest, SerialsSetTheQuantityASoldOneStaysAndWarrantyNeedsThem
 
 TEST(PurchaseEntryFeeds, TheRepositoriesFeedTheEntryOfTheBusiness) {
     PurchaseDatabase db;
-    db.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+    testing_support::downloadPartyTypes(db, {"supplier"});
     PurchaseLine bought = line("l1", "pr-1", 2, 40);
     bought.mrpPrice = 55;
     bought.productSerials = QList<products::ProductSerial>{serial("se-1", "pr-1", "S1")};

@@ -7,6 +7,7 @@
 #include "purchases/ui/purchase_line_panel.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/searchable_dropdown.h"
@@ -23,11 +24,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000093"),
-                                          .person = "Rafiq",
-                                          .pin = "4826",
-                                          .business = "Rafiq Traders",
-                                          .address = "Sylhet"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::purchaseEntry;
 
 class PurchaseEntryOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:

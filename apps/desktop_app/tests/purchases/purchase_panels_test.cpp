@@ -3,6 +3,7 @@
 #include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/state/purchase_cart_texts.h"
 
+#include "discount_typing.h"
 #include "purchase_window_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
@@ -157,12 +158,8 @@ TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
 // The line discount typed key by key (or pasted) in any order: the added line keeps the figures
 // worked out by hand (a box at 10); a quantity keeps the percentage, an amount sets it.
 TEST_F(PurchasePanelsTest, TheLineDiscountTypedInAnyWayGivesTheFiguresWorkedOutByHand) {
-    enum class F { quantity, percent, amount };
-    struct Step {
-        F field;
-        QString text;
-        bool paste = false;
-    };
+    using F = DiscountField;
+    using Step = DiscountStep;
     struct Case {
         const char* name;
         std::vector<Step> steps;

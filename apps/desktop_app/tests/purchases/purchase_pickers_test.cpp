@@ -11,6 +11,7 @@
 #include "stock/data/stock_repository.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/master_rows.h"
 
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
@@ -35,8 +36,7 @@ class PurchasePickersTest : public ::testing::Test {
 protected:
     PurchasePickersTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
-        db.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
-        db.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(db, {"supplier", "customer"});
         // Names sharing a start, one holding the text in the middle, one found by its barcode.
         for (const auto& [id, name, barcode] : std::vector<std::tuple<QString, QString, QString>>{
                  {"t1", "Tea Green", "111"}, {"t2", "green tea", "222"}, {"t3", "Tea Black", "333"},

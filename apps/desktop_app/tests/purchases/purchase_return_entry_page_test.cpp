@@ -3,6 +3,7 @@
 // the rows, the stock that leaves and the closed page are checked.
 #include "purchases/ui/purchase_return_entry_page.h"
 
+#include "discount_typing.h"
 #include "purchase_return_fixture.h"
 #include "testing/page_actions.h"
 #include "testing/return_entry_page_test.h"
@@ -144,12 +145,8 @@ TEST_F(PurchaseReturnEntryPageTest, TheQuantityFieldRefusesMoreThanTheBillLineAn
 // The line discount typed key by key, or pasted, into the editor's pair, before or after the
 // quantity: the line taken keeps the figures worked out by hand (two boxes of pr-2 at 50).
 TEST_F(PurchaseReturnEntryPageTest, TheLineDiscountTypedInAnyWayGivesTheFiguresWorkedOutByHand) {
-    enum class F { quantity, percent, amount };
-    struct Step {
-        F field;
-        QString text;
-        bool paste = false;
-    };
+    using F = DiscountField;
+    using Step = DiscountStep;
     struct Case {
         const char* name;
         std::vector<Step> steps;

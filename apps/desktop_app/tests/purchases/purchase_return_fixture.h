@@ -52,13 +52,8 @@ inline purchases::PurchaseReturnAdditionalCharge returnCharge(const QString& id,
 inline purchases::PurchaseReturnDraft returnDraft(std::vector<purchases::PurchaseReturnLine> lines,
                                                   std::vector<purchases::PurchaseReturnAdditionalCharge> charges = {},
                                                   double paid = 0) {
-    purchases::PurchaseReturnDraft d;
-    d.businessId = kShop;
-    d.userId = kClerk;
-    d.now = 1'700'000'100'000;
-    d.returnNo = "PR-1";
-    d.returnDate = 1'700'000'100'000;
-    d.paidAmount = paid;
+    auto d = testing_support::returnDraftOf<purchases::PurchaseReturnDraft>(kOwner, 1'700'000'100'000, "PR-1",
+                                                                            1'700'000'100'000, paid);
     d.note = "back";
     d.supplier = supplier("su-1");
     d.payMode = payMode("pm-cash", "cash");

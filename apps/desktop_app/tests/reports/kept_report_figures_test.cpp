@@ -699,9 +699,9 @@ protected:
         // one before the year, another business's), transfers, and registers of the user.
         testing_support::downloadTransactionTypes(*database.db, {"expense", "other_income", "cash_in", "cash_out",
                                                                  "payment_received", "party_payment", "fund_transfer"});
-        put("mst_tbl_payment_mode", "pm-gcash", {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}});
-        put("mst_tbl_payment_mode", "pm-bank", {{"name", "Bank"}, {"content_key", "bank"}, {"is_global", 1}});
-        put("mst_tbl_payment_mode", "pm-bkash", {{"name", "bKash"}, {"content_key", "mobile_banking"}, {"is_global", 1}});
+        // The global cash under "pm-gcash": "pm-cash" is the business's own Cash here.
+        for (const auto& [id, data] : testing_support::globalPayModeRows({"cash", "bank", "mobile_banking"}))
+            put("mst_tbl_payment_mode", id == "pm-cash" ? QStringLiteral("pm-gcash") : id, data, false);
         money("m-ex-1", "expense", dayAt(2, 3), "pm-gcash", {{"cash", 15}, {"expenses", 15}}, "ex-1");
         money("m-ex-1b", "expense", dayAt(2, 3), "pm-gcash", {{"cash", 5}, {"expenses", 5}}, "ex-1");
         money("m-oi-1", "other_income", dayAt(3, 14), "pm-gcash", {{"cash", 25}, {"others_income", 25}}, "oi-1");
@@ -709,14 +709,22 @@ protected:
         money("m-co-1", "cash_out", dayAt(1, 20), "pm-gcash", {{"cash", 40}}, "co-1");
         money("m-co-0", "cash_out", dayAt(3, 14), "pm-gcash", {{"cash", 0}}, "co-0");
         money("m-pr-1", "payment_received", dayAt(2, 10), "pm-gcash", {{"cash", 30}, {"customer_id", "c-rahim"}}, "pr-1");
-        money("m-pp-1", "party_payment", dayAt(2, 11), "pm-bkash",
+        money("m-pp-1", "party_payment", dayAt(2, 11), "pm-mobile_banking",
               {{"cash", 20}, {"total_amount", 20}, {"supplier_id", "c-karim"}}, "pp-1");
-        put("party_receive_payments", "pp-1", {{"invoice_date", double(dayAt(2, 11))}, {"party_id", "c-karim"},
-                                               {"payment_type", 0}, {"amount", 20}, {"payment_mode_id", "pm-bkash"},
-                                               {"invoice_no", "PP-1"}});
-        put("expenses", "ex-2", {{"date", double(dayAt(3, 14))}, {"amount", 8}, {"expense_type_id", "et-rent"},
-                                 {"payment_mode_id", "pm-bkash"}});
-        money("m-ex-2", "expense", dayAt(3, 14), "pm-bkash", {{"cash", 8}, {"expenses", 8}, {"total_amount", 8}}, "ex-2");
+        put("party_receive_payments", "pp-1",
+            {{"invoice_date", double(dayAt(2, 11))},
+             {"party_id", "c-karim"},
+             {"payment_type", 0},
+             {"amount", 20},
+             {"payment_mode_id", "pm-mobile_banking"},
+             {"invoice_no", "PP-1"}});
+        put("expenses", "ex-2",
+            {{"date", double(dayAt(3, 14))},
+             {"amount", 8},
+             {"expense_type_id", "et-rent"},
+             {"payment_mode_id", "pm-mobile_banking"}});
+        money("m-ex-2", "expense", dayAt(3, 14), "pm-mobile_banking",
+              {{"cash", 8}, {"expenses", 8}, {"total_amount", 8}}, "ex-2");
         money("m-c-2", "fund_transfer", dayAt(3, 14), "pm-gcash", {{"total_amount", 70}}, "c-2");
         // A sale and a purchase paid partly in global cash, partly due, with advances.
         money("t-s-10", "sale", dayAt(2, 10), "pm-gcash",
@@ -747,7 +755,7 @@ protected:
         }
         transfer("c-0", ms(local(2025, 2, 1, 12)), "pm-gcash", "pm-bank", 100);
         transfer("c-1", dayAt(2, 5), "pm-bank", "pm-gcash", 200);
-        transfer("c-2", dayAt(3, 14), "pm-gcash", "pm-bkash", 70);
+        transfer("c-2", dayAt(3, 14), "pm-gcash", "pm-mobile_banking", 70);
         // s-10 paid over its invoice: change handed back at the register.
         put("sales", "s-10", {{"invoice_no", "INV-10"}, {"invoice_date", double(dayAt(2, 10))}, {"discount_amount", 0},
                               {"discount_percentage", 0}, {"total_invoice_amount", 106.5}, {"total_paid", 120},
@@ -1099,7 +1107,7 @@ protected:
             }
             // The Cash & Banks Ledger of each pay mode, against its former read: the business's
             // vouchers and the pay mode's opening row found by the business's index.
-            for (const char* payMode : {"pm-gcash", "pm-bank", "pm-bkash", "pm-cash"}) {
+            for (const char* payMode : {"pm-gcash", "pm-bank", "pm-mobile_banking", "pm-cash"}) {
                 const QVariantList params{payMode, from, to, kBusiness};
                 QString ledgerBefore = settings::payModeLedgerSql(true);
                 ASSERT_TRUE(ledgerBefore.contains(QLatin1String(" AND +v.business_id = ?4")) &&
@@ -1346,7 +1354,7 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     expectBothWaysAlike("cash money rows edited and moved, a transfer and a register edited");
     database.sql("DELETE FROM \"transaction\" WHERE id IN ('m-pr-1', 'm-ex-1b')");
     database.sql("DELETE FROM contra WHERE id = 'c-2'");
-    database.sql("UPDATE sales SET payment_mode_id = 'pm-bkash' WHERE id = 's-10'");
+    database.sql("UPDATE sales SET payment_mode_id = 'pm-mobile_banking' WHERE id = 's-10'");
     database.sql("UPDATE expenses SET payment_mode_id = 'pm-cash' WHERE id = 'ex-2'");
     database.sql("UPDATE cash_register SET deleted_at = 5 WHERE id = 'reg-3'");
     database.sql(

@@ -131,6 +131,34 @@ protected:
         row.stamp.createdAt = date;
     }
 
+    // The money row of voucher `id`, of type `typeId` and the voucher's pay mode, as the entry
+    // writes it beside the voucher.
+    static cash::VoucherTransaction moneyOf(const QString& id, const QString& typeId, const QString& payModeId,
+                                            const QString& business, qint64 date) {
+        cash::VoucherTransaction t;
+        t.id = id + QStringLiteral("-money");
+        t.transactionTypeId = typeId;
+        t.transactionDate = date;
+        t.referenceNo = id;
+        t.paymentModeId = payModeId;
+        stamp(t, business, date);
+        return t;
+    }
+    // The stock row of voucher line `lineId` under the money row `t`: its quantity at `price`,
+    // `total` after the line's discount.
+    static cash::TransactionDetailLine stockRowOf(const cash::VoucherTransaction& t, const QString& lineId,
+                                                  double quantity, double price, double total) {
+        cash::TransactionDetailLine d;
+        d.id = lineId + QStringLiteral("-stock");
+        d.transactionId = t.id;
+        d.referenceNo = lineId;
+        d.quantity = quantity;
+        d.unitPrice = price;
+        d.totalAmount = total;
+        stamp(d, t.businessId, t.stamp.createdAt);
+        return d;
+    }
+
     // A sale as the entry saves it: the invoice total is the lines' net less the invoice
     // discount plus the charges the customer pays (the shop's own charges are left out of it).
     SavedSale sale(const QString& id, const QString& invoiceNo, qint64 date, const std::vector<Sold>& sold,
@@ -182,30 +210,18 @@ protected:
         s.paymentModeId = QStringLiteral("pm-cash");
         stamp(s, business, date);
 
-        cash::VoucherTransaction t;
-        t.id = id + QStringLiteral("-money");
-        t.transactionTypeId = QStringLiteral("tt-sale");
-        t.transactionDate = date;
-        t.referenceNo = id;
+        cash::VoucherTransaction t = moneyOf(id, QStringLiteral("tt-sale"), s.paymentModeId, business, date);
         t.customerId = s.customerId;
-        t.paymentModeId = s.paymentModeId;
         t.totalAmount = total;
         t.cash = cash;
         if (total > cash) t.receivable = total - cash;
         t.salesAdditionalCharges = customerCharges;
-        stamp(t, business, date);
         std::vector<cash::TransactionDetailLine> details;
         for (const sales::SaleLine& l : saved.lines) {
-            cash::TransactionDetailLine d;
-            d.id = l.id + QStringLiteral("-stock");
-            d.transactionId = t.id;
-            d.referenceNo = l.id;
+            cash::TransactionDetailLine d =
+                stockRowOf(t, l.id, l.quantity, l.price, l.quantity * l.price - l.discount.value_or(0));
             d.productId = l.productId;
             d.serviceId = l.serviceId;
-            d.quantity = l.quantity;
-            d.unitPrice = l.price;
-            d.totalAmount = l.quantity * l.price - l.discount.value_or(0);
-            stamp(d, business, date);
             details.push_back(d);
             saved.detailIds << d.id;
         }

@@ -49,6 +49,12 @@ protected:
         screen.resize(1366, 720);
         screen.show();
     }
+    // The invoice table shown with the two invoices of days 1 to 14.
+    void showInvoices(InvoiceWiseProfitLossScreen& screen) {
+        show(screen);
+        screen.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
+    }
     ReportPdfContext contextOf(const accounts::Business& business, const uikit::DateRange& period, const uikit::Tx& title) {
         return reportPdfContext(business, period, title, ReportPageServices{});
     }
@@ -153,9 +159,7 @@ TEST_F(ProfitPagesTest, TheStatementDocumentKeepsItsOwnOrderAndIsExported) {
 TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryRow) {
     InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
                                        services());
-    show(screen);
-    screen.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
-    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
+    ASSERT_NO_FATAL_FAILURE(showInvoices(screen));
     QAbstractItemModel* model = screen.table()->model();
     const auto cell = [&](int row, int column) { return model->index(row, column).data().toString(); };
     EXPECT_EQ(cell(0, 0), "INV-001");
@@ -192,9 +196,7 @@ TEST_F(ProfitPagesTest, TheInvoiceFiguresTakeTheDigitsOfTheLanguage) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
                                        services());
-    show(screen);
-    screen.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
-    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
+    ASSERT_NO_FATAL_FAILURE(showInvoices(screen));
     QAbstractItemModel* model = screen.table()->model();
     EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("১২০০.০"));
     EXPECT_EQ(model->index(0, 8).data().toString(), QStringLiteral("১৩০.০"));

@@ -3,6 +3,7 @@
 #include "reports/data/report_rows.h"
 #include "reports/state/expense_report_cubit.h"
 #include "reports/state/user_wise_transaction_report_cubit.h"
+#include "testing/user_wise_union_sql.h"
 
 #include "user_expense_report_fixture.h"
 
@@ -74,49 +75,6 @@ TEST_F(UserWiseReportTest, TheKindAndUserFiltersNarrowTheRows) {
             << uikit::optionKeyName(c.type).toStdString() << " " << c.user.value_or("all").toStdString();
 }
 
-// The rows as the nine kinds' union read them before the one pass over the period's money rows.
-const char* const kUserWiseUnion =
-    "WITH money AS (SELECT t.*, tt.content_key AS k, tt.name AS tn FROM \"transaction\" t JOIN "
-    "transaction_type tt ON tt.id = t.transaction_type_id WHERE t.transaction_date >= ? AND "
-    "t.transaction_date <= ? AND t.business_id = ? AND (? IS NULL OR t.created_by = ?) AND (? IS NULL OR "
-    "tt.content_key = ?)) SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS "
-    "transaction_type_key, t.tn AS transaction_type, p.name AS party_name, v.invoice_no AS doc_no, "
-    "IFNULL(t.total_amount, 0) AS total_amount, (IFNULL(t.total_amount, 0)) - IFNULL(t.cash, 0) AS "
-    "balance, t.created_by AS created_by FROM sales v JOIN money t ON t.reference_no = v.id AND t.k = "
-    "'sale' JOIN parties p ON p.id = v.customer_id UNION ALL SELECT v.id AS id, t.transaction_date AS "
-    "transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, IFNULL(p.name, '') AS "
-    "party_name, v.return_no AS doc_no, IFNULL(t.total_amount, 0) AS total_amount, "
-    "(IFNULL(t.total_amount, 0)) - IFNULL(t.cash, 0) AS balance, t.created_by AS created_by FROM "
-    "sale_returns v JOIN money t ON t.reference_no = v.id AND t.k = 'sale_return' LEFT JOIN parties p ON "
-    "p.id = v.customer_id UNION ALL SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS "
-    "transaction_type_key, t.tn AS transaction_type, p.name AS party_name, v.bill_no AS doc_no, "
-    "IFNULL(t.total_amount, 0) AS total_amount, (IFNULL(t.total_amount, 0)) - IFNULL(t.cash, 0) AS "
-    "balance, t.created_by AS created_by FROM purchases v JOIN money t ON t.reference_no = v.id AND t.k = "
-    "'purchase' JOIN parties p ON p.id = v.supplier_id UNION ALL SELECT v.id AS id, t.transaction_date AS "
-    "transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, p.name AS party_name, "
-    "v.return_no AS doc_no, IFNULL(t.total_amount, 0) + IFNULL(t.purchase_return_additional_charges, 0) "
-    "AS total_amount, (IFNULL(t.total_amount, 0) + IFNULL(t.purchase_return_additional_charges, 0)) - "
-    "IFNULL(t.cash, 0) AS balance, t.created_by AS created_by FROM purchase_returns v JOIN money t ON "
-    "t.reference_no = v.id AND t.k = 'purchase_return' JOIN parties p ON p.id = v.supplier_id UNION ALL "
-    "SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS transaction_type_key, t.tn AS "
-    "transaction_type, '' AS party_name, '' AS doc_no, v.amount AS total_amount, NULL AS balance, "
-    "t.created_by AS created_by FROM transaction_cash_in v JOIN money t ON t.reference_no = v.id AND t.k "
-    "= 'cash_in'  UNION ALL SELECT v.id AS id, t.transaction_date AS transaction_date, t.k AS "
-    "transaction_type_key, t.tn AS transaction_type, '' AS party_name, '' AS doc_no, v.amount AS "
-    "total_amount, NULL AS balance, t.created_by AS created_by FROM transaction_cash_out v JOIN money t "
-    "ON t.reference_no = v.id AND t.k = 'cash_out'  UNION ALL SELECT v.id AS id, t.transaction_date AS "
-    "transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, '' AS party_name, '' AS "
-    "doc_no, v.amount AS total_amount, NULL AS balance, t.created_by AS created_by FROM expenses v JOIN "
-    "money t ON t.reference_no = v.id AND t.k = 'expense'  UNION ALL SELECT v.id AS id, "
-    "t.transaction_date AS transaction_date, t.k AS transaction_type_key, t.tn AS transaction_type, '' AS "
-    "party_name, '' AS doc_no, v.amount AS total_amount, NULL AS balance, t.created_by AS created_by FROM "
-    "others_income v JOIN money t ON t.reference_no = v.id AND t.k = 'other_income'  UNION ALL SELECT "
-    "v.id AS id, t.transaction_date AS transaction_date, t.k AS transaction_type_key, t.tn AS "
-    "transaction_type, IFNULL(p.name, '') AS party_name, v.invoice_no AS doc_no, v.amount AS "
-    "total_amount, NULL AS balance, t.created_by AS created_by FROM party_receive_payments v JOIN money t "
-    "ON t.reference_no = v.id AND t.k IN ('party_payment', 'payment_received') LEFT JOIN parties p ON "
-    "p.id = v.party_id ORDER BY transaction_date ASC";
-
 TEST_F(UserWiseReportTest, TheOnePassListsWhatTheNineKindsUnionListed) {
     // Rows the union's joins decide: a sale without its voucher, a money row of one kind naming
     // another kind's voucher, a purchase without its supplier, a party payment without its party,
@@ -146,7 +104,7 @@ TEST_F(UserWiseReportTest, TheOnePassListsWhatTheNineKindsUnionListed) {
             const QVariant u = user ? QVariant(*user) : QVariant(QMetaType(QMetaType::QString));
             const QVariant t = type ? QVariant(*type) : QVariant(QMetaType(QMetaType::QString));
             const database::engine::QueryResult before =
-                database.db->getAll(kUserWiseUnion, {b.start, b.end, kBusiness, u, u, t, t});
+                database.db->getAll(testing_support::kUserWiseUnionSql, {b.start, b.end, kBusiness, u, u, t, t});
             QList<UserWiseTransactionRow> expected;
             for (int i = 0; i < before.size(); ++i) expected << read(ResultRow(before, i));
             EXPECT_EQ(rows(type, user), expected) << type.value_or("all").toStdString() << " " << user.value_or("all").toStdString();

@@ -73,21 +73,11 @@ public:
             parties::toPartyData(karim()), settings::payModeToRow(payMode("pm-cash", "cash")),
             settings::payModeToRow(payMode("pm-due", "due")), products::productToTableData(product("pr-pcs", "un-pcs")),
             products::productToTableData(product("pr-box", "un-box")),
-            settings::additionalChargeToRow(settings::AdditionalCharge{.id = "ac-1",
-                                                                       .name = "Delivery",
-                                                                       .businessId = kBusiness,
-                                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}),
-            settings::additionalChargeToRow(settings::AdditionalCharge{.id = "ac-2",
-                                                                       .name = "Packing",
-                                                                       .businessId = kBusiness,
-                                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}),
-            ServiceTableData({.id = "sv-1",
-                              .businessId = kBusiness,
-                              .createdBy = kUser,
-                              .createdAt = 1,
-                              .name = "Fitting",
-                              .charge = 50,
-                              .cost = 10}),
+            settings::additionalChargeToRow(
+                testing_support::ownedBy(kOwner, settings::AdditionalCharge{.id = "ac-1", .name = "Delivery"}, 1)),
+            settings::additionalChargeToRow(
+                testing_support::ownedBy(kOwner, settings::AdditionalCharge{.id = "ac-2", .name = "Packing"}, 1)),
+            testing_support::ownedService(kOwner, "sv-1", "Fitting", 50, 10),
             sales::saleToTableData(testing_support::ownedBy(kOwner, sale, 100)),
             sales::saleLineToTableData(soldLine("sd-box", "pr-pcs", "un-box", 3)),
             sales::saleLineToTableData(soldLine("sd-pcs", "pr-pcs", "un-pcs", 2)),
@@ -191,13 +181,8 @@ inline returns::SaleReturnAdditionalCharge charge(const QString& id, const QStri
 inline returns::SaleReturnDraft draft(std::vector<returns::ReturnLine> lines,
                                       std::vector<returns::SaleReturnAdditionalCharge> charges = {},
                                       double paid = 0) {
-    returns::SaleReturnDraft d;
-    d.businessId = kBusiness;
-    d.userId = kUser;
-    d.now = 1'700'000'100'000;
-    d.returnNo = "SR-1";
-    d.returnDate = 1'700'000'050'000;
-    d.paidAmount = paid;
+    auto d = testing_support::returnDraftOf<returns::SaleReturnDraft>(kOwner, 1'700'000'100'000, "SR-1",
+                                                                      1'700'000'050'000, paid);
     d.customer = karim();
     d.payMode = payMode("pm-cash", "cash");
     d.lines = std::move(lines);

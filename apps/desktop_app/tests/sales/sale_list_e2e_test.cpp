@@ -50,12 +50,7 @@ TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere
            UploadCheck::accepted);
     const testing_support::UploadedSale sale =
         testing_support::walkInCashSale(server, "INV-E2E-1", "e2e-rice", 3, 60, now);
-    upload(signedUp.token, "other-device-2",
-           {{"sales", common(sale.sale)},
-            {"sale_details", common(sale.line)},
-            {"transaction", common(sale.entry)},
-            {"transaction_detail", common(sale.entryLine)}},
-           UploadCheck::accepted);
+    upload(signedUp.token, "other-device-2", saleRows(sale), UploadCheck::accepted);
     ASSERT_TRUE(waitUntil([&] {
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'") == json(7.0);
     }));

@@ -87,9 +87,7 @@ struct Opened {
 class SaleListPagesTest : public ::testing::Test {
 protected:
     SaleListPagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1300, 760);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1300, 760});
         db.add({.id = "sa-1", .invoiceNo = "INV-1", .invoiceDate = localMs(2024, 5, 1, 10), .total = 100, .paid = 100});
         db.add({.id = "sa-2", .invoiceNo = "INV-2", .invoiceDate = localMs(2024, 5, 2, 10), .total = 250, .paid = 50,
                 .due = 200, .customerId = "cu-2"});

@@ -24,6 +24,7 @@
 #include "testing/pay_mode_rows.h"
 #include "testing/voucher_rows.h"
 #include "testing/test_window.h"
+#include "testing/master_rows.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/search_dropdown_field.h"
@@ -344,7 +345,7 @@ protected:
         // What the product picker's search finds.
         for (const auto& [id, p] : source.products) source.pickItems.push_back(pick(p));
         // What the customer field's search finds: Karim, in the database.
-        data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(data.database, {"customer"});
         data.database.download("parties", karim.id,
                                {{"name", karim.partyName}, {"company_name", ""}, {"phone", karim.mobileNumber},
                                 {"address", ""}, {"party_type_id", "pt-customer"},

@@ -13,6 +13,7 @@
 #include "testing/busy_workers.h"
 #include "testing/screen_driver.h"
 #include "testing/test_window.h"
+#include "testing/master_rows.h"
 #include "uikit/l10n.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/searchable_dropdown.h"
@@ -34,7 +35,7 @@ protected:
     SalePickerSearch() {
         testing_support::layOutEnglishWindow(window, {1280, 800});
         auto& db = data.database;
-        db.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(db, {"customer"});
         // The category a scanned product is read with.
         db.download("product_categories", "cat-1",
                     {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", "u"}, {"created_at", 1}});

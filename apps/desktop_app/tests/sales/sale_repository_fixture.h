@@ -49,17 +49,9 @@ public:
                 .id = "pm-cash", .stamp = {.createdBy = kUser, .createdAt = 1}, .name = "Cash", .contentKey = "cash"}),
             products::productToTableData(product("pr-box", "un-box")),
             products::productToTableData(product("pr-pcs", "un-pcs")),
-            ServiceTableData({.id = "sv-1",
-                              .businessId = kBusiness,
-                              .createdBy = kUser,
-                              .createdAt = 1,
-                              .name = "Fitting",
-                              .charge = 50,
-                              .cost = 10}),
-            settings::additionalChargeToRow(settings::AdditionalCharge{.id = "ac-1",
-                                                                       .name = "Delivery",
-                                                                       .businessId = kBusiness,
-                                                                       .stamp = {.createdBy = kUser, .createdAt = 1}}));
+            testing_support::ownedService(kOwner, "sv-1", "Fitting", 50, 10),
+            settings::additionalChargeToRow(
+                testing_support::ownedBy(kOwner, settings::AdditionalCharge{.id = "ac-1", .name = "Delivery"}, 1)));
         database.sql("DELETE FROM ps_crud");
     }
 

@@ -41,9 +41,7 @@ core::MenuPermission rights(bool write, bool remove) { return testing_support::r
 class AdditionalChargePagesTest : public ::testing::Test {
 protected:
     AdditionalChargePagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1280, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 800});
         db.charge("c1", "Delivery");
         db.charge("c2", "Service", {.percentage = true});
         db.charge("c3", "VAT on charges", {.global = true});

@@ -6,6 +6,7 @@
 #include "app/root_view.h"
 #include "settings/ui/pay_mode_pages.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
@@ -26,11 +27,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000656"),
-                                          .person = "Jahid",
-                                          .pin = "3691",
-                                          .business = "Jahid Traders",
-                                          .address = "Khulna"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::titledPages;
 
 class TitledPagesOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:

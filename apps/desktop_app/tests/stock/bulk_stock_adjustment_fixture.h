@@ -43,4 +43,14 @@ protected:
     stock::StockAdjustmentRepository adjustments{*fixture.database.client, transactions};
 };
 
+// An adjustment of p1 on its own, booked with no voucher.
+inline stock::StockAdjustment loneAdjustment() {
+    return {.id = "a-lone",
+            .adjustmentDate = 5,
+            .productId = "p1",
+            .unitId = "unit-1",
+            .businessId = kBusiness,
+            .stamp = {.createdBy = "user-1", .createdAt = 5}};
+}
+
 }  // namespace stock_testing

@@ -3,6 +3,7 @@
 
 #include "bulk_stock_adjustment_fixture.h"
 #include "testing/screen_driver.h"
+#include "testing/test_window.h"
 #include "uikit/grid_cells.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
@@ -27,9 +28,7 @@ namespace {
 class BulkStockAdjustmentPageTest : public stock_testing::BulkStockAdjustmentWorld {
 protected:
     BulkStockAdjustmentPageTest() : BulkStockAdjustmentWorld({{"p3", "Sugar"}}) {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1400, 700);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1400, 700});
     }
     BulkStockAdjustmentPage* open() {
         page = new BulkStockAdjustmentPage(
@@ -156,12 +155,7 @@ TEST_F(BulkStockAdjustmentPageTest, TheHistoryListsAdjustmentsAndADeleteLeavesAS
 
 TEST_F(BulkStockAdjustmentPageTest, WithoutTheDeleteRightNothingIsDeleted) {
     StockAdjustmentHistoryCubit history(adjustments, kBusiness, core::MenuPermission{.isRead = true});
-    const StockAdjustment lone{.id = "a-lone",
-                               .adjustmentDate = 5,
-                               .productId = "p1",
-                               .unitId = "unit-1",
-                               .businessId = kBusiness,
-                               .stamp = {.createdBy = "user-1", .createdAt = 5}};
+    const StockAdjustment lone = stock_testing::loneAdjustment();
     ASSERT_TRUE(adjustments.insertStockAdjustment(lone).ok());
     ASSERT_TRUE(waitUntil([&] { return history.state().adjustments.size() == 1; }));
     history.deleteAdjustmentEntry(history.state().adjustments.front());

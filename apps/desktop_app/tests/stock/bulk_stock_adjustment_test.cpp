@@ -170,12 +170,7 @@ TEST_F(BulkStockAdjustmentTest, DeletingAnAdjustmentTakesItsBookingOutOfTheStock
     EXPECT_TRUE(waitUntil([&] { return listed && listed->isEmpty(); }));
 
     // One without a booking goes alone; no voucher is touched.
-    const StockAdjustment lone{.id = "a-lone",
-                               .adjustmentDate = 5,
-                               .productId = "p1",
-                               .unitId = "unit-1",
-                               .businessId = kBusiness,
-                               .stamp = {.createdBy = "user-1", .createdAt = 5}};
+    const StockAdjustment lone = stock_testing::loneAdjustment();
     ASSERT_TRUE(adjustments.insertStockAdjustment(lone).ok());
     const int vouchers = fixture.database.count("transaction");
     ASSERT_TRUE(adjustments.deleteStockAdjustment(lone).ok());

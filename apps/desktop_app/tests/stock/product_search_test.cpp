@@ -5,6 +5,7 @@
 #include "database/engine/query_rows.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/short_texts.h"
 #include "uikit/searchable_dropdown.h"
 
 #include <gtest/gtest.h>
@@ -227,20 +228,11 @@ TEST_F(ProductShortSearchTest, EveryTextOfOneOrTwoCharactersFindsWhatThePlainSea
     // Every part of one and two characters of the names and barcodes of each kind, in both letter
     // cases, and texts nothing holds.
     std::set<QString> texts = {"qz", "ζ", "%", "_", "\\", "\"", "\" ", "ÿ", "rice", "ice", "50%", "#1"};
-    for (const auto& row :
-         database.client
-             ->select("SELECT name, barcode FROM products WHERE id LIKE 'f%' OR id IN ('m000', 'm001', 'm002', "
-                      "'m003', 'm479')")
-             .rows)
-        for (const QVariant& value : row) {
-            const QString v = value.toString();
-            for (int i = 0; i < v.size(); ++i)
-                for (int n : {1, 2})
-                    if (i + n <= v.size()) {
-                        texts.insert(v.mid(i, n));
-                        texts.insert(v.mid(i, n).toUpper());
-                    }
-        }
+    testing_support::addShortParts(
+        texts, database.client
+                   ->select("SELECT name, barcode FROM products WHERE id LIKE 'f%' OR id IN ('m000', 'm001', 'm002', "
+                            "'m003', 'm479')")
+                   .rows);
     int many = 0;
     for (const QString& typed : texts) {
         const QStringList plain = likeSearch(typed, false);

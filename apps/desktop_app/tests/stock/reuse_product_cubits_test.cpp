@@ -5,6 +5,7 @@
 #include "reuse_customers.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ const QString kBusiness = QStringLiteral("biz-1");
 class ReuseCubitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(database, {"customer"});
         addParty("karim", "Karim", "01711111111");
         addParty("rahim", "Rahim", "01722222222");
         addParty("general", "General Customer", "N/A");

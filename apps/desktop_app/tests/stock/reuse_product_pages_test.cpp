@@ -6,6 +6,7 @@
 #include "testing/picker_offers.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/master_rows.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
@@ -29,7 +30,7 @@ class ReusePagesTest : public ::testing::Test {
 protected:
     ReusePagesTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(database, {"customer"});
         for (const auto& [id, name, phone] :
              {std::tuple{"karim", "Karim Traders", "01711111111"}, std::tuple{"general", "General Customer", "N/A"}})
             EXPECT_TRUE(stock_testing::insertCustomer(parties, id, name, phone, kBusiness));

@@ -3,6 +3,7 @@
 #include "parties/data/party_repository.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ const QString kBusiness = QStringLiteral("biz-1");
 class ReuseRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        testing_support::downloadPartyTypes(database, {"customer"});
         parties::PartyRepository parties(*database.client);
         for (const char* id : {"karim", "rahim"})
             ASSERT_TRUE(parties

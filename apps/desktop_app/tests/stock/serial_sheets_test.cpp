@@ -3,6 +3,7 @@
 #include "stock/data/serial_numbers.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 
@@ -52,9 +53,7 @@ products::ProductSerial serial(const QString& number, const QString& batch) {
 class SerialSheetsTest : public ::testing::Test {
 protected:
     SerialSheetsTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1000, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1000, 800});
         window.show();
     }
     PickerCubit cubit{PickerState{{serial("S1", "A"), serial("S2", "A"), serial("S9", "B")}, "A", {}, 1}};

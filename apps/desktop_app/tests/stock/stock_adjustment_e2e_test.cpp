@@ -17,6 +17,7 @@
 #include "stock/ui/stock_list_page.h"
 #include "serialised_phone.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/own_catalogue_rows.h"
 #include "testing/screen_driver.h"
@@ -46,11 +47,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000257"),
-                                          .person = "Nasrin",
-                                          .pin = "5937",
-                                          .business = "Nasrin Store",
-                                          .address = "Rajshahi"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::stockAdjustment;
 
 class StockTakingFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:

@@ -13,6 +13,7 @@
 #include "stock/ui/warranty_list_page.h"
 #include "serialised_phone.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/own_catalogue_rows.h"
 #include "testing/screen_driver.h"
@@ -38,11 +39,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000241"),
-                                          .person = "Salma",
-                                          .pin = "4826",
-                                          .business = "Salma Electronics",
-                                          .address = "Khulna"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::warranty;
 
 class WarrantyFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:

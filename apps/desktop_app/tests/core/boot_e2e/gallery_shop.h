@@ -23,6 +23,7 @@
 #include "sales/data/sale_repository.h"
 #include "stock/data/warranty_repository.h"
 #include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
 
 #include <QDateTime>
 #include <QString>
@@ -100,6 +101,22 @@ inline void seedShopRecords(database::engine::DatabaseClient& client, const Shop
 inline QString seedShopVouchers(database::engine::DatabaseClient& client, const ShopMasters& m,
                                 const QString& business, const QString& user, qint64 now) {
     const purchases::PurchaseSaveContext context{business, user, now, 2};
+    // A record of the shop's business, made by the user now.
+    const auto owned = [&](auto& record) {
+        record.businessId = business;
+        record.stamp.createdBy = user;
+        record.stamp.createdAt = now;
+    };
+    const catalogue::Unit sack{.id = "shop-unit", .name = "বস্তা", .shortName = "বস্তা", .conversionRate = 1};
+    const settings::PayMode cashMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
+    const auto party = [&](const QString& id, const QString& name, const QString& company, const QString& phone,
+                           const QString& address, const QString& type) {
+        parties::Party p{
+            .id = id, .partyName = name, .companyName = company, .mobileNumber = phone, .address = address};
+        p.partyTypeId = type;
+        owned(p);
+        return p;
+    };
     purchases::PurchaseLine bought;
     bought.id = "shop-purchase-line";
     bought.quantity = 10;
@@ -107,9 +124,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     bought.productId = "shop-product";
     bought.purchaseId = "shop-purchase";
     bought.unitId = "shop-unit";
-    bought.businessId = business;
-    bought.stamp.createdBy = user;
-    bought.stamp.createdAt = now;
+    owned(bought);
     purchases::Purchase purchase;
     purchase.id = "shop-purchase";
     purchase.billNo = "spb-20261228-p1";
@@ -120,9 +135,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     purchase.advancePay = 0;
     purchase.supplierId = "shop-supplier";
     purchase.paymentModeId = m.cash;
-    purchase.businessId = business;
-    purchase.stamp.createdBy = user;
-    purchase.stamp.createdAt = now;
+    owned(purchase);
     purchases::PurchaseEntryFigures entry;
     entry.lines = {bought};
     const cash::VoucherTransaction bill =
@@ -138,9 +151,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sold.productId = "shop-product";
     sold.unitId = "shop-unit";
     sold.saleId = "shop-sale";
-    sold.businessId = business;
-    sold.stamp.createdBy = user;
-    sold.stamp.createdAt = now;
+    owned(sold);
     // The sack sold carries the supplier's warranty under its mill's serial (as scanned).
     sales::ProductWarranty warranty;
     warranty.id = "shop-warranty";
@@ -150,9 +161,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     warranty.productId = "shop-product";
     warranty.productSerialNo = "894110050001201";
     warranty.warrantyDays = 30;
-    warranty.businessId = business;
-    warranty.stamp.createdBy = user;
-    warranty.stamp.createdAt = now;
+    owned(warranty);
     sold.warranties = std::vector<sales::ProductWarranty>{warranty};
     sales::Sale sale;
     sale.id = "shop-sale";
@@ -162,9 +171,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sale.totalPaid = 144;
     sale.customerId = "shop-customer";
     sale.paymentModeId = m.cash;
-    sale.businessId = business;
-    sale.stamp.createdBy = user;
-    sale.stamp.createdAt = now;
+    owned(sale);
     cash::VoucherTransaction money;
     money.id = "shop-sale-money";
     money.transactionTypeId = m.saleType;
@@ -174,9 +181,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     money.paymentModeId = m.cash;
     money.totalAmount = 144;
     money.cash = 144;
-    money.businessId = business;
-    money.stamp.createdBy = user;
-    money.stamp.createdAt = now;
+    owned(money);
     cash::TransactionDetailLine stock;
     stock.id = "shop-sale-stock";
     stock.transactionId = money.id;
@@ -185,9 +190,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     stock.quantity = sold.quantity;
     stock.unitPrice = sold.price;
     stock.totalAmount = 144;
-    stock.businessId = business;
-    stock.stamp.createdBy = user;
-    stock.stamp.createdAt = now;
+    owned(stock);
     const auto inserted = sales::SaleRepository(client).insertSale({}, {sold}, sale, {}, money, {stock});
     if (!inserted.ok()) return inserted.failureText();
 
@@ -197,30 +200,16 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     back.price = 72;
     back.productId = "shop-product";
     back.unitId = "shop-unit";
-    back.unit = catalogue::Unit{.id = "shop-unit", .name = "বস্তা", .shortName = "বস্তা", .conversionRate = 1};
+    back.unit = sack;
     back.saleDetailsId = sold.id;
     back.invoiceNo = sale.invoiceNo;
     back.saleId = sale.id;
     back.saleDetails = sold;
-    back.businessId = business;
-    back.stamp.createdBy = user;
-    back.stamp.createdAt = now;
-    returns::SaleReturnDraft draft;
-    draft.businessId = business;
-    draft.userId = user;
-    draft.now = now;
-    draft.returnNo = "spb-20261228-r1";
-    draft.returnDate = now;
-    draft.paidAmount = 72;
-    draft.customer = parties::Party{.id = "shop-customer",
-                                    .partyName = "রহিম উদ্দিন",
-                                    .companyName = "",
-                                    .mobileNumber = "01711000001",
-                                    .address = "খুলনা",
-                                    .partyTypeId = m.customerType,
-                                    .businessId = business,
-                                    .stamp = {.createdBy = user, .createdAt = now}};
-    draft.payMode = settings::PayMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
+    owned(back);
+    auto draft =
+        testing_support::returnDraftOf<returns::SaleReturnDraft>({business, user}, now, "spb-20261228-r1", now, 72);
+    draft.customer = party("shop-customer", "রহিম উদ্দিন", "", "01711000001", "খুলনা", m.customerType);
+    draft.payMode = cashMode;
     draft.lines = {back};
     const auto returned = returns::SaleReturnRepository(client).saveNewSaleReturn(draft);
     if (!returned.ok()) return returned.failureText();
@@ -250,29 +239,15 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sentBack.billNo = purchase.billNo;
     sentBack.productId = "shop-product";
     sentBack.unitId = "shop-unit";
-    sentBack.unit = catalogue::Unit{.id = "shop-unit", .name = "বস্তা", .shortName = "বস্তা", .conversionRate = 1};
+    sentBack.unit = sack;
     sentBack.purchaseDetailsId = bought.id;
     sentBack.purchaseId = purchase.id;
     sentBack.purchaseDetails = bought;
-    sentBack.businessId = business;
-    sentBack.stamp.createdBy = user;
-    sentBack.stamp.createdAt = now;
-    purchases::PurchaseReturnDraft toSupplier;
-    toSupplier.businessId = business;
-    toSupplier.userId = user;
-    toSupplier.now = now;
-    toSupplier.returnNo = "spb-20261228-pr1";
-    toSupplier.returnDate = now;
-    toSupplier.paidAmount = 60;
-    toSupplier.supplier = parties::Party{.id = "shop-supplier",
-                                         .partyName = "করিম ট্রেডার্স",
-                                         .companyName = "করিম ট্রেডার্স",
-                                         .mobileNumber = "01811000002",
-                                         .address = "যশোর",
-                                         .partyTypeId = m.supplierType,
-                                         .businessId = business,
-                                         .stamp = {.createdBy = user, .createdAt = now}};
-    toSupplier.payMode = settings::PayMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
+    owned(sentBack);
+    auto toSupplier = testing_support::returnDraftOf<purchases::PurchaseReturnDraft>({business, user}, now,
+                                                                                     "spb-20261228-pr1", now, 60);
+    toSupplier.supplier = party("shop-supplier", "করিম ট্রেডার্স", "করিম ট্রেডার্স", "01811000002", "যশোর", m.supplierType);
+    toSupplier.payMode = cashMode;
     toSupplier.lines = {sentBack};
     const auto sentOff = purchases::PurchaseReturnRepository(client).saveNewPurchaseReturn(toSupplier);
     if (!sentOff.ok()) return sentOff.failureText();
@@ -284,9 +259,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     claim.saleVoucherNo = sale.invoiceNo;
     claim.productId = "shop-product";
     claim.productSerialNo = warranty.productSerialNo;
-    claim.businessId = business;
-    claim.stamp.createdBy = user;
-    claim.stamp.createdAt = now;
+    owned(claim);
     const auto claimed = stock::WarrantyRepository(client).insertWarrantyDetails(claim);
     return claimed.ok() ? QString() : claimed.failureText();
 }

@@ -7,6 +7,7 @@
 #include "core/navigation/navigator.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/l10n.h"
@@ -32,11 +33,7 @@ namespace {
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000123"),
-                                          .person = "Runa",
-                                          .pin = "5719",
-                                          .business = "Runa Store",
-                                          .address = "Barishal"};
+const testing_support::NewAccount& kAccount = testing_support::road_accounts::runtimeSwitch;
 
 class RuntimeSwitches : public testing_support::ApplicationOnStandIn {
 protected:

@@ -66,6 +66,19 @@ protected:
         if (adjust) adjust(deps);
         connector = std::make_unique<SyncConnector>(std::move(deps));
     }
+    // A connector of the app state `state` whose every token is refused, each ask noted in
+    // `askedFor` as "business/user".
+    void makeRefusingConnector(const SyncAppState& state, QStringList& askedFor) {
+        makeConnector([&state, &askedFor](SyncConnector::Dependencies& deps) {
+            deps.appState = [&state] { return state; };
+            deps.obtainSessionToken = [&askedFor](const QString& businessId, bool, const QString& userId,
+                                                  SessionTokenOptions) {
+                askedFor << businessId + "/" + userId;
+                return QtFuture::makeExceptionalFuture<TokenRecord>(
+                    std::make_exception_ptr(AppException("token refused")));
+            };
+        });
+    }
     void writeParty(const QString& id) {
         database->batch([&](Batch& b) { b.insert("parties", {{"id", id}, {"name", "N"}, {"business_id", "b"}}); });
     }
@@ -313,14 +326,7 @@ TEST_F(Connector, AReconnectRightAfterTheConnectionCameBackAsksAgainInsteadOfTru
     QStringList askedFor;
     // The last poll saw the connection down; it has come back since (the engine already uploaded).
     SyncAppState state{false, "b-1", "user-1"};
-    makeConnector([&](SyncConnector::Dependencies& deps) {
-        deps.appState = [&] { return state; };
-        deps.obtainSessionToken = [&](const QString& businessId, bool, const QString& userId, SessionTokenOptions) {
-            askedFor << businessId + "/" + userId;
-            return QtFuture::makeExceptionalFuture<TokenRecord>(
-                std::make_exception_ptr(AppException("token refused")));
-        };
-    });
+    makeRefusingConnector(state, askedFor);
     const struct {
         const char* what;
         bool probeAnswers;
@@ -341,14 +347,7 @@ TEST_F(Connector, AReconnectRightAfterTheConnectionCameBackAsksAgainInsteadOfTru
 TEST_F(Connector, ABusinessChosenOnScreenUsesTheStoredUserWhenTheStateHasNoneYet) {
     QStringList askedFor;
     SyncAppState state{true, "", ""};
-    makeConnector([&](SyncConnector::Dependencies& deps) {
-        deps.appState = [&] { return state; };
-        deps.obtainSessionToken = [&](const QString& businessId, bool, const QString& userId, SessionTokenOptions) {
-            askedFor << businessId + "/" + userId;
-            return QtFuture::makeExceptionalFuture<TokenRecord>(
-                std::make_exception_ptr(AppException("token refused")));
-        };
-    });
+    makeRefusingConnector(state, askedFor);
     // No users row: the choice fails visibly instead of waiting on a connection never started.
     EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(QString("b-1"), true)),
               "StateError: No signed-in user is stored to connect the business for.");

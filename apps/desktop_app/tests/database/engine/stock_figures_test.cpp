@@ -46,54 +46,47 @@ const char* const kFullFifoTotal =
 
 const QStringList kFigureBusinesses{"b1", "b2"};
 
-QStringList figureRows(SyncDatabase& db, const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const QVariantList& row : db.getAll(sql, params).rows) {
-        QStringList cells;
-        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
-        out << cells.join('|');
-    }
-    return out;
-}
-
 // Each figure beside its recomputation from the rows; empty when all agree.
 QString figureMismatches(SyncDatabase& db) {
     QStringList out;
-    const QStringList sold = figureRows(db, "SELECT business_id, product_id, COALESCE(SUM(quantity), 0), COUNT(*) "
-                                        "FROM sale_details WHERE product_id IS NOT NULL AND business_id IS NOT NULL "
-                                        "GROUP BY 1, 2 ORDER BY 1, 2");
-    const QStringList kept =
-        figureRows(db, "SELECT business_id, product_id, sale_qty, lines FROM product_sale_totals ORDER BY 1, 2");
-    if (sold != kept) out << "sale totals: " + kept.join(' ') + " instead of " + sold.join(' ');
-    const QStringList perUnit = figureRows(db, "SELECT business_id, product_id, unit_id, COALESCE(SUM(quantity), 0), "
-                                           "COUNT(*) FROM sale_details WHERE product_id IS NOT NULL AND business_id IS "
-                                           "NOT NULL AND unit_id IS NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
-    const QStringList keptPerUnit = figureRows(
-        db, "SELECT business_id, product_id, unit_id, quantity, lines FROM product_unit_sales ORDER BY 1, 2, 3");
-    if (perUnit != keptPerUnit) out << "sales per unit: " + keptPerUnit.join(' ') + " instead of " + perUnit.join(' ');
+    noteDifference(out, "sale totals",
+                   rowsOf(db, "SELECT business_id, product_id, sale_qty, lines FROM product_sale_totals ORDER BY 1, 2"),
+                   rowsOf(db,
+                          "SELECT business_id, product_id, COALESCE(SUM(quantity), 0), COUNT(*) FROM sale_details "
+                          "WHERE product_id IS NOT NULL AND business_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2"));
+    noteDifference(out, "sales per unit",
+                   rowsOf(db,
+                          "SELECT business_id, product_id, unit_id, quantity, lines FROM product_unit_sales "
+                          "ORDER BY 1, 2, 3"),
+                   rowsOf(db,
+                          "SELECT business_id, product_id, unit_id, COALESCE(SUM(quantity), 0), COUNT(*) FROM "
+                          "sale_details WHERE product_id IS NOT NULL AND business_id IS NOT NULL AND unit_id IS "
+                          "NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"));
     for (const QString& b : kFigureBusinesses) {
-        const QStringList full = figureRows(db, kFullFifoTotal, {b});
-        const QStringList fifo = figureRows(db,
+        const QStringList full = rowsOf(db, kFullFifoTotal, {b});
+        const QStringList fifo = rowsOf(db,
                                         // A share of a line's discount is a fraction: the two sums may
                                         // differ in their last binary digits, summed in another order.
                                         "SELECT COALESCE(SUM(current_stock), 0), "
                                         "ROUND(COALESCE(SUM(current_stock_value), 0), 6) "
                                         "FROM product_fifo_stock WHERE business_id = ?",
                                         {b});
-        if (full != fifo) out << "fifo of " + b + ": " + fifo.join(' ') + " instead of " + full.join(' ');
+        noteDifference(out, "fifo of " + b, fifo, full);
     }
-    const QStringList levels = figureRows(
+    const QStringList levels = rowsOf(
         db,
         "SELECT s.business_id, s.product_id, SUM(COALESCE(s.current_stock, 0)), SUM(COALESCE(s.stock_value, 0)), "
-        "SUM(COALESCE(s.total_sales_qty, 0)), SUM(COALESCE(s.total_op_qty, 0)), SUM(COALESCE(s.total_purchase_qty, 0)), "
+        "SUM(COALESCE(s.total_sales_qty, 0)), SUM(COALESCE(s.total_op_qty, 0)), SUM(COALESCE(s.total_purchase_qty, "
+        "0)), "
         "MAX(s.last_updated_at), p.min_stock_level, COALESCE(SUM(COALESCE(s.current_stock, 0)) <= p.min_stock_level "
         "AND (SUM(COALESCE(s.total_op_qty, 0)) > 0 OR SUM(COALESCE(s.total_purchase_qty, 0)) > 0), 0) "
         "FROM product_stock_summary s LEFT JOIN products p ON p.id = s.product_id AND p.business_id = s.business_id "
         "GROUP BY 1, 2 ORDER BY 1, 2");
-    const QStringList keptLevels = figureRows(
-        db, "SELECT business_id, product_id, synced, value, sales, op, purchase, last_update, min_stock_level, is_low "
-            "FROM product_stock_levels ORDER BY 1, 2");
-    if (levels != keptLevels) out << "levels: " + keptLevels.join(' ') + " instead of " + levels.join(' ');
+    const QStringList keptLevels = rowsOf(
+        db,
+        "SELECT business_id, product_id, synced, value, sales, op, purchase, last_update, min_stock_level, is_low "
+        "FROM product_stock_levels ORDER BY 1, 2");
+    noteDifference(out, "levels", keptLevels, levels);
     return out.join('\n');
 }
 
@@ -126,20 +119,7 @@ const char* const kFigureShop =
     "  last_updated_at) VALUES ('ss1', 'b1', 'p1', 8, 64, 25, 10), ('ss2', 'b1', 'p1', 2, NULL, 0, 20),"
     "  ('ss3', 'b2', 'p3', 5, 15, 0, 5);";
 
-class StockFiguresTest : public EngineTest {
-protected:
-    void SetUp() override { db = open(appEngineSchema()); }
-    std::shared_ptr<SyncDatabase> open(const EngineSchema& schema) {
-        return SyncDatabase::open(dbPath(), kKey, schema, SyncDatabaseOptions{1});
-    }
-    void exec(const QString& sql) {
-        db->writeTransaction([&](WriteContext& ctx) { ctx.connection().exec(sql); });
-    }
-    qint64 count(const QString& table) {
-        return db->getAll("SELECT COUNT(*) FROM " + table).rows.front().at(0).toLongLong();
-    }
-    std::shared_ptr<SyncDatabase> db;
-};
+class StockFiguresTest : public AppSchemaTest {};
 
 TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
     exec(kFigureShop);
@@ -147,10 +127,11 @@ TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
     // The shop's figures themselves, worked out by hand for b1's rice: in 10 @5 (t100), 20 @8
     // discount 4 (t200), 2 returned @7.5 (t250, the customer's discount 0.5 is no cost), 5 @9
     // (t300); out 12 sold + 1 damaged = 13. The purchase's discount is shared over its 20 units.
-    EXPECT_EQ(figureRows(*db, "SELECT current_stock, current_stock_value FROM product_fifo_stock WHERE product_id = 'p1' "
-                          "AND business_id = 'b1'"),
+    EXPECT_EQ(rowsOf(*db,
+                     "SELECT current_stock, current_stock_value FROM product_fifo_stock WHERE product_id = 'p1' "
+                     "AND business_id = 'b1'"),
               QStringList{QString("24|%1").arg(17 * (8.0 - 4.0 / 20) + 2 * 7.5 + 5 * 9)});
-    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1' AND business_id = 'b1'"),
+    EXPECT_EQ(rowsOf(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1' AND business_id = 'b1'"),
               QStringList{"12"});
 
     const char* const steps[] = {
@@ -272,7 +253,7 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
               {"purchase_details", "pd7",
                {{"business_id", "b1"}, {"purchase_id", "pu7"}, {"product_id", "p2"}, {"unit_id", "u1"}, {"quantity", 3.0}}}});
     ASSERT_EQ(count("sale_details"), 3);
-    EXPECT_EQ(figureRows(*db, "SELECT product_id, sale_qty FROM product_sale_totals ORDER BY 1"),
+    EXPECT_EQ(rowsOf(*db, "SELECT product_id, sale_qty FROM product_sale_totals ORDER BY 1"),
               (QStringList{"p1|5", "p2|0"}));
     EXPECT_EQ(figureMismatches(*db), "");
     downloadRows(*db, shop,
@@ -280,14 +261,14 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
                {{"business_id", "b1"}, {"product_id", "p1"}, {"unit_id", "u1"}, {"quantity", 4.0}}},
               {"sale_details", "sd2", {}}});
     ASSERT_EQ(count("sale_details"), 2);
-    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1'"), QStringList{"4"});
+    EXPECT_EQ(rowsOf(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1'"), QStringList{"4"});
     EXPECT_EQ(figureMismatches(*db), "");
 
     // A large checkpoint's apply, with the upload-queue triggers and the figures' set aside (all
     // but those of the item-wise reports' figures, kept row by row through applies): the touched
     // figures are made once at the end and the very same triggers come back.
     const QString triggersSql = "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name";
-    const QStringList before = figureRows(*db, triggersSql);
+    const QStringList before = rowsOf(*db, triggersSql);
     auto writer = db->openWriter();
     writer->writeTransaction([&](WriteContext& ctx) {
         db->withoutCrudTriggers(ctx, [&] {
@@ -304,7 +285,7 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
                                   "DELETE FROM purchase_details WHERE id = 'pd2'");
         });
     });
-    EXPECT_EQ(figureRows(*db, triggersSql), before);
+    EXPECT_EQ(rowsOf(*db, triggersSql), before);
     EXPECT_EQ(figureMismatches(*db), "");
 
     // The seeding apply, replacing every synced table.
@@ -317,7 +298,7 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
          {ServerOp::Kind::Put, "purchases", "pu9", QJsonObject{{"business_id", "b1"}, {"created_at", 1}}}},
         SyncDatabase::ApplyMode::ReplaceSyncedData));
     EXPECT_EQ(figureMismatches(*db), "");
-    EXPECT_EQ(figureRows(*db, "SELECT product_id, current_stock, current_stock_value FROM product_fifo_stock"),
+    EXPECT_EQ(rowsOf(*db, "SELECT product_id, current_stock, current_stock_value FROM product_fifo_stock"),
               QStringList{"p9|4|8"});
 }
 
@@ -371,27 +352,28 @@ TEST_F(StockFiguresTest, AFileMadeBeforeTheFiguresIsFilledOnceOnOpen) {
     exec("UPDATE product_sale_totals SET sale_qty = -1");
     db.reset();
     db = open(appEngineSchema());
-    EXPECT_EQ(figureRows(*db, "SELECT DISTINCT sale_qty FROM product_sale_totals"), QStringList{"-1"});
+    EXPECT_EQ(rowsOf(*db, "SELECT DISTINCT sale_qty FROM product_sale_totals"), QStringList{"-1"});
     // A schema change remakes the upload-queue triggers and leaves the figures' own.
     const QString derivedTriggers =
         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'derived_*' ORDER BY name";
-    const QStringList kept = figureRows(*db, derivedTriggers);
+    const QStringList kept = rowsOf(*db, derivedTriggers);
     const QStringList queueTriggers =
-        figureRows(*db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_schema_*'");
+        rowsOf(*db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_schema_*'");
     db.reset();
     EngineSchema changed = appEngineSchema();
     for (EngineTable& t : changed)
         if (t.name == "sale_details") t.columns.push_back({"added_later", ColumnType::Text});
     db = open(changed);
-    EXPECT_NE(figureRows(*db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_schema_*'"),
+    EXPECT_NE(rowsOf(*db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_schema_*'"),
               queueTriggers);
-    EXPECT_EQ(figureRows(*db, derivedTriggers), kept);
+    EXPECT_EQ(rowsOf(*db, derivedTriggers), kept);
     exec("INSERT INTO sale_details (id, business_id, product_id, unit_id, quantity, added_later) "
          "VALUES ('sd-late', 'b1', 'p9', 'u1', 2, 'x')");
-    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p9'"), QStringList{"2"});
+    EXPECT_EQ(rowsOf(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p9'"), QStringList{"2"});
     // Writes are queued for upload as before, the figures' tables never.
-    EXPECT_EQ(figureRows(*db, "SELECT DISTINCT json_extract(data, '$.type') FROM ps_crud WHERE json_extract(data, "
-                          "'$.type') GLOB 'product_*' ORDER BY 1"),
+    EXPECT_EQ(rowsOf(*db,
+                     "SELECT DISTINCT json_extract(data, '$.type') FROM ps_crud WHERE json_extract(data, "
+                     "'$.type') GLOB 'product_*' ORDER BY 1"),
               (QStringList{"product_damages", "product_opening_entry", "product_stock_summary"}));
 }
 

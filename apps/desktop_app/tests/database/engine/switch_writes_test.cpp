@@ -35,9 +35,9 @@ void syncBuckets(SyncDatabase& db, const std::vector<BucketOps>& buckets) {
         qint64 sum = 0;
         for (size_t i = 0; i < bucket.rows.size(); ++i) {
             const auto& [table, id] = bucket.rows[i];
-            const QString columns = bucket.data.empty()
-                                        ? QString(R"({"name":"n-%1","invoice_no":"i-%1"})").arg(id)
-                                        : QString::fromUtf8(QJsonDocument(bucket.data[i]).toJson(QJsonDocument::Compact));
+            const QString columns =
+                bucket.data.empty() ? QString(R"({"name":"n-%1","invoice_no":"i-%1"})").arg(id)
+                                    : QString::fromUtf8(QJsonDocument(bucket.data[i]).toJson(QJsonDocument::Compact));
             ++opId;
             sum += checksumOf(opId);
             data.append(QJsonObject{{"op_id", QString::number(opId)},
@@ -104,9 +104,10 @@ TEST_F(SwitchWritesTest, ABucketGoesInSlicesWithTheRowsOnlyItHeldAndNothingIsQue
     EXPECT_EQ(removal.removedOps, 1);
     EXPECT_EQ(ids(*db, "products").size(), 249u);
     EXPECT_EQ(ids(*db, "products").count("p0"), 0u);
-    const QString left = QString("SELECT (SELECT op_checksum FROM ps_buckets WHERE name = '%1'), "
-                                 "(SELECT SUM(hash) % 4294967296 FROM ps_oplog o JOIN ps_buckets b ON o.bucket = b.id "
-                                 "WHERE b.name = '%1')")
+    const QString left = QString(
+                             "SELECT (SELECT op_checksum FROM ps_buckets WHERE name = '%1'), "
+                             "(SELECT SUM(hash) % 4294967296 FROM ps_oplog o JOIN ps_buckets b ON o.bucket = b.id "
+                             "WHERE b.name = '%1')")
                              .arg(old.name);
     const QVariantList checksums = db->getAll(left).rows.front();
     EXPECT_EQ(checksums.at(0).toLongLong(), checksums.at(1).toLongLong());
@@ -206,14 +207,8 @@ namespace {
 
 // The server's transaction types of the shop's money rows, each id starting with `p`.
 QString typesSql(const QString& p) {
-    QStringList values;
-    for (const auto& [id, data] : testing_support::transactionTypeRows({"sale", "payment_received", "purchase"}))
-        values << QString("('%1-%2', '%3', '%4', %5, %6)")
-                      .arg(p, id, data["name"].toString(), data["content_key"].toString())
-                      .arg(data["is_credit"].toInt())
-                      .arg(data["is_stock_change"].toInt());
-    return "INSERT INTO transaction_type (id, name, content_key, is_credit, is_stock_change) VALUES " +
-           values.join(", ") + ";";
+    return testing_support::masterRowsInsertSql(
+        "transaction_type", testing_support::transactionTypeRows({"sale", "payment_received", "purchase"}), p + "-");
 }
 
 // One business's shop, every id starting with `{p}-`: products, a party, sales with lines, a
@@ -242,7 +237,8 @@ QString shopSql(const QString& p) {
                "  ('{p}-s2-l1', '{p}-s2', '{p}-p1', 'u1', 3, 15, 0, 8, '{p}', 'u', 1);"
                "INSERT INTO sale_additional_charges (id, amount, additional_charge_id, sale_id, is_my_expense, "
                "  business_id, created_by, created_at) VALUES ('{p}-ch1', 6, 'ac', '{p}-s1', 1, '{p}', 'u', 1);"
-               "INSERT INTO sale_returns (id, return_no, return_date, total_amount, business_id, created_by, created_at) "
+               "INSERT INTO sale_returns (id, return_no, return_date, total_amount, business_id, created_by, "
+               "created_at) "
                "  VALUES ('{p}-r1', 'R-{p}1', 172800000, 20, '{p}', 'u', 1);"
                "INSERT INTO sale_return_details (id, sale_return_id, sale_details_id, product_id, unit_id, quantity, "
                "  price, discount, purchase_price, business_id, created_by, created_at) VALUES "
@@ -296,7 +292,7 @@ std::map<QString, QStringList> keptFigures(SyncDatabase& db) {
         for (const QVariantList& row : db.getAll(sql).rows) {
             QStringList cells;
             for (const QVariant& v : row)
-                cells << (v.isNull()                           ? QString("null")
+                cells << (v.isNull()                        ? QString("null")
                           : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6)
                                                             : v.toString());
             rows << cells.join('|');
@@ -322,8 +318,7 @@ std::map<QString, QStringList> keptFigures(SyncDatabase& db) {
 QString differences(const std::map<QString, QStringList>& figures, const std::map<QString, QStringList>& expected) {
     QStringList out;
     for (const auto& [name, rows] : expected)
-        if (figures.at(name) != rows)
-            out << name + ": " + figures.at(name).join(' ') + " instead of " + rows.join(' ');
+        if (figures.at(name) != rows) out << name + ": " + figures.at(name).join(' ') + " instead of " + rows.join(' ');
     return out.join('\n');
 }
 
