@@ -31,6 +31,7 @@ QString dailyTransactionKind(const QString& transaction) {
     return {};
 }
 
+template <>
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const DailyTransactionRow& r, int i) -> QStringList {
