@@ -18,23 +18,17 @@ DailyTransactionReportCubit::DailyTransactionReportCubit(ReportRepository& repor
     loadDailyTransactionReport(state().period);
 }
 
-DailyTransactionReportCubit::~DailyTransactionReportCubit() { countRead_.cancel(); }
-
 void DailyTransactionReportCubit::loadDailyTransactionReport(const uikit::DateRange& period) {
-    if (isClosed()) return;
-    countRead_.cancel();
-    load(period, [](DailyTransactionReportState& next) { ++next.loads; });
-    if (isClosed()) return;
-    const PeriodBounds bounds = periodBounds(state().period);
-    const quint64 loads = state().loads;
-    countRead_ =
-        readDailyTransactionCount(reports_, bounds.end, bounds.start, businessId_, [this, loads](const int& count) {
-            if (isClosed() || loads != state().loads) return;
-            DailyTransactionReportState next = state();
-            next.count = count;
-            next.countOfLoad = loads;
-            emitState(std::move(next));
-        });
+    loadWithTotals(period, {}, [this](const PeriodBounds& bounds, quint64 loads) {
+        return readDailyTransactionCount(reports_, bounds.end, bounds.start, businessId_,
+                                         [this, loads](const int& count) {
+                                             if (isClosed() || loads != state().loads) return;
+                                             DailyTransactionReportState next = state();
+                                             next.count = count;
+                                             next.totalsOfLoad = loads;
+                                             emitState(std::move(next));
+                                         });
+    });
 }
 
 database::engine::PagedQuery DailyTransactionReportCubit::pages() const {

@@ -9,14 +9,10 @@ enum class DailyTransactionStatus { initial, loading };
 
 // `rows` are the first page of the period's rows and `count` the number of every one of them; both
 // answer once per load. Later pages are read as the list needs them (`pages()`), so a year's
-// 200,000 rows are never held. `loads` numbers the loads; `rowsOfLoad` and `countOfLoad` the load
-// the rows and the count answer.
+// 200,000 rows are never held. The count is the totals of its loads (`ReportLoads`).
 struct DailyTransactionReportState
-    : ReportState<DailyTransactionStatus::initial, DailyTransactionRow, ReportPeriodKind::monthToDate> {
+    : ReportState<DailyTransactionStatus::initial, DailyTransactionRow, ReportPeriodKind::monthToDate>, ReportLoads {
     int count = 0;
-    quint64 loads = 0;
-    quint64 rowsOfLoad = 0;
-    quint64 countOfLoad = 0;
     bool operator==(const DailyTransactionReportState&) const = default;
 };
 
@@ -28,7 +24,6 @@ public:
 
     DailyTransactionReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                 const QString& businessId);
-    ~DailyTransactionReportCubit() override;
     void loadDailyTransactionReport(const uikit::DateRange& period);
     // Every row of the state's period, in pages.
     database::engine::PagedQuery pages() const;
@@ -41,7 +36,6 @@ protected:
 private:
     ReportRepository& reports_;
     QString businessId_;
-    database::engine::WatchSubscription countRead_;
 };
 
 }  // namespace reports

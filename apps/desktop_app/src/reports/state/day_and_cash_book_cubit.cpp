@@ -19,16 +19,11 @@ DayAndCashBookReportCubit::DayAndCashBookReportCubit(ReportRepository& reports,
     loadDayAndCashBookReport(state().period);
 }
 
-DayAndCashBookReportCubit::~DayAndCashBookReportCubit() { totalsRead_.cancel(); }
-
 void DayAndCashBookReportCubit::loadDayAndCashBookReport(const uikit::DateRange& period) {
-    if (isClosed()) return;
-    totalsRead_.cancel();
-    load(period, [](DayAndCashBookReportState& next) { ++next.loads; });
-    if (isClosed()) return;
-    const PeriodBounds bounds = periodBounds(state().period);
-    totalsRead_ = readDayAndCashBookTotals(reports_, bounds.end, isDayBook_, bounds.start, businessId_,
-                                           totalsOfLoad<DayAndCashBookTotals>(state().loads));
+    loadWithTotals(period, {}, [this](const PeriodBounds& bounds, quint64 loads) {
+        return readDayAndCashBookTotals(reports_, bounds.end, isDayBook_, bounds.start, businessId_,
+                                        totalsOfLoad<DayAndCashBookTotals>(loads));
+    });
 }
 
 database::engine::PagedQuery DayAndCashBookReportCubit::pages() const {

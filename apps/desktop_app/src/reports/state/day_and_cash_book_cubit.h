@@ -9,16 +9,12 @@ enum class DayAndCashBookReportStatus { loading, initial };
 
 // `rows` are the first page of the period's book and `totals` those of every row; both answer once
 // per load, and the status is loaded when both have. Later pages are read as the list needs them
-// (`pages()`), so a year's 190,000 rows are never held. `loads` numbers the loads; `rowsOfLoad`
-// and `totalsOfLoad` the load the rows and the totals answer.
+// (`pages()`), so a year's 190,000 rows are never held (`ReportLoads`).
 struct DayAndCashBookReportState
-    : ReportState<DayAndCashBookReportStatus::initial, DayAndCashBookRow, ReportPeriodKind::monthToDate> {
+    : ReportState<DayAndCashBookReportStatus::initial, DayAndCashBookRow, ReportPeriodKind::monthToDate>, ReportLoads {
     // The running balance of the first row (the opening), 0 without rows.
     double firstRowBalance = 0;
     DayAndCashBookTotals totals;
-    quint64 loads = 0;
-    quint64 rowsOfLoad = 0;
-    quint64 totalsOfLoad = 0;
     bool operator==(const DayAndCashBookReportState&) const = default;
 };
 
@@ -30,7 +26,6 @@ public:
 
     DayAndCashBookReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                               const QString& businessId, bool isDayBook);
-    ~DayAndCashBookReportCubit() override;
     bool isDayBook() const { return isDayBook_; }
     void loadDayAndCashBookReport(const uikit::DateRange& period);
     // Every row of the state's period, in pages.
@@ -46,7 +41,6 @@ private:
     ReportRepository& reports_;
     QString businessId_;
     bool isDayBook_;
-    database::engine::WatchSubscription totalsRead_;
 };
 
 }  // namespace reports

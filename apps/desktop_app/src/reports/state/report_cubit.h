@@ -63,6 +63,16 @@ struct ReportState {
     bool operator==(const ReportState&) const = default;
 };
 
+// The loads of a paged report whose state holds the first page and the totals (or the count) of
+// every row, each read once per load: `loads` numbers the loads, `rowsOfLoad` and `totalsOfLoad`
+// the load the rows and the totals answer.
+struct ReportLoads {
+    quint64 loads = 0;
+    quint64 rowsOfLoad = 0;
+    quint64 totalsOfLoad = 0;
+    bool operator==(const ReportLoads&) const = default;
+};
+
 // `State` has the fields `status`, `message`, `period` (uikit::DateRange), `business`
 // (accounts::Business) and `rows` (a QList of the report's rows), and the static members
 // `kLoading` and `kLoaded` (the two values of its status the frame sets).
@@ -135,6 +145,7 @@ public:
     void close() {
         closed_ = true;
         rowsWatch_.cancel();
+        totalsRead_.cancel();
         businessWatch_.cancel();
     }
     bool isClosed() const { return closed_; }
@@ -146,7 +157,7 @@ protected:
     virtual void onRows(State&) {}
 
     // A paged report whose state holds the first page and the totals of every row, each read once
-    // per load (`State` has `loads`, `rowsOfLoad`, `totalsOfLoad` and `totals`): the handler of the
+    // per load (`State` is a `ReportLoads` and has `totals`): the handler of the
     // totals read for load `loads`, and the rows' part of `onRows`. The state is loaded once both
     // of the same load have come.
     template <typename Totals>
@@ -164,6 +175,20 @@ protected:
     static void rowsOfLoad(State& state) {
         state.rowsOfLoad = state.loads;
         if (state.totalsOfLoad != state.loads) state.status = State::kLoading;
+    }
+    // Such a report's load: `load(period, filters)` numbered in `loads`, then the totals of every
+    // row read once for it, `readTotals(bounds, loads)`; the next load or the close ends that read.
+    template <typename ReadTotals>
+    void loadWithTotals(const uikit::DateRange& period, const std::function<void(State&)>& filters,
+                        ReadTotals readTotals) {
+        if (closed_) return;
+        totalsRead_.cancel();
+        load(period, [&filters](State& next) {
+            if (filters) filters(next);
+            ++next.loads;
+        });
+        if (closed_) return;
+        totalsRead_ = readTotals(periodBounds(this->state().period), this->state().loads);
     }
 
     // A load that keeps the status and period shown until the new period's first answer; that
@@ -211,6 +236,7 @@ private:
     Query query_;
     core::Subscription businessWatch_;
     core::Subscription rowsWatch_;
+    database::engine::WatchSubscription totalsRead_;
     quint64 generation_ = 0;
     std::optional<uikit::DateRange> heldPeriod_;
     bool businessTaken_ = false;

@@ -128,8 +128,6 @@ SaleAndPurchaseCubit::SaleAndPurchaseCubit(bool isSales, ReportRepository& repor
     reload(state().period, state().transactionTypeFilter);
 }
 
-SaleAndPurchaseCubit::~SaleAndPurchaseCubit() { totalsRead_.cancel(); }
-
 void SaleAndPurchaseCubit::loadSaleAndPurchase(const uikit::DateRange& period) {
     reload(period, state().transactionTypeFilter);
 }
@@ -143,16 +141,12 @@ database::engine::PagedQuery SaleAndPurchaseCubit::pages() const {
 }
 
 void SaleAndPurchaseCubit::reload(const uikit::DateRange& period, uikit::OptionKey type) {
-    if (isClosed()) return;
-    totalsRead_.cancel();
-    load(period, [type](SaleAndPurchaseState& next) {
-        next.transactionTypeFilter = type;
-        ++next.loads;
-    });
-    const quint64 loads = state().loads;
-    const PeriodBounds bounds = periodBounds(period);
-    totalsRead_ = readTransactionReportTotals(reports_, isSales_, bounds.start, bounds.end, transactionReportKind(type),
-                                              totalsOfLoad<SaleAndPurchaseTotals>(loads));
+    loadWithTotals(
+        period, [type](SaleAndPurchaseState& next) { next.transactionTypeFilter = type; },
+        [this, type](const PeriodBounds& bounds, quint64 loads) {
+            return readTransactionReportTotals(reports_, isSales_, bounds.start, bounds.end,
+                                               transactionReportKind(type), totalsOfLoad<SaleAndPurchaseTotals>(loads));
+        });
 }
 
 void SaleAndPurchaseCubit::onRows(SaleAndPurchaseState& state) { rowsOfLoad(state); }

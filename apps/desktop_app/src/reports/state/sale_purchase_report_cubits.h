@@ -126,15 +126,13 @@ enum class SaleAndPurchaseStatus { loading, initial };
 
 // `rows` are the first page of the period's vouchers (of the type chosen) and `totals` those of
 // every one of them; both answer once per load, and the status is loaded when both have. Later
-// pages are read as the list needs them (`pages()`), so a year's 100,000 vouchers are never held.
-// `loads` numbers the loads; `rowsOfLoad` and `totalsOfLoad` the load the rows and the totals answer.
-struct SaleAndPurchaseState : ReportState<SaleAndPurchaseStatus::initial, SaleAndPurchaseRow, ReportPeriodKind::today> {
+// pages are read as the list needs them (`pages()`), so a year's 100,000 vouchers are never held
+// (`ReportLoads`).
+struct SaleAndPurchaseState
+    : ReportState<SaleAndPurchaseStatus::initial, SaleAndPurchaseRow, ReportPeriodKind::today>, ReportLoads {
     std::vector<uikit::OptionKey> typeChoices;
     uikit::OptionKey transactionTypeFilter = uikit::OptionKey::all;
     SaleAndPurchaseTotals totals;
-    quint64 loads = 0;
-    quint64 rowsOfLoad = 0;
-    quint64 totalsOfLoad = 0;
     bool operator==(const SaleAndPurchaseState&) const = default;
 };
 
@@ -152,7 +150,6 @@ public:
 
     SaleAndPurchaseCubit(bool isSales, ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                          const QString& businessId);
-    ~SaleAndPurchaseCubit() override;
     bool isSales() const { return isSales_; }
     void loadSaleAndPurchase(const uikit::DateRange& period);
     void chooseType(uikit::OptionKey type);
@@ -167,7 +164,6 @@ private:
 
     bool isSales_;
     ReportRepository& reports_;
-    database::engine::WatchSubscription totalsRead_;
 };
 
 // ---- sale details ----

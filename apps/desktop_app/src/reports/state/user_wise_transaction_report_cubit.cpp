@@ -88,10 +88,7 @@ UserWiseTransactionReportCubit::UserWiseTransactionReportCubit(ReportRepository&
     loadUserWiseTransactionReport({});
 }
 
-UserWiseTransactionReportCubit::~UserWiseTransactionReportCubit() {
-    usersWatch_.cancel();
-    totalsRead_.cancel();
-}
+UserWiseTransactionReportCubit::~UserWiseTransactionReportCubit() { usersWatch_.cancel(); }
 
 void UserWiseTransactionReportCubit::loadUserWiseTransactionReport(const Load& request) {
     if (isClosed()) return;
@@ -100,28 +97,23 @@ void UserWiseTransactionReportCubit::loadUserWiseTransactionReport(const Load& r
                                             : request.user    ? request.user
                                                               : state().selectedUser;
     const uikit::OptionKey type = request.type.value_or(state().typeFilter);
-    totalsRead_.cancel();
-    load(period, [&](UserWiseTransactionReportState& next) {
-        next.selectedUser = user;
-        next.typeFilter = type;
-        ++next.loads;
-    });
-    readTotals();
+    loadWithTotals(
+        period,
+        [&](UserWiseTransactionReportState& next) {
+            next.selectedUser = user;
+            next.typeFilter = type;
+        },
+        [this](const PeriodBounds& bounds, quint64 loads) {
+            return readUserWiseTransactionTotals(reports_, bounds.end, bounds.start,
+                                                 userWiseTypeKey(state().typeFilter), selectedUserId(state()),
+                                                 businessId_, totalsOfLoad<UserWiseTotals>(loads));
+        });
 }
 
 database::engine::PagedQuery UserWiseTransactionReportCubit::pages() const {
     const PeriodBounds bounds = periodBounds(state().period);
     return reports_.pagedRows(userWiseTransactionPages(bounds.end, bounds.start, userWiseTypeKey(state().typeFilter),
                                                        selectedUserId(state()), businessId_));
-}
-
-void UserWiseTransactionReportCubit::readTotals() {
-    if (isClosed()) return;
-    const quint64 loads = state().loads;
-    const PeriodBounds bounds = periodBounds(state().period);
-    totalsRead_ = readUserWiseTransactionTotals(
-        reports_, bounds.end, bounds.start, userWiseTypeKey(state().typeFilter), selectedUserId(state()), businessId_,
-        totalsOfLoad<UserWiseTotals>(loads));
 }
 
 void UserWiseTransactionReportCubit::onRows(UserWiseTransactionReportState& state) { rowsOfLoad(state); }

@@ -19,17 +19,15 @@ std::optional<QString> userWiseTypeKey(uikit::OptionKey type);
 
 // `rows` are the first page of the period's rows (of the user and kind chosen) and `totals` those
 // of every one of them; both answer once per load, and the status is loaded when both have. Later
-// pages are read as the list needs them (`pages()`), so a year's 100,000 rows are never held.
-// `loads` numbers the loads; `rowsOfLoad` and `totalsOfLoad` the load the rows and the totals answer.
+// pages are read as the list needs them (`pages()`), so a year's 100,000 rows are never held
+// (`ReportLoads`).
 struct UserWiseTransactionReportState
-    : ReportState<UserWiseTransactionReportStatus::initial, UserWiseTransactionRow, ReportPeriodKind::monthToDate> {
+    : ReportState<UserWiseTransactionReportStatus::initial, UserWiseTransactionRow, ReportPeriodKind::monthToDate>,
+      ReportLoads {
     QList<BusinessUserModel> users;
     std::optional<BusinessUserModel> selectedUser;  // none: every user
     uikit::OptionKey typeFilter = uikit::OptionKey::all;
     UserWiseTotals totals;
-    quint64 loads = 0;
-    quint64 rowsOfLoad = 0;
-    quint64 totalsOfLoad = 0;
     bool operator==(const UserWiseTransactionReportState&) const = default;
 };
 
@@ -68,12 +66,9 @@ protected:
     void onRows(UserWiseTransactionReportState& state) override;
 
 private:
-    void readTotals();
-
     ReportRepository& reports_;
     QString businessId_;
     database::engine::WatchSubscription usersWatch_;
-    database::engine::WatchSubscription totalsRead_;
 };
 
 }  // namespace reports

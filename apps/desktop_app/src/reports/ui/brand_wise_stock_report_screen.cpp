@@ -45,6 +45,7 @@ BrandStockReportPage::Shown brandStockShown(const State& s) {
 
 // ---- PDF ----
 
+template <>
 PdfDocument BrandWiseStockReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<double> widths{30, 100, 150, 100, 100, 60};

@@ -23,11 +23,9 @@ namespace reports {
 
 // Header, "<title> - <brand>", the table of (SN, Category, Product Name, Minimum stock, Current
 // Stock, Unit), and the standard footer.
-class BrandWiseStockReportPdf : public ReportRowsValuePdf<StockListItem, QString> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using BrandWiseStockReportPdf = ReportTablePdf<StockListItem, QString>;
+template <>
+printing::layout::PdfDocument BrandWiseStockReportPdf::build() const;
 
 // The twins' page over the report frame (its period control hidden).
 class BrandStockReportPage : public QWidget {

@@ -10,6 +10,7 @@ namespace reports {
 namespace at = accounts_texts;
 using namespace printing::layout;
 
+template <>
 PdfDocument CashAndBankAccountsReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const CashAndBankAccountsRow& r, int i) -> QStringList {
@@ -29,27 +30,28 @@ PdfDocument CashAndBankAccountsReportPdf::build() const {
                               gap(50), totals});
 }
 
-CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit,
-                                                                 ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
-    setObjectName(QStringLiteral("cashBankAccountsReport"));
-    makeRowsPeriodFrame(
-        at::title, ReportPeriodKind::atDate,
-        [](CashAndBankAccountsCubit& c, const uikit::DateRange& period) { c.loadCashAndBankAccounts(period.to); });
-    setReportTable({at::sn, at::account, at::balance}, {1, 5, 5});
-    followState(&CashAndBankAccountsReportScreen::showState);
-}
-
-void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {
-    if (showPeriodAndRows(state, state.status == CashAndBankAccountsReportStatus::loading,
-                          [](uikit::TableCell& cell, const CashAndBankAccountsRow& row, int index, int column,
-                             const QLocale& loc) {
-                              if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
-                              else if (column == 1) cell.text = row.paymentMode;
-                              else cell.text = uikit::formatTakaAmount(row.balance, loc);
-                          }))
-        frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
-    shown_ = state;
+CashAndBankAccountsReportScreen::Setup rowsPageSetup(std::type_identity<CashAndBankAccountsCubit>) {
+    return {.objectName = "cashBankAccountsReport",
+            .title = at::title,
+            .kind = ReportPeriodKind::atDate,
+            .load = [](CashAndBankAccountsCubit& c,
+                       const uikit::DateRange& period) { c.loadCashAndBankAccounts(period.to); },
+            .columns = {at::sn, at::account, at::balance},
+            .flexes = {1, 5, 5},
+            .loading =
+                [](const CashAndBankAccountsState& state) {
+                    return state.status == CashAndBankAccountsReportStatus::loading;
+                },
+            .cells =
+                [](uikit::TableCell& cell, const CashAndBankAccountsRow& row, int index, int column,
+                   const QLocale& loc) {
+                    if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
+                    else if (column == 1) cell.text = row.paymentMode;
+                    else cell.text = uikit::formatTakaAmount(row.balance, loc);
+                },
+            .totals = [](const CashAndBankAccountsState& state) -> std::vector<uikit::SummaryEntry> {
+                return {{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}};
+            }};
 }
 
 }  // namespace reports

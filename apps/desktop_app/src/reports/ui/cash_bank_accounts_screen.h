@@ -12,21 +12,11 @@ namespace reports {
 
 // Header, title and the date once, the table (SN, Account, Balance), then the signature block
 // beside "Total Balance".
-class CashAndBankAccountsReportPdf : public ReportRowsPdf<CashAndBankAccountsRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using CashAndBankAccountsReportPdf = ReportTablePdf<CashAndBankAccountsRow>;
+template <>
+printing::layout::PdfDocument CashAndBankAccountsReportPdf::build() const;
 
-class CashAndBankAccountsReportScreen
-    : public ReportRowsTableScreen<CashAndBankAccountsCubit, CashAndBankAccountsReportPdf> {
-    Q_OBJECT
-public:
-    CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit, ReportPageServices services,
-                                    QWidget* parent = nullptr);
-
-private:
-    void showState(const CashAndBankAccountsState& state);
-};
+using CashAndBankAccountsReportScreen = ReportRowsPage<CashAndBankAccountsCubit, CashAndBankAccountsReportPdf>;
+CashAndBankAccountsReportScreen::Setup rowsPageSetup(std::type_identity<CashAndBankAccountsCubit>);
 
 }  // namespace reports

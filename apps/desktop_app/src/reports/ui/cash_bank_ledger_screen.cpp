@@ -26,6 +26,7 @@ namespace {
 bool ledgerRowHasDate(const settings::PayModeLedgerEntry& row) { return row.date && *row.date != 0; }
 }  // namespace
 
+template <>
 PdfDocument CashAndBankLedgerReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body =

@@ -16,11 +16,9 @@ namespace reports {
 
 // Header, title and period, the table (SN, Date, Party Name, Transaction Type, Money In, Money
 // Out), then "Current Balance" at the end; no signature block.
-class CashAndBankLedgerReportPdf : public ReportRowsPdf<settings::PayModeLedgerEntry> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using CashAndBankLedgerReportPdf = ReportTablePdf<settings::PayModeLedgerEntry>;
+template <>
+printing::layout::PdfDocument CashAndBankLedgerReportPdf::build() const;
 
 class CashAndBankLedgerReportScreen
     : public ReportRowsTableScreen<CashAndBankLedgerReportCubit, CashAndBankLedgerReportPdf> {

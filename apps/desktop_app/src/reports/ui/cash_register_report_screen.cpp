@@ -33,6 +33,7 @@ QString registerCounterText(const cash::CashRegisterReportRow& row) {
 
 }  // namespace
 
+template <>
 PdfDocument CashRegisterReportPdf::build() const {
     const QLocale loc = locale();
     const uikit::DateType dateType = readReportDateFormat();

@@ -20,11 +20,9 @@ namespace reports {
 
 // Header, title, period, the table of the visible rows (without actions), then the totals box;
 // the footer is the page number alone.
-class CashRegisterReportPdf : public ReportRowsPdf<cash::CashRegisterReportRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using CashRegisterReportPdf = ReportTablePdf<cash::CashRegisterReportRow>;
+template <>
+printing::layout::PdfDocument CashRegisterReportPdf::build() const;
 
 // What a row's actions need of the application.
 struct CashRegisterReportActions {

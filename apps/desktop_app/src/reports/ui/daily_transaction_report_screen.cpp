@@ -31,6 +31,7 @@ QString dailyTransactionKind(const QString& transaction) {
     return {};
 }
 
+template <>
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const DailyTransactionRow& r, int i) -> QStringList {
@@ -98,11 +99,11 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     // The list shows once both the first page and the count of its load are in.
-    const bool counted = state.countOfLoad == state.loads && state.rowsOfLoad == state.loads;
+    const bool counted = state.totalsOfLoad == state.loads && state.rowsOfLoad == state.loads;
     const bool loading = state.status == DailyTransactionStatus::loading || (state.loads > 0 && !counted);
     frame_->showBody(loading, state.rows.isEmpty());
     if (!loading && counted &&
-        (!shown_ || shown_->countOfLoad != state.countOfLoad || shown_->rowsOfLoad != state.rowsOfLoad))
+        (!shown_ || shown_->totalsOfLoad != state.totalsOfLoad || shown_->rowsOfLoad != state.rowsOfLoad))
         model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(dailyModelRows), state.count);
     shown_ = state;
 }

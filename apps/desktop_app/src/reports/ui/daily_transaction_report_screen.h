@@ -11,11 +11,9 @@
 namespace reports {
 
 // Header, title and period, then the table; no totals and no signature block.
-class DailyTransactionReportPdf : public ReportRowsPdf<DailyTransactionRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using DailyTransactionReportPdf = ReportTablePdf<DailyTransactionRow>;
+template <>
+printing::layout::PdfDocument DailyTransactionReportPdf::build() const;
 
 // The voucher kind (a transaction type's content key) of a row's transaction text; empty for a
 // fund transfer, which opens nothing.

@@ -28,6 +28,7 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
     return cells;
 }
 
+template <>
 PdfDocument DayAndCashBookReportPdf::build() const {
     const QLocale loc = locale();
     const auto formatDate = [this](qint64 ms) { return pdfDate(ms); };

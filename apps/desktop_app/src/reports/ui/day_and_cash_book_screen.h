@@ -23,11 +23,9 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
 
 // Header, title and period, the table (SN, Date, Transaction Type, Cash In, Cash Out, Balance),
 // then "Closing Balance" at the end; no signature block.
-class DayAndCashBookReportPdf : public ReportRowsPdf<DayAndCashBookRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using DayAndCashBookReportPdf = ReportTablePdf<DayAndCashBookRow>;
+template <>
+printing::layout::PdfDocument DayAndCashBookReportPdf::build() const;
 
 // The table reads the book a page at a time beside the window; "Export PDF" reads every row on a
 // worker first.

@@ -28,6 +28,7 @@ QString discountDecimalText(double value) {
 
 }  // namespace
 
+template <>
 PdfDocument DiscountReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const DiscountReportRow& r, int) -> QStringList {

@@ -14,11 +14,9 @@ namespace reports {
 QString discountPercentText(double value, int decimals, const QLocale& locale);
 
 // Header, title and period, the nine-column table; no totals, no signature.
-class DiscountReportPdf : public ReportRowsPdf<DiscountReportRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using DiscountReportPdf = ReportTablePdf<DiscountReportRow>;
+template <>
+printing::layout::PdfDocument DiscountReportPdf::build() const;
 
 class DiscountReportScreen : public ReportRowsTableScreen<DiscountReportCubit, DiscountReportPdf> {
     Q_OBJECT

@@ -12,6 +12,7 @@ namespace reports {
 namespace texts = expense_category_texts;
 using namespace printing::layout;
 
+template <>
 PdfDocument ExpenseCategoryReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseCategoryRow& r, int i) -> QStringList {
@@ -25,30 +26,27 @@ PdfDocument ExpenseCategoryReportPdf::build() const {
          gap(40), totals});
 }
 
-ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit,
-                                                         ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
-    setObjectName(QStringLiteral("expenseCategoryReport"));
+ExpenseCategoryReportScreen::Setup rowsPageSetup(std::type_identity<ExpenseCategoryReportCubit>) {
     // The export holds the rows the state holds now, also while a load runs.
-    makeRowsPeriodFrame(texts::title, ReportPeriodKind::monthToDate,
-                        &ExpenseCategoryReportCubit::loadExpenseCategoryReport,
-                        [](const ExpenseCategoryReportState& state) { return expenseCategoryTotal(state.rows); });
-    setReportTable({texts::sn, texts::category, texts::expense}, {1, 5, 5});
-    followState(&ExpenseCategoryReportScreen::showState);
-}
-
-void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {
-    // No loading view: the rows held stay shown while a new period loads.
-    if (showPeriodAndRows(
-            state, false,
-            [](uikit::TableCell& cell, const ExpenseCategoryRow& row, int index, int column, const QLocale& loc) {
-                if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
-                else if (column == 1) cell.text = row.name;
-                else cell.text = uikit::formatTakaAmount(row.amount, loc);
-            },
-            [](const ExpenseCategoryRow& row) { return row.name; }))
-        frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});
-    shown_ = state;
+    return {.objectName = "expenseCategoryReport",
+            .title = texts::title,
+            .kind = ReportPeriodKind::monthToDate,
+            .load = &ExpenseCategoryReportCubit::loadExpenseCategoryReport,
+            .value = [](const ExpenseCategoryReportState& state) { return expenseCategoryTotal(state.rows); },
+            .columns = {texts::sn, texts::category, texts::expense},
+            .flexes = {1, 5, 5},
+            // No loading view: the rows held stay shown while a new period loads.
+            .loading = [](const ExpenseCategoryReportState&) { return false; },
+            .cells =
+                [](uikit::TableCell& cell, const ExpenseCategoryRow& row, int index, int column, const QLocale& loc) {
+                    if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
+                    else if (column == 1) cell.text = row.name;
+                    else cell.text = uikit::formatTakaAmount(row.amount, loc);
+                },
+            .key = [](const ExpenseCategoryRow& row) { return row.name; },
+            .totals = [](const ExpenseCategoryReportState& state) -> std::vector<uikit::SummaryEntry> {
+                return {{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}};
+            }};
 }
 
 }  // namespace reports

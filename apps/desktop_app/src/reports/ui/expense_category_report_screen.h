@@ -12,21 +12,11 @@ namespace reports {
 
 // Header, title and period, the table of (SN, Category, Expense), then the signature block
 // beside "Total Amount", and the standard footer.
-class ExpenseCategoryReportPdf : public ReportRowsValuePdf<ExpenseCategoryRow, double> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using ExpenseCategoryReportPdf = ReportTablePdf<ExpenseCategoryRow, double>;
+template <>
+printing::layout::PdfDocument ExpenseCategoryReportPdf::build() const;
 
-class ExpenseCategoryReportScreen
-    : public ReportRowsTableScreen<ExpenseCategoryReportCubit, ExpenseCategoryReportPdf> {
-    Q_OBJECT
-public:
-    ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit, ReportPageServices services,
-                                QWidget* parent = nullptr);
-
-private:
-    void showState(const ExpenseCategoryReportState& state);
-};
+using ExpenseCategoryReportScreen = ReportRowsPage<ExpenseCategoryReportCubit, ExpenseCategoryReportPdf>;
+ExpenseCategoryReportScreen::Setup rowsPageSetup(std::type_identity<ExpenseCategoryReportCubit>);
 
 }  // namespace reports

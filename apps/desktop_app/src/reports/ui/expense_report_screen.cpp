@@ -20,6 +20,7 @@ namespace reports {
 namespace etexts = expense_report_texts;
 using namespace printing::layout;
 
+template <>
 PdfDocument ExpenseReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseReportRow& r, int i) -> QStringList {

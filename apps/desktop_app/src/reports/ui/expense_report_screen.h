@@ -16,11 +16,9 @@ namespace reports {
 
 // Header, title and period, the table of (SN, Date, Category, Note, Total Amount), then the
 // signature block beside "Total Amount", and the standard footer.
-class ExpenseReportPdf : public ReportRowsValuePdf<ExpenseReportRow, double> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using ExpenseReportPdf = ReportTablePdf<ExpenseReportRow, double>;
+template <>
+printing::layout::PdfDocument ExpenseReportPdf::build() const;
 
 class ExpenseReportScreen : public ReportRowsTableScreen<ExpenseReportCubit, ExpenseReportPdf> {
     Q_OBJECT

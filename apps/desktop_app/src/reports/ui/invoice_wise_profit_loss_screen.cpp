@@ -151,18 +151,11 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
 }
 
 void InvoiceWiseProfitLossScreen::exportPdf() {
-    if (exportReading_) return;
-    exportReading_ = true;
-    frame_->progress()->setBusy(true);
-    exportRead_ = cubit_->readEveryRow(
+    InvoiceWiseProfitLossCubit* c = cubit_.get();
+    exportReadRows<InvoiceWiseProfitLossRow>(
+        [c](auto onRows, auto onError) { return c->readEveryRow(std::move(onRows), std::move(onError)); },
         [this](const QList<InvoiceWiseProfitLossRow>& rows) {
-            exportReading_ = false;
             exportReportPdf<InvoiceWiseProfitLossPdf>(iw_texts::title, rows);
-        },
-        [this](const QString& error) {
-            exportReading_ = false;
-            frame_->progress()->setBusy(false);
-            uikit::showStatusToast(this, error);
         });
 }
 

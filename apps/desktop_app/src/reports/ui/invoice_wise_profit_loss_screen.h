@@ -44,8 +44,6 @@ private:
 
     uikit::SearchTextField* search_;
     uikit::WindowedListModel* model_ = nullptr;
-    database::engine::WatchSubscription exportRead_;
-    bool exportReading_ = false;
 };
 
 }  // namespace reports

@@ -42,6 +42,7 @@ QString itemMovementTypeText(ItemMovementType type) {
 
 // ---- PDF ----
 
+template <>
 PdfDocument ItemDetailsReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ItemDetailsReportRow& r, int i) -> QStringList {

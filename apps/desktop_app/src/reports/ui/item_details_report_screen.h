@@ -20,11 +20,9 @@ QString itemMovementTypeText(ItemMovementType type);
 
 // Header, title and period, "Product Name: <name>", the table of (SN, Date, Type, Quantity,
 // Closing Qty), and the standard footer.
-class ItemDetailsReportPdf : public ReportRowsValuePdf<ItemDetailsReportRow, QString> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using ItemDetailsReportPdf = ReportTablePdf<ItemDetailsReportRow, QString>;
+template <>
+printing::layout::PdfDocument ItemDetailsReportPdf::build() const;
 
 class ItemDetailsReportScreen : public ReportRowsTableScreen<ItemDetailsReportCubit, ItemDetailsReportPdf> {
     Q_OBJECT

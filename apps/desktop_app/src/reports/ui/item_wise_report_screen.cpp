@@ -18,6 +18,7 @@ using namespace printing::layout;
 
 uikit::Tx itemWiseTitle(bool isSales) { return isSales ? iw_tx::salesTitle : iw_tx::purchaseTitle; }
 
+template <>
 PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body =

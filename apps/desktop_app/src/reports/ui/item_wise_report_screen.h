@@ -18,11 +18,9 @@ namespace reports {
 uikit::Tx itemWiseTitle(bool isSales);
 
 // Header, title and period, the product's name, the table, then the signature beside the totals.
-class ItemWiseSaleAndPurchasePdf : public ReportRowsValuePdf<ItemWiseSaleAndPurchaseRow, QString> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using ItemWiseSaleAndPurchasePdf = ReportTablePdf<ItemWiseSaleAndPurchaseRow, QString>;
+template <>
+printing::layout::PdfDocument ItemWiseSaleAndPurchasePdf::build() const;
 
 class ItemWiseSaleAndPurchaseScreen
     : public ReportRowsTableScreen<ItemWiseSaleAndPurchaseCubit, ItemWiseSaleAndPurchasePdf> {

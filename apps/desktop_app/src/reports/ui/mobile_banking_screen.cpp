@@ -11,6 +11,7 @@ namespace reports {
 namespace mt = mobile_texts;
 using namespace printing::layout;
 
+template <>
 PdfDocument MobileBankingReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const MobileBankingRow& r, int i) -> QStringList {
@@ -37,34 +38,31 @@ PdfDocument MobileBankingReportPdf::build() const {
          gap(20), totals});
 }
 
-MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit,
-                                                     ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
-    setObjectName(QStringLiteral("mobileBankingReport"));
-    makeRowsPeriodFrame(mt::title, ReportPeriodKind::monthToDate, &MobileBankingCubit::loadMobileBanking);
-    setReportTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
-                    mt::mobileNumber, mt::totalAmountColumn},
-                   {1, 3, 4, 4, 4, 4, 4, 4});
-    followState(&MobileBankingReportScreen::showState);
-}
-
-void MobileBankingReportScreen::showState(const MobileBankingState& state) {
-    if (showPeriodAndRows(state, state.status == MobileBankingReportStatus::loading,
-                          [](uikit::TableCell& cell, const MobileBankingRow& row, int index, int column,
-                             const QLocale& loc) {
-                              switch (column) {
-                                  case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                                  case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
-                                  case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
-                                  case 3: cell.text = uikit::textOrNA(row.partyName); break;
-                                  case 4: cell.text = mobileBankingTypeText(row); break;
-                                  case 5: cell.text = row.paymentMode; break;
-                                  case 6: cell.text = uikit::textOrNA(row.phone); break;
-                                  default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
-                              }
-                          }))
-        frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
-    shown_ = state;
+MobileBankingReportScreen::Setup rowsPageSetup(std::type_identity<MobileBankingCubit>) {
+    return {.objectName = "mobileBankingReport",
+            .title = mt::title,
+            .kind = ReportPeriodKind::monthToDate,
+            .load = &MobileBankingCubit::loadMobileBanking,
+            .columns = {mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
+                        mt::mobileNumber, mt::totalAmountColumn},
+            .flexes = {1, 3, 4, 4, 4, 4, 4, 4},
+            .loading = [](const MobileBankingState& state) { return state.status == MobileBankingReportStatus::loading; },
+            .cells =
+                [](uikit::TableCell& cell, const MobileBankingRow& row, int index, int column, const QLocale& loc) {
+                    switch (column) {
+                        case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                        case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
+                        case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
+                        case 3: cell.text = uikit::textOrNA(row.partyName); break;
+                        case 4: cell.text = mobileBankingTypeText(row); break;
+                        case 5: cell.text = row.paymentMode; break;
+                        case 6: cell.text = uikit::textOrNA(row.phone); break;
+                        default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                    }
+                },
+            .totals = [](const MobileBankingState& state) -> std::vector<uikit::SummaryEntry> {
+                return {{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}};
+            }};
 }
 
 }  // namespace reports

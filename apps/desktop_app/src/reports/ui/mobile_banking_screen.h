@@ -11,20 +11,11 @@
 namespace reports {
 
 // Header, title and period, the table, then the signature block beside "Total Amount".
-class MobileBankingReportPdf : public ReportRowsPdf<MobileBankingRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using MobileBankingReportPdf = ReportTablePdf<MobileBankingRow>;
+template <>
+printing::layout::PdfDocument MobileBankingReportPdf::build() const;
 
-class MobileBankingReportScreen : public ReportRowsTableScreen<MobileBankingCubit, MobileBankingReportPdf> {
-    Q_OBJECT
-public:
-    MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit, ReportPageServices services,
-                              QWidget* parent = nullptr);
-
-private:
-    void showState(const MobileBankingState& state);
-};
+using MobileBankingReportScreen = ReportRowsPage<MobileBankingCubit, MobileBankingReportPdf>;
+MobileBankingReportScreen::Setup rowsPageSetup(std::type_identity<MobileBankingCubit>);
 
 }  // namespace reports

@@ -38,6 +38,7 @@ QString partyWiseItemCell(const PartyWiseItemRow& row, int index, int column, co
 
 }  // namespace
 
+template <>
 PdfDocument PartyWiseItemReportPdf::build() const {
     namespace texts = party_item_texts;
     const std::vector<QStringList> body = pdfCellBody(rows_, kPartyWiseItemColumns, partyWiseItemCell, locale());
@@ -107,6 +108,7 @@ QString itemWisePartyCell(const ItemWisePartyRow& row, int index, int column, co
 
 }  // namespace
 
+template <>
 PdfDocument ItemWisePartyReportPdf::build() const {
     namespace texts = item_party_texts;
     const std::vector<QStringList> body = pdfCellBody(rows_, kItemWisePartyColumns, itemWisePartyCell, locale());

@@ -13,11 +13,9 @@ namespace reports {
 
 class ReportPickerLine;
 
-class PartyWiseItemReportPdf : public ReportRowsValuePdf<PartyWiseItemRow, QString> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using PartyWiseItemReportPdf = ReportTablePdf<PartyWiseItemRow, QString>;
+template <>
+printing::layout::PdfDocument PartyWiseItemReportPdf::build() const;
 
 class PartyWiseItemReportScreen : public ReportRowsTableScreen<PartyWiseItemReportCubit, PartyWiseItemReportPdf> {
     Q_OBJECT
@@ -31,11 +29,9 @@ private:
     ReportPickerLine* picker_;
 };
 
-class ItemWisePartyReportPdf : public ReportRowsValuePdf<ItemWisePartyRow, QString> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using ItemWisePartyReportPdf = ReportTablePdf<ItemWisePartyRow, QString>;
+template <>
+printing::layout::PdfDocument ItemWisePartyReportPdf::build() const;
 
 class ItemWisePartyReportScreen : public ReportRowsTableScreen<ItemWisePartyReportCubit, ItemWisePartyReportPdf> {
     Q_OBJECT

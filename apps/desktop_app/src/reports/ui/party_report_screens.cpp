@@ -29,6 +29,7 @@ QString partyTypeText(double opBalance) {
 
 // ---- All Party Report ----
 
+template <>
 PdfDocument AllPartyReportPdf::build() const {
     namespace texts = all_party_texts;
     const std::optional<bool>& partyType = value_;
@@ -145,6 +146,7 @@ QString salePurchaseByPartyCell(const SalePurchaseByPartyRow& row, int index, in
 
 }  // namespace
 
+template <>
 PdfDocument SalePurchaseByPartyPdf::build() const {
     namespace texts = sale_purchase_by_party_texts;
     const std::vector<QStringList> body =
@@ -155,22 +157,21 @@ PdfDocument SalePurchaseByPartyPdf::build() const {
                                   body);
 }
 
-SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,
-                                                     ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
+SalePurchaseByPartyScreen::Setup rowsPageSetup(std::type_identity<SalePurchaseByPartyCubit>) {
     namespace texts = sale_purchase_by_party_texts;
-    setObjectName(QStringLiteral("salePurchaseByParty"));
-    makeRowsPeriodFrame(texts::title, ReportPeriodKind::monthToDate,
-                        &SalePurchaseByPartyCubit::loadSalePurchaseByParty);
-    setReportTable(
-        {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty, texts::salesPrice},
-        {1, 4, 3, 3, 3, 3});
-    followState(&SalePurchaseByPartyScreen::showState);
-}
-
-void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
-    showPeriodAndRows(state, state.status == SalePurchaseByPartyStateStatus::loading, salePurchaseByPartyCell);
-    shown_ = state;
+    return {.objectName = "salePurchaseByParty",
+            .title = texts::title,
+            .kind = ReportPeriodKind::monthToDate,
+            .load = &SalePurchaseByPartyCubit::loadSalePurchaseByParty,
+            .columns = {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty,
+                        texts::salesPrice},
+            .flexes = {1, 4, 3, 3, 3, 3},
+            .loading =
+                [](const SalePurchaseByPartyState& state) {
+                    return state.status == SalePurchaseByPartyStateStatus::loading;
+                },
+            .cells = [](uikit::TableCell& cell, const SalePurchaseByPartyRow& row, int index, int column,
+                        const QLocale& loc) { cell.text = salePurchaseByPartyCell(row, index, column, loc); }};
 }
 
 }  // namespace reports

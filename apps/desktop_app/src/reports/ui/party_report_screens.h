@@ -20,11 +20,9 @@ namespace reports {
 
 // Header, title with the date twice, (SN, Party, Receivable/payable, Balance), then the signature
 // block beside the totals the party type asks for, computed over the exported rows.
-class AllPartyReportPdf : public ReportRowsValuePdf<AllPartyReportRow, std::optional<bool>> {
-public:
-    using ReportRowsValuePdf::ReportRowsValuePdf;
-    printing::layout::PdfDocument build() const;
-};
+using AllPartyReportPdf = ReportTablePdf<AllPartyReportRow, std::optional<bool>>;
+template <>
+printing::layout::PdfDocument AllPartyReportPdf::build() const;
 
 class AllPartyReportScreen : public ReportRowsTableScreen<AllPartyReportCubit, AllPartyReportPdf> {
     Q_OBJECT
@@ -43,20 +41,11 @@ private:
 };
 
 // Header, title with the period, (SN, Parties, Purchase Qty, Purchase Price, Sales Qty, Sales Price).
-class SalePurchaseByPartyPdf : public ReportRowsPdf<SalePurchaseByPartyRow> {
-public:
-    using ReportRowsPdf::ReportRowsPdf;
-    printing::layout::PdfDocument build() const;
-};
+using SalePurchaseByPartyPdf = ReportTablePdf<SalePurchaseByPartyRow>;
+template <>
+printing::layout::PdfDocument SalePurchaseByPartyPdf::build() const;
 
-class SalePurchaseByPartyScreen : public ReportRowsTableScreen<SalePurchaseByPartyCubit, SalePurchaseByPartyPdf> {
-    Q_OBJECT
-public:
-    SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit, ReportPageServices services,
-                              QWidget* parent = nullptr);
-
-private:
-    void showState(const SalePurchaseByPartyState& state);
-};
+using SalePurchaseByPartyScreen = ReportRowsPage<SalePurchaseByPartyCubit, SalePurchaseByPartyPdf>;
+SalePurchaseByPartyScreen::Setup rowsPageSetup(std::type_identity<SalePurchaseByPartyCubit>);
 
 }  // namespace reports

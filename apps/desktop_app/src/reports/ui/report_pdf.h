@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace reports {
@@ -169,6 +170,19 @@ public:
 
 protected:
     Value value_;
+};
+
+
+// A report PDF that holds no more than its rows (and value): each report names it
+// (`using MobileBankingReportPdf = ReportTablePdf<MobileBankingRow>;`) and specialises its `build`.
+template <typename Row, typename ValueT = void>
+class ReportTablePdf
+    : public std::conditional_t<std::is_void_v<ValueT>, ReportRowsPdf<Row>, ReportRowsValuePdf<Row, ValueT>> {
+    using Base = std::conditional_t<std::is_void_v<ValueT>, ReportRowsPdf<Row>, ReportRowsValuePdf<Row, ValueT>>;
+
+public:
+    using Base::Base;
+    printing::layout::PdfDocument build() const;
 };
 
 }  // namespace reports

@@ -18,6 +18,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace reports {
 
@@ -59,11 +60,20 @@ protected:
     void exportEveryRow(const database::engine::PagedQuery& pages,
                         QList<Row> (*rowsOf)(const database::engine::QueryResult&),
                         std::function<void(const QList<Row>&)> done) {
+        exportReadRows<Row>(
+            [&pages, rowsOf](std::function<void(const QList<Row>&)> onRows, std::function<void(const QString&)> onError) {
+                return pages.readRows<QList<Row>>(0, std::numeric_limits<int>::max(), rowsOf, std::move(onRows),
+                                                  std::move(onError));
+            },
+            std::move(done));
+    }
+    // The same over the rows `read(onRows, onError)` reads once.
+    template <typename Row, typename Read>
+    void exportReadRows(Read read, std::function<void(const QList<Row>&)> done) {
         if (exportReading_) return;
         exportReading_ = true;
         frame_->progress()->setBusy(true);
-        exportRead_ = pages.readRows<QList<Row>>(
-            0, std::numeric_limits<int>::max(), rowsOf,
+        exportRead_ = read(
             [this, done = std::move(done)](const QList<Row>& rows) {
                 exportReading_ = false;
                 done(rows);
@@ -208,6 +218,59 @@ private:
     uikit::Tx title_{};
     std::function<Value(const State&)> value_;
     QList<Row> (*rows_)(const State&) = nullptr;
+};
+
+// What a table report without a filter of its own shows: its object name, the frame's title,
+// period kind and load (and the value its PDF takes), the table's columns, its cells over the
+// state's rows (with each row's identity, or none) and the totals under them.
+template <typename Cubit, typename Pdf>
+struct ReportRowsPageSetup {
+    using State = typename ReportScreen<Cubit>::State;
+    using Row = typename decltype(State::rows)::value_type;
+
+    const char* objectName;
+    uikit::Tx title;
+    ReportPeriodKind kind;
+    std::function<void(Cubit&, const uikit::DateRange&)> load;
+    std::function<typename ReportPdfValue<Pdf>::type(const State&)> value;
+    std::vector<uikit::Tx> columns;
+    std::vector<int> flexes;
+    std::function<bool(const State&)> loading;
+    std::function<void(uikit::TableCell&, const Row&, int index, int column, const QLocale&)> cells;
+    std::function<QString(const Row&)> key;
+    std::function<std::vector<uikit::SummaryEntry>(const State&)> totals;
+};
+
+// Such a report's screen: the frame, the table and the totals its setup names, following the
+// state. The report declares its setup as `rowsPageSetup(std::type_identity<Cubit>)`.
+template <typename Cubit, typename Pdf>
+class ReportRowsPage : public ReportRowsTableScreen<Cubit, Pdf> {
+public:
+    using Setup = ReportRowsPageSetup<Cubit, Pdf>;
+    using State = typename Setup::State;
+
+    ReportRowsPage(std::unique_ptr<Cubit> cubit, ReportPageServices services, QWidget* parent = nullptr)
+        : ReportRowsTableScreen<Cubit, Pdf>(std::move(cubit), std::move(services), parent),
+          setup_(rowsPageSetup(std::type_identity<Cubit>{})) {
+        this->setObjectName(QString::fromLatin1(setup_.objectName));
+        if constexpr (std::is_void_v<typename ReportPdfValue<Pdf>::type>)
+            this->makeRowsPeriodFrame(setup_.title, setup_.kind, setup_.load);
+        else
+            this->makeRowsPeriodFrame(setup_.title, setup_.kind, setup_.load, setup_.value);
+        this->setReportTable(setup_.columns, setup_.flexes);
+        this->followState(&ReportRowsPage::showState);
+    }
+
+private:
+    void showState(const State& state) {
+        const bool changed = setup_.key
+                                 ? this->showPeriodAndRows(state, setup_.loading(state), setup_.cells, setup_.key)
+                                 : this->showPeriodAndRows(state, setup_.loading(state), setup_.cells);
+        if (changed && setup_.totals) this->frame_->setTotals(setup_.totals(state));
+        this->shown_ = state;
+    }
+
+    Setup setup_;
 };
 
 }  // namespace reports

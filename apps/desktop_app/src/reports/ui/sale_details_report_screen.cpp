@@ -320,21 +320,11 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const
 }
 
 void SaleDetailsReportScreen::exportPdf() {
-    if (exportReading_) return;
-    exportReading_ = true;
-    frame_->progress()->setBusy(true);
     // Every sale of the period, whatever the search, read on the client's workers.
-    exportRead_ = cubit_->cards(false).readRows<QList<SaleDetailsReportCard>>(
-        0, std::numeric_limits<int>::max(), saleDetailsCardsOf,
-        [this](const QList<SaleDetailsReportCard>& cards) {
-            exportReading_ = false;
-            exportReportPdf<SaleDetailsReportPdf>(sd_tx::title, cards);
-        },
-        [this](const QString& error) {
-            exportReading_ = false;
-            frame_->progress()->setBusy(false);
-            uikit::showStatusToast(this, error);
-        });
+    exportEveryRow<SaleDetailsReportCard>(cubit_->cards(false), saleDetailsCardsOf,
+                                          [this](const QList<SaleDetailsReportCard>& cards) {
+                                              exportReportPdf<SaleDetailsReportPdf>(sd_tx::title, cards);
+                                          });
 }
 
 }  // namespace reports

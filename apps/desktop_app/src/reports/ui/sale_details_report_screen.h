@@ -66,9 +66,7 @@ private:
     QList<SaleDetailsReportCard> firstPage_;
     quint64 shownLoads_ = 0;
     database::engine::WatchSubscription pageRead_;
-    database::engine::WatchSubscription exportRead_;
     bool pageReading_ = false;
-    bool exportReading_ = false;
 };
 
 }  // namespace reports
