@@ -42,6 +42,7 @@
 #include "uikit/headers.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
+#include "uikit/theme.h"
 
 #include <sqlite3.h>
 
@@ -59,6 +60,7 @@
 
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -283,7 +285,9 @@ public:
     }
     void begin() {
         longestNs_ = 0;
+        longestCpuNs_ = 0;
         last_ = clock_.nsecsElapsed();
+        lastCpu_ = threadCpuNs();
         on_ = true;
     }
     // The longest stall since begin(), in ms.
@@ -293,6 +297,14 @@ public:
         return double(longestNs_) / 1e6;
     }
     double longestSoFarMs() const { return double(longestNs_) / 1e6; }
+    // The most CPU time the window's thread spent between two turns of the heartbeat since begin(),
+    // in ms: the longest turn's own work, which a loaded machine does not stretch (the stall does).
+    double longestCpuMs() const { return double(longestCpuNs_) / 1e6; }
+    static qint64 threadCpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
     // Runs the event loop until `done` holds (checked on every turn of the heartbeat) or `limitMs`.
     bool runUntil(const std::function<bool()>& done, int limitMs = 20000) {
         if (done()) return true;
@@ -330,14 +342,19 @@ private:
         const qint64 now = clock_.nsecsElapsed();
         recentGapNs_ = now - last_;
         if (recentGapNs_ > 20'000'000) recentGapAt_ = now;
-        if (on_) longestNs_ = std::max(longestNs_, now - last_);
+        const qint64 cpu = threadCpuNs();
+        if (on_) {
+            longestNs_ = std::max(longestNs_, now - last_);
+            longestCpuNs_ = std::max(longestCpuNs_, cpu - lastCpu_);
+        }
         last_ = now;
+        lastCpu_ = cpu;
         if (onTick) onTick();
         if (check_) check_();
     }
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 last_ = 0, longestNs_ = 0, recentGapNs_ = 0, recentGapAt_ = 0;
+    qint64 last_ = 0, longestNs_ = 0, recentGapNs_ = 0, recentGapAt_ = 0, lastCpu_ = 0, longestCpuNs_ = 0;
     bool on_ = false;
     std::function<void()> check_;
 };
@@ -370,6 +387,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
+    // Dressed as the application's main dresses it (style, palette, fonts, style sheet): the sheet
+    // about doubles what building and polishing a page costs (--no-theme: Qt's own look, as before).
+    if (!args.contains(QStringLiteral("--no-theme"))) uikit::applyAppTheme(app);
     // --db <file>: a filled file kept from an earlier run (filled and kept there when missing).
     const qsizetype dbAt = args.indexOf(QStringLiteral("--db"));
     const QString keptFile = dbAt >= 0 ? args.value(dbAt + 1) : QString();
@@ -578,6 +598,7 @@ int main(int argc, char** argv) {
     const double listRss = rssMb();
 
     // The sale entry built hidden ahead of its opening, with the sale list on screen.
+    double aheadCpu = 0, aheadStallMs = 0;
     if (buildAhead) {
         since.start();
         heart.begin();
@@ -591,8 +612,10 @@ int main(int argc, char** argv) {
         const double aheadMs = msSince(since);
         heart.settle();
         const double aheadStall = heart.end();
-        std::printf("sale entry built ahead: after %.1f ms%s, longest stall until settled %.1f ms\n", aheadMs,
-                    builtAhead() ? "" : " (NOT BUILT)", aheadStall);
+        aheadCpu = heart.longestCpuMs();
+        aheadStallMs = aheadStall;
+        std::printf("sale entry built ahead: after %.1f ms%s, longest stall until settled %.1f ms (its CPU %.1f ms)\n",
+                    aheadMs, builtAhead() ? "" : " (NOT BUILT)", aheadStall, aheadCpu);
     }
 
     // (a) The sale entry on top of the list.
@@ -617,6 +640,7 @@ int main(int argc, char** argv) {
     const double readyStall = heart.longestSoFarMs();
     heart.settle();
     const double openStall = heart.end();
+    const double openCpu = heart.longestCpuMs();
     const double openSettledMs = msSince(since) - 1000;
     const double counterRss = rssMb();
     const double counterSqliteMb = double(sqlite3_memory_used()) / 1048576.0;
@@ -629,7 +653,7 @@ int main(int argc, char** argv) {
                 pushMs, readyMs, readyStall, openSettledMs, openStall);
 
     // (b) Ten 10-line sales saved from the panel with the sale list open.
-    Stats saveStall, saveShown, saveDelivered, saveClick;
+    Stats saveStall, saveCpu, saveShown, saveDelivered, saveClick;
     // Each line's pick: the call itself, the longest stall until its stock is in the line, and that time.
     Stats pickCall, pickStall, pickLoaded;
     int refused = 0;
@@ -676,6 +700,7 @@ int main(int argc, char** argv) {
         const double shownMs = msSince(since);
         heart.settle(500);
         saveStall.add(heart.end());
+        saveCpu.add(heart.longestCpuMs());
         heart.onTick = nullptr;
         if (!shown) {
             ++refused;
@@ -829,9 +854,16 @@ int main(int argc, char** argv) {
     row("(a) sale entry: push to ready", readyMs, "ms", QString(), "<= 300 ms");
     row("(a) sale entry: longest stall until ready", readyStall, "ms", QString(), "<= 50 ms (aim 16)");
     row("(a) sale entry: longest stall until settled", openStall, "ms",
-        QStringLiteral("invoice numbers read %1 ms").arg(invoiceMs, 0, 'f', 1), "<= 50 ms (aim 16)");
+        QStringLiteral("invoice numbers read %1 ms").arg(invoiceMs, 0, 'f', 1), "<= 16 ms");
+    row("(a) its longest turn's CPU time", openCpu, "ms", QString(), "");
+    if (buildAhead) {
+        row("(a) built ahead: longest stall until settled", aheadStallMs, "ms", QString(), "<= 16 ms");
+        row("(a) built ahead: its longest turn's CPU time", aheadCpu, "ms", QString(), "");
+    }
     row("(b) save: longest stall (median of 10)", saveStall.med(), "ms",
-        QStringLiteral("max %1 ms").arg(saveStall.max(), 0, 'f', 1), "<= 50 ms (aim 16)");
+        QStringLiteral("max %1 ms").arg(saveStall.max(), 0, 'f', 1), "<= 16 ms");
+    row("(b) save: its longest turn's CPU time (median of 10)", saveCpu.med(), "ms",
+        QStringLiteral("max %1 ms").arg(saveCpu.max(), 0, 'f', 1), "");
     row("(b) save: the click itself", saveClick.med(), "ms", QString(), "");
     row("(b) a line's pick: longest stall until its stock is in", pickStall.med(), "ms",
         QStringLiteral("max %1 ms, the call %2 ms").arg(pickStall.max(), 0, 'f', 1).arg(pickCall.med(), 0, 'f', 1),

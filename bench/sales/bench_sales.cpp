@@ -404,6 +404,9 @@ int main(int argc, char** argv) {
     }
     PageCounts salePages, samePages, barePages, discountedPages, emptyPages;
     const int checkpointsBefore = db->checkpointsBeside();
+    // A profiler attached from here sees the saves alone.
+    std::printf("timing the saves (%d rounds)...\n", kRuns);
+    std::fflush(stdout);
     for (int n = 0; n < kRuns; ++n) {
         const SaleRows s = makeSale(productIds, parties, n);
         salePages.start(writer);

@@ -706,6 +706,92 @@ TEST_F(CounterOnTheApplication, TheCounterRunsByKeyboardAlone) {
     screen.shot(QStringLiteral("back_on_the_first_tab"));
 }
 
+// Runs `act` on the turn after a sale tab still to be built in steps is placed in its page (before
+// its first step's turn), once.
+class OnTabPlacedInSteps : public QObject {
+public:
+    explicit OnTabPlacedInSteps(std::function<void(sales::SaleEntryTabFrame*)> act) : act_(std::move(act)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (done_ || event->type() != QEvent::ChildAdded) return false;
+        auto* tab = qobject_cast<sales::SaleEntryTabFrame*>(static_cast<QChildEvent*>(event)->child());
+        if (!tab || tab->isBuilt()) return false;
+        done_ = true;
+        QMetaObject::invokeMethod(
+            this, [this, tab = QPointer<sales::SaleEntryTabFrame>(tab)] { act_(tab); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(sales::SaleEntryTabFrame*)> act_;
+    bool done_ = false;
+};
+
+// A tab built ahead makes its parts on idle turns of its own; taken before they are all made (the
+// counter opened from the app bar, a new tab), it shows whole, and the keys the cashier types land
+// where they land on a tab made in one turn: the product field, Ctrl+C the panel's customer.
+TEST_F(CounterOnTheApplication, ATabTakenWhileItsPartsAreStillBeingBuiltShowsWholeAndTakesTheKeys) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_steps_e2e");
+    // Taken, and whether it was whole, the moment it was placed and the moment after it was taken.
+    struct Caught {
+        QPointer<sales::SaleEntryTabFrame> tab;
+        bool wholeWhenPlaced = true;
+        bool wholeWhenTaken = false;
+    };
+    auto typeIntoTab = [&](sales::SaleEntryTabFrame* tab) {
+        QLineEdit* product = tab->editor()->productPicker()->lineEdit();
+        ASSERT_TRUE(focusIs(product)) << focusName();
+        screen.type(QStringLiteral("Mini"));
+        EXPECT_EQ(product->text(), QStringLiteral("Mini"));
+        ASSERT_TRUE(waitUntil([&] { return tab->editor()->productPicker()->matches().size() == 1; }));
+        screen.press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(focusIs(tab->panel()->customerField()->lineEdit())) << focusName();
+        EXPECT_TRUE(tab->cartTable()->isVisible());
+    };
+
+    // The page built ahead of the counter's opening: "Point of Sale" pressed before its tab's parts came.
+    Caught opened;
+    OnTabPlacedInSteps openAtOnce([&](sales::SaleEntryTabFrame* tab) {
+        opened.tab = tab;
+        opened.wholeWhenPlaced = tab && tab->isBuilt();
+        if (auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"))) {
+            QTest::mouseClick(pointOfSale, Qt::LeftButton, {}, pointOfSale->rect().center());
+            opened.wholeWhenTaken = tab && tab->isVisible() && tab->isBuilt();
+        }
+    });
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    uploadRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return !opened.tab.isNull(); }, 20000)) << "no tab built ahead in steps";
+    EXPECT_FALSE(opened.wholeWhenPlaced);
+    EXPECT_TRUE(opened.wholeWhenTaken) << "the counter opened on a tab not yet whole";
+    auto* page = screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage"));
+    ASSERT_TRUE(page && page->currentTab() == opened.tab);
+    ASSERT_NO_FATAL_FAILURE(typeIntoTab(opened.tab));
+
+    // The next sale's tab the host builds ahead, taken by a new tab before its parts came.
+    auto* host = screen.visible<core::MultiTabHost>(QStringLiteral("multiTabHost"));
+    ASSERT_TRUE(host);
+    Caught added;
+    OnTabPlacedInSteps addAtOnce([&](sales::SaleEntryTabFrame* tab) {
+        added.tab = tab;
+        added.wholeWhenPlaced = tab && tab->isBuilt();
+        host->addPendingTab();
+        added.wholeWhenTaken = tab && host->currentPage() == tab && tab->isVisible() && tab->isBuilt();
+    });
+    // One built ahead already (while the keys above were typed) goes to a tab of its own; the host
+    // builds the next one a second later.
+    if (host->hasPageAhead()) host->addPendingTab();
+    ASSERT_TRUE(waitUntil([&] { return !added.tab.isNull(); }, 20000)) << "no next tab built ahead in steps";
+    EXPECT_FALSE(added.wholeWhenPlaced);
+    EXPECT_TRUE(added.wholeWhenTaken) << "the new tab showed before it was whole";
+    ASSERT_NO_FATAL_FAILURE(typeIntoTab(added.tab));
+}
+
 // Carts holding lines are not lost unasked: signing out and closing the window first ask, naming
 // how many carts would go; Escape or "No" keeps everything, "Yes" closes.
 TEST_F(CounterOnTheApplication, SigningOutOrClosingTheWindowWithLinesInTwoTabsAsksFirst) {

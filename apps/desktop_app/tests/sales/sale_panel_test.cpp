@@ -902,7 +902,7 @@ protected:
                                                               business, payModeRepository, partyRepository,
                                                               chargeRepository, [] { return qint64(1); });
         SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page,
-                                                   std::function<void(const Sale&)> onSaved) {
+                                                   std::function<void(const Sale&)> onSaved, bool) {
             SaleEntryTabSetup s = setup();
             s.now = [this] { return clock; };
             s.generalParty = page.generalParty;

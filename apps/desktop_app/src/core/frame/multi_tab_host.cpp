@@ -118,9 +118,11 @@ void MultiTabHost::planPageAhead() {
 void MultiTabHost::buildPageAhead() {
     if (!pagesAhead_ || ahead_ || !builder_) return;
     auto number = std::make_shared<int>(0);
+    buildingAhead_ = true;
     QWidget* page = builder_([this, number] {
         if (*number > 0) closeTab(*number);
     });
+    buildingAhead_ = false;
     stack_->addWidget(page);
     // Polished and laid out now, so that taking it costs its show and paint alone.
     page->ensurePolished();

@@ -38,6 +38,8 @@ public:
     static constexpr int kPageAheadDelayMs = 1000;
     void buildPagesAhead();
     bool hasPageAhead() const { return ahead_ != nullptr; }
+    // True while the builder makes the page built ahead (hidden until a tab takes it).
+    bool isBuildingAhead() const { return buildingAhead_; }
 
     // Presses closer together than kNewTabDelayMs add one tab.
     void requestNewTab();
@@ -73,6 +75,7 @@ private:
     QMap<quint64, QWidget*> pages_;
     QTimer newTabTimer_;
     bool pagesAhead_ = false;
+    bool buildingAhead_ = false;
     QTimer aheadTimer_;
     QPointer<QWidget> ahead_;
     // The tab number the page built ahead closes, once it is a tab's.

@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace core {
 namespace {
 
@@ -77,12 +79,37 @@ Navigator::Entry Navigator::makeEntry(const QString& name, const RouteExtras& ex
     return entry;
 }
 
+namespace {
+const char* const kKeptWhenDropped = "navigatorKeepsWhenDropped";
+}  // namespace
+
 void Navigator::dropEntry(Entry& entry) {
     if (entry.page) {
         entry.page->hide();
-        entry.page->deleteLater();
+        if (!entry.page->property(kKeptWhenDropped).toBool()) {
+            entry.page->deleteLater();
+        } else if (auto* stack = qobject_cast<QStackedWidget*>(entry.page->parentWidget())) {
+            // Out of the stack's pages, still its child: shown again later without a move.
+            stack->removeWidget(entry.page);
+        }
     }
     entry.page = nullptr;
+}
+
+QWidget* Navigator::placeOf(const QString& name) const {
+    if (isFrameRoute(findRoute(options_.routes, name)) && frameStack_) return frameStack_;
+    return rootStack_;
+}
+
+void Navigator::keepWhenDropped(QWidget* page, bool keep) {
+    if (page) page->setProperty(kKeptWhenDropped, keep);
+}
+
+bool Navigator::holds(const QWidget* page) const {
+    if (!page) return false;
+    const auto shows = [page](const Entry& e) { return e.page == page; };
+    return std::any_of(root_.begin(), root_.end(), shows) ||
+           std::any_of(frameEntries_.begin(), frameEntries_.end(), shows);
 }
 
 void Navigator::clearFrameStack() {

@@ -66,6 +66,15 @@ public:
     int rootDepth() const { return int(root_.size()); }
     int frameDepth() const { return int(frameEntries_.size()); }
 
+    // The stack the route's pages are shown in (the frame's, or the window's while no frame is up).
+    // A page made hidden there ahead of its use is shown without being moved: a widget given
+    // another parent is styled again with all of its children under the application's style sheet.
+    QWidget* placeOf(const QString& name) const;
+    // A page its route keeps for later: when popped or replaced it is hidden where it is, not deleted.
+    void keepWhenDropped(QWidget* page, bool keep = true);
+    // True while an entry of either stack shows `page`.
+    bool holds(const QWidget* page) const;
+
 signals:
     void locationChanged(const QUrl& current, const QUrl& previous);
 

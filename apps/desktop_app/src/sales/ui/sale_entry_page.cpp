@@ -134,17 +134,25 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
         built_ = true;
         if (options_.editing || !options_.multiTab) {
             std::function<void()> replace = options_.replaceAfterSave;
-            single_ = track(makeTab_(state, [replace](const Sale&) {
-                if (replace) replace();
-            }));
+            single_ = track(makeTab_(
+                state,
+                [replace](const Sale&) {
+                    if (replace) replace();
+                },
+                aside_));
             if (single_) stack_->addWidget(single_);
         } else {
             host_ = new core::MultiTabHost(
                 [this](std::function<void()> closeThisTab) -> QWidget* {
                     // A saved tab closes; the host keeps or opens the others.
-                    return track(makeTab_(cubit_->state(), [closeThisTab](const Sale&) {
-                        if (closeThisTab) closeThisTab();
-                    }));
+                    // The page's first tab while the page waits aside, or the next sale's.
+                    const bool ahead = aside_ || (host_ && host_->isBuildingAhead());
+                    return track(makeTab_(
+                        cubit_->state(),
+                        [closeThisTab](const Sale&) {
+                            if (closeThisTab) closeThisTab();
+                        },
+                        ahead));
                 },
                 9, stack_);
             // The shown tab's entry takes the focus, so its shortcuts and typing answer at once.

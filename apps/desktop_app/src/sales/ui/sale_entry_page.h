@@ -26,8 +26,9 @@ class SaleEntryPage : public QWidget {
     Q_OBJECT
 public:
     // Makes a tab over the ready page; `onSaved` runs after each successful save of that tab.
-    using TabFactory =
-        std::function<SaleEntryTabFrame*(const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved)>;
+    // `ahead`: the tab waits hidden for its use, so it may be built in steps on idle turns.
+    using TabFactory = std::function<SaleEntryTabFrame*(const SaleEntryPageState& page,
+                                                        std::function<void(const Sale&)> onSaved, bool ahead)>;
 
     struct Options {
         bool multiTab = false;

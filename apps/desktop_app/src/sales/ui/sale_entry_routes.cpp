@@ -19,6 +19,7 @@
 
 #include <any>
 #include <memory>
+#include <utility>
 
 namespace sales {
 
@@ -51,50 +52,73 @@ struct ParkingKey {
 };
 
 // The open sale of the plain route, kept while the cashier visits other pages: its tabs are parked
-// sales, so nothing typed into them is lost until the application ends (the navigator owns it).
+// sales, so nothing typed into them is lost until the application ends. The page lives in its
+// shell, which the navigator keeps hidden in the stack it shows it in: the page is never moved to
+// another parent, which would style it again with all its children under the style sheet.
 struct ParkedSale {
     QPointer<SaleEntryPage> page;
+    QPointer<QWidget> shell;
     std::optional<ParkingKey> key;
-    int liveShells = 0;
 };
 
-// What the navigator holds for the plain route: the page sits inside it and, when the navigator
-// lets it go, moves back to the parking place unless a fresh page has already replaced it.
+// What the navigator holds for the plain route, the page inside it.
 class SaleEntryShell : public QWidget {
 public:
-    SaleEntryShell(std::shared_ptr<ParkedSale> park, SaleEntryPage* page, QWidget* parking)
-        : park_(std::move(park)),
-          page_(page),
-          parking_(parking) {
+    SaleEntryShell(SaleEntryPage* page, QWidget* place) : QWidget(place), page_(page) {
         setObjectName(QStringLiteral("saleEntryShell"));
-        ++park_->liveShells;
+        hide();  // until the navigator shows it
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         page->setParent(this);
         layout->addWidget(page);
         page->show();
+    }
+    // Handed to the navigator: once shown, the field the cashier was in takes the focus back.
+    void handOut() { focusOnShow_ = true; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (!std::exchange(focusOnShow_, false)) return;
         // After the navigator has shown the shell (and moved the focus to it).
-        QTimer::singleShot(0, page, [page = QPointer<SaleEntryPage>(page)] {
+        QTimer::singleShot(0, page_, [page = page_] {
             if (page && page->isVisible()) page->restoreFocus();
         });
     }
-    ~SaleEntryShell() override {
-        --park_->liveShells;
-        // Already taken by the shell that shows it again.
-        if (!page_ || page_->parentWidget() != this) return;
-        if (park_->liveShells > 0 || !parking_ || park_->page != page_) {
-            // Replaced by a fresh sale (after a save) or by another parked one: this one is done.
-            return;
-        }
-        page_->hide();
-        page_->setParent(parking_);
-    }
 
 private:
-    std::shared_ptr<ParkedSale> park_;
     QPointer<SaleEntryPage> page_;
-    QPointer<QWidget> parking_;
+    bool focusOnShow_ = false;
 };
+
+// The parked page in a shell the navigator keeps, in the stack it shows the sale entry in.
+void shelter(ParkedSale& park, core::Navigator& navigator) {
+    park.shell = new SaleEntryShell(park.page, navigator.placeOf(QStringLiteral("sale_entry")));
+    navigator.keepWhenDropped(park.shell);
+}
+
+// A parked page done with: its shell goes once the navigator no longer shows it.
+void retire(ParkedSale& park, core::Navigator& navigator) {
+    if (park.shell) {
+        navigator.keepWhenDropped(park.shell, false);
+        if (!navigator.holds(park.shell)) park.shell->deleteLater();
+    } else if (park.page) {
+        park.page->deleteLater();
+    }
+    park.page = nullptr;
+    park.shell = nullptr;
+}
+
+// The parked page's shell for a new entry of the navigator.
+QWidget* handOut(ParkedSale& park, core::Navigator& navigator) {
+    if (navigator.holds(park.shell)) {
+        // Still shown by the entry the navigator is letting go of: a shell of its own (the page moves).
+        navigator.keepWhenDropped(park.shell, false);
+        shelter(park, navigator);
+    }
+    static_cast<SaleEntryShell*>(park.shell.data())->handOut();
+    return park.shell;
+}
 
 }  // namespace
 
@@ -129,7 +153,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
 
         SaleEntryPage::TabFactory makeTab =
             [shared, settings, businessId, userId, now, permission, edit, party, parts](
-                const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
+                const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved, bool ahead) {
                 const SaleEntryRouteDeps& dd = *shared;
                 SaleEntryReadParts& r = **parts;
                 const settings::BusinessSettingFlags& f = settings.flags;
@@ -174,6 +198,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                                  .sendSmsFlag = f.sendSms,
                                  .deliveryChallan = f.deliveryChallan,
                                  .dateType = settings.dateType};
+                options.inSteps = ahead;
                 SalePanelHooks hooks;
                 hooks.onSaved = std::move(onSaved);
                 hooks.addCustomer = dd.addCustomer;
@@ -192,8 +217,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
         options.editing = edit.has_value();
         options.replaceAfterSave = [navigator, permission, park] {
             // The saved sale is done: the fresh page replaces it instead of its parking.
-            if (park->page) park->page->deleteLater();
-            park->page = nullptr;
+            if (park->page) retire(*park, *navigator);
             navigator->replace(QStringLiteral("sale_entry"),
                                vouchers::entry::entryPermissionExtras(std::nullopt, permission));
         };
@@ -207,6 +231,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
         if (parkable) {
             park->page = page;
             park->key = key;
+            shelter(*park, *navigator);
         }
         return page;
     };
@@ -222,28 +247,25 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             // A new sale without a given party comes back to the sale left open, if there is one.
             const bool parkable = !args.entry && !args.fromParty;
             // A page built ahead whose lists have not come (or failed) gives way to a fresh one.
-            if (parkable && park->page && park->page->isSetAside() && !park->page->isBuiltAhead()) {
-                park->page->deleteLater();
-                park->page = nullptr;
-            }
+            if (parkable && park->page && park->page->isSetAside() && !park->page->isBuiltAhead())
+                retire(*park, *navigator);
             if (parkable && park->page) {
                 // Parked, or still in the shell the navigator is letting go of.
                 if (park->key == key) {
                     park->page->renewForUse();
-                    return new SaleEntryShell(park, park->page, navigator);
+                    return handOut(*park, *navigator);
                 }
                 // Settings that changed meanwhile (the business's flags arriving by download, a
                 // switch turned in the settings) never cost a half-rung sale: it stays as it was
                 // made, and the new settings come with the next fresh sale.
                 if (park->key && park->key->businessId == key.businessId && park->key->userId == key.userId &&
                     park->key->permission == key.permission && park->page->hasOpenSale())
-                    return new SaleEntryShell(park, park->page, navigator);
-                park->page->deleteLater();
-                park->page = nullptr;
+                    return handOut(*park, *navigator);
+                retire(*park, *navigator);
             }
             SaleEntryPage* page = makePage(navigator, args, key);
             if (!parkable) return page;
-            return new SaleEntryShell(park, page, navigator);
+            return handOut(*park, *navigator);
         });
     if (!shared->pagesAhead) return;
     // The counter's next fresh sale, built hidden in the parking place (the navigator) while the
@@ -258,17 +280,15 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             const ParkingKey key = keyOf(*args);
             if (park->page) {
                 // A page shown, one with lines, or one made for the same: nothing to build.
-                if (park->liveShells > 0 || park->key == key || park->page->hasOpenSale()) return;
-                park->page->deleteLater();
-                park->page = nullptr;
+                if (navigator.holds(park->shell) || park->key == key || park->page->hasOpenSale()) return;
+                retire(*park, navigator);
             }
             SaleEntryPage* page = makePage(&navigator, *args, key);
             page->setAsideUntilUse();
-            page->hide();
-            page->setParent(&navigator);
             // Laid out at the size it will be shown at, the page on screen now's.
             const QWidget* top = navigator.topPage();
-            page->resize(top ? top->size() : navigator.size());
+            park->shell->resize(top ? top->size() : navigator.size());
+            if (QLayout* layout = park->shell->layout()) layout->activate();
         });
 }
 

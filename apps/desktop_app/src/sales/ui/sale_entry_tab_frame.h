@@ -12,8 +12,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QHBoxLayout;
 class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
 
 namespace sales {
 
@@ -22,6 +26,10 @@ class SaleCartTable;
 struct SaleEntryTabOptions {
     SaleLineEditorFlags editor{};
     SalePanelOptions panel{};
+    // Built hidden ahead of its use: the line editor, the cart and the panel come on idle turns of
+    // their own, each polished there, and whatever is left is built at once when the tab is shown
+    // or a part is asked for, so the tab is never seen or typed into half made.
+    bool inSteps = false;
 };
 
 class SaleEntryTabFrame : public QWidget {
@@ -37,11 +45,17 @@ public:
     void focusEntry();
 
     SaleEntryCubit& cubit() const { return *cubit_; }
-    SaleLineEditor* editor() const { return editor_; }
-    SaleCartTable* cartTable() const { return cart_; }
-    SalePanel* panel() const { return panel_; }
+    // Each part asked for is built first if it is still to come.
+    SaleLineEditor* editor() const;
+    SaleCartTable* cartTable() const;
+    SalePanel* panel() const;
+    // Every part made (always, unless built in steps and not yet shown or asked for).
+    bool isBuilt() const { return nextStep_ == kSteps; }
+    // Builds what is left at once.
+    void completeBuild();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // A tap on the tab itself (not on a field) goes back to the focus target.
     void mousePressEvent(QMouseEvent* event) override;
     // The tab's Control keys win over a field's own (copy, select all) inside the tab.
@@ -50,8 +64,22 @@ protected:
 private:
     void follow(const SaleEntryState& state);
     void bindShortcuts();
+    // The parts, in order: the line editor, the cart, the panel (each made, then polished when the
+    // tab is built in steps), then the tab polished and laid out.
+    static constexpr int kSteps = 7;
+    void runStep();
+    void planNextStep();
 
     core::PageState<SaleEntryCubit> cubit_;
+    SaleEntryTabOptions options_;
+    SalePanelHooks hooks_;
+    // The page's state given before the panel was made.
+    std::optional<SaleEntryPageState> pageState_;
+    int nextStep_ = 0;
+    QTimer* stepTimer_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* left_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     SaleLineEditor* editor_ = nullptr;
     SaleCartTable* cart_ = nullptr;
