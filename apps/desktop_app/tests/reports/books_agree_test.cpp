@@ -11,7 +11,8 @@
 #include "reports/data/user_wise_transaction_queries.h"
 
 #include "cash/data/owner_cash.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "cash/ui/cash_summary_pages.h"
 #include "parties/data/payment_models.h"
 #include "parties/data/payment_repository.h"
@@ -83,7 +84,7 @@ protected:
         p.supplierId = QStringLiteral("su-1");
         p.paymentModeId = QStringLiteral("pm-cash");
         stamp(p, kBusiness, date);
-        cash::VoucherTransaction t;
+        books::VoucherTransaction t;
         t.id = id + QStringLiteral("-money");
         t.transactionTypeId = QStringLiteral("tt-purchase");
         t.transactionDate = date;
@@ -94,7 +95,7 @@ protected:
         t.cash = paid;
         t.payable = total - paid;
         stamp(t, kBusiness, date);
-        cash::TransactionDetailLine d;
+        books::TransactionDetailLine d;
         d.id = l.id + QStringLiteral("-stock");
         d.transactionId = t.id;
         d.referenceNo = l.id;
@@ -120,7 +121,7 @@ protected:
         p.paymentModeId = QStringLiteral("pm-cash");
         p.createdBy = kUser;
         p.createdAt = date;
-        const auto type = transactions.requireTransactionType(cash::TransactionType::paymentReceived);
+        const auto type = transactions.requireTransactionType(books::TransactionType::paymentReceived);
         ASSERT_TRUE(type.ok());
         const auto written =
             paymentRepository.insertPayment(p, parties::buildPaymentTransaction(p, type.value(), id + "-money", {}));
@@ -167,7 +168,7 @@ protected:
     cash::CashInHandSummary cashFlow(const uikit::DateRange& period) {
         const reports::PeriodBounds b = reports::periodBounds(period);
         return first<cash::CashInHandSummary>(
-            [&](auto deliver) { return transactions.watchCashFlowSummary(kBusiness, b.start, b.end, deliver); });
+            [&](auto deliver) { return figures.watchCashFlowSummary(kBusiness, b.start, b.end, deliver); });
     }
     stock::StockSummaryTotals fifoStock() {
         return first<stock::StockSummaryTotals>(
@@ -197,7 +198,8 @@ protected:
         return due;
     }
 
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
+    cash::CashFigureRepository figures{*database.client};
     stock::StockRepository stockRepository{*database.client};
     purchases::PurchaseRepository purchaseRepository{*database.client};
     parties::PaymentRepository paymentRepository{*database.client};
@@ -270,7 +272,7 @@ TEST_F(BooksTest, AnOpeningStandsOnItsOwnDateAndTheBanksTilesAddUpToItsBalance) 
     EXPECT_DOUBLE_EQ(cashFlow(today).totalCashIn, 300) << "today's cash in is today's sale, not the opening";
 
     const cash::CashInHandSummary all = first<cash::CashInHandSummary>([&](auto deliver) {
-        return transactions.watchCashSummaryByMode(kBusiness, "bank", std::nullopt, std::nullopt, deliver);
+        return figures.watchCashSummaryByMode(kBusiness, "bank", std::nullopt, std::nullopt, deliver);
     });
     EXPECT_DOUBLE_EQ(all.balance(), 2000 + 300);
     double tiles = 0;
@@ -326,7 +328,7 @@ TEST_F(BooksTest, TheReportsAgreeOnTheTotalsTheyShare) {
 
     // What the parties owe and are owed, today.
     const cash::ReceivablePayable standing = first<cash::ReceivablePayable>(
-        [&](auto deliver) { return transactions.watchReceivablePayable(kBusiness, deliver); });
+        [&](auto deliver) { return figures.watchReceivablePayable(kBusiness, deliver); });
     EXPECT_DOUBLE_EQ(standing.totalReceivable, receivable);
     EXPECT_DOUBLE_EQ(standing.totalPayable, payable);
     const QList<reports::AllPartyReportRow> partiesNow = first<QList<reports::AllPartyReportRow>>([&](auto deliver) {
@@ -340,9 +342,8 @@ TEST_F(BooksTest, TheReportsAgreeOnTheTotalsTheyShare) {
 
     // Cash taken in through the cash pay mode: the dashboard's cash kind and the cash book.
     const reports::PeriodBounds b = reports::periodBounds(march);
-    const cash::CashInHandSummary cashKind = first<cash::CashInHandSummary>([&](auto deliver) {
-        return transactions.watchCashSummaryByMode(kBusiness, "cash", b.start, b.end, deliver);
-    });
+    const cash::CashInHandSummary cashKind = first<cash::CashInHandSummary>(
+        [&](auto deliver) { return figures.watchCashSummaryByMode(kBusiness, "cash", b.start, b.end, deliver); });
     const QList<reports::DayAndCashBookRow> book = first<QList<reports::DayAndCashBookRow>>([&](auto deliver) {
         return reports::watchDayAndCashBookRows(*reports, b.end, false, b.start, kBusiness, deliver, {});
     });

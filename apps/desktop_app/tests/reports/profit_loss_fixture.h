@@ -182,7 +182,7 @@ protected:
         s.paymentModeId = QStringLiteral("pm-cash");
         stamp(s, business, date);
 
-        cash::VoucherTransaction t;
+        books::VoucherTransaction t;
         t.id = id + QStringLiteral("-money");
         t.transactionTypeId = QStringLiteral("tt-sale");
         t.transactionDate = date;
@@ -194,9 +194,9 @@ protected:
         if (total > cash) t.receivable = total - cash;
         t.salesAdditionalCharges = customerCharges;
         stamp(t, business, date);
-        std::vector<cash::TransactionDetailLine> details;
+        std::vector<books::TransactionDetailLine> details;
         for (const sales::SaleLine& l : saved.lines) {
-            cash::TransactionDetailLine d;
+            books::TransactionDetailLine d;
             d.id = l.id + QStringLiteral("-stock");
             d.transactionId = t.id;
             d.referenceNo = l.id;

@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the stock list, the stock-taking grid and the stock adjustment list.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
 #include "purchase_orders/data/purchase_order_repository.h"
@@ -21,7 +21,7 @@ struct StockAdjustmentRouteDeps {
     std::function<catalogue::ProductBrandRepository&()> brands;
     std::function<StockAdjustmentRepository&()> adjustments;
     std::function<StockRepository&()> stock;
-    std::function<cash::TransactionRepository&()> transactions;
+    std::function<books::TransactionRepository&()> transactions;
     std::function<QString()> businessId;
     std::function<QString()> userId;
     // The role's rights on the stock menu.
