@@ -9,7 +9,7 @@
 #include "download_fill.h"
 #include "cash/data/cash_register_repository.h"
 #include "cash/data/cash_summary.h"
-#include "cash/data/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
 #include "uikit/dates.h"
@@ -59,30 +59,30 @@ Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
 int main(int argc, char** argv) {
     bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    cash::TransactionRepository transactions(client);
+    cash::CashFigureRepository figures(client);
     const qint64 to = bench::kFirstDay + qint64(bench::kDays) * bench::kDay + 3650LL * bench::kDay;
     const qint64 from = bench::kFirstDay + qint64(bench::kDays - 30) * bench::kDay;
     int serial = 0;
     double cashInHand = 0, monthCash = 0, monthFlow = 0;
     const Figures inHand = measure(*db, client, serial, [&](std::function<void()> delivered) {
-        return transactions.watchCashInHandSummary(bench::kBenchBusiness, [&cashInHand, delivered](double amount) {
+        return figures.watchCashInHandSummary(bench::kBenchBusiness, [&cashInHand, delivered](double amount) {
             cashInHand = amount;
             delivered();
         });
     });
     const Figures byMode = measure(*db, client, serial, [&](std::function<void()> delivered) {
-        return transactions.watchCashSummaryByMode(bench::kBenchBusiness, "cash", from, to,
-                                                   [&monthCash, delivered](const cash::CashInHandSummary& s) {
-                                                       monthCash = s.balance();
-                                                       delivered();
-                                                   });
+        return figures.watchCashSummaryByMode(bench::kBenchBusiness, "cash", from, to,
+                                              [&monthCash, delivered](const cash::CashInHandSummary& s) {
+                                                  monthCash = s.balance();
+                                                  delivered();
+                                              });
     });
     const Figures flow = measure(*db, client, serial, [&](std::function<void()> delivered) {
-        return transactions.watchCashFlowSummary(bench::kBenchBusiness, from, to,
-                                                 [&monthFlow, delivered](const cash::CashInHandSummary& s) {
-                                                     monthFlow = s.balance();
-                                                     delivered();
-                                                 });
+        return figures.watchCashFlowSummary(bench::kBenchBusiness, from, to,
+                                            [&monthFlow, delivered](const cash::CashInHandSummary& s) {
+                                                monthFlow = s.balance();
+                                                delivered();
+                                            });
     });
 
     cash::CashRegisterRepository registers(client);

@@ -9,7 +9,7 @@
 #include "download_fill.h"
 
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/service_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/api/api_client.h"
@@ -423,7 +423,7 @@ int main(int argc, char** argv) {
 
     // The repositories the routes read, as the areas provide them.
     sales::SaleRepository salesRepo(client);
-    cash::TransactionRepository transactions(client);
+    books::TransactionRepository transactions(client);
     stock::ReuseProductRecordRepository reuseRecords(client);
     catalogue::ServiceRepository services(client);
     catalogue::UnitRepository units(client);
@@ -442,7 +442,7 @@ int main(int argc, char** argv) {
     sales::SaleListRouteDeps listDeps;
     listDeps.sales = [&]() -> sales::SaleRepository& { return salesRepo; };
     listDeps.businesses = [&]() -> accounts::BusinessRepository& { return businesses; };
-    listDeps.transactions = [&]() -> cash::TransactionRepository& { return transactions; };
+    listDeps.transactions = [&]() -> books::TransactionRepository& { return transactions; };
     listDeps.reuseRecords = [&]() -> stock::ReuseProductRecordRepository& { return reuseRecords; };
     listDeps.menus = [&]() -> core::MenuRepository& { return menus; };
     listDeps.businessId = [] { return bench::kBenchBusiness; };

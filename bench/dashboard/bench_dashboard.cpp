@@ -192,12 +192,12 @@ int main(int argc, char** argv) {
     const QStringList productIds = bench::ids(db, "SELECT id FROM products LIMIT 1000");
     const QString customer = db.getAll("SELECT id FROM parties LIMIT 1").rows.at(0).at(0).toString();
 
-    cash::TransactionRepository transactions(client);
+    cash::CashFigureRepository figures(client);
     stock::StockRepository stockRepository(client);
     stock::StockListRepository stockList(client);
     products::ProductRepository productRepository(client);
     messages::ReminderRepository reminders(client);
-    RepositoryDashboardQueries real(transactions, stockRepository, stockList, productRepository, reminders);
+    RepositoryDashboardQueries real(figures, stockRepository, stockList, productRepository, reminders);
     TimedQueries timed(real);
     sales::SaleRepository saleRepository(client);
 
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
             std::optional<QList<cash::SalesPurchaseGraphPoint>> got;
             QElapsedTimer clock;
             clock.start();
-            const auto watch = transactions.watchSalesPurchaseGraph(
+            const auto watch = figures.watchSalesPurchaseGraph(
                 business, period.from, period.to, [&](const QList<cash::SalesPurchaseGraphPoint>& p) { got = p; },
                 TimedQueries::failed(period.name));
             if (!bench::pumpUntil([&] { return got.has_value(); }))

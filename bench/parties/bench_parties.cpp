@@ -13,7 +13,7 @@
 #include "database/engine/query_rows.h"
 #include "parties/data/party_repository.h"
 #include "parties/state/party_list_cubit.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "uikit/windowed_list.h"
 
 #include <QCoreApplication>
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
 
     // The party list screen's own reads, through its state object: the count and totals watched,
     // the shown page of 100 read again after each answer (as the windowed model does).
-    cash::TransactionRepository transactions(client);
+    books::TransactionRepository transactions(client);
     parties::PartyListCubit list(repository, transactions, bench::kBenchBusiness);
     // Waits in the event loop, looking every millisecond, until `reached` holds or 5 s have passed.
     auto waitForState = [](const std::function<bool()>& reached) {

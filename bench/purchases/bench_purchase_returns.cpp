@@ -80,9 +80,9 @@ purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStr
 // The rows saveNewPurchaseReturn writes, in its order.
 bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
     const purchases::PurchaseReturn r = purchases::buildPurchaseReturn(d, std::nullopt);
-    const cash::VoucherTransaction money =
+    const books::VoucherTransaction money =
         purchases::buildPurchaseReturnTransaction(d, r, "tt-purchase_return", std::nullopt);
-    std::vector<cash::TransactionDetailLine> stock;
+    std::vector<books::TransactionDetailLine> stock;
     for (const auto& line : d.lines)
         stock.push_back(purchases::buildPurchaseReturnStockLine(d, line, money.id, std::nullopt));
     return bench::voucherPlainRows(

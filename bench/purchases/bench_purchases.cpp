@@ -58,8 +58,8 @@ purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
 
 struct Built {
     purchases::Purchase purchase;
-    cash::VoucherTransaction money;
-    std::vector<cash::TransactionDetailLine> stock;
+    books::VoucherTransaction money;
+    std::vector<books::TransactionDetailLine> stock;
 };
 
 Built build(const purchases::PurchaseEntryFigures& e) {

@@ -38,8 +38,8 @@ returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
 // The rows saveNewSaleReturn writes, in its order.
 bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
     const returns::SaleReturn r = returns::buildSaleReturn(d, std::nullopt);
-    const cash::VoucherTransaction money = returns::buildSaleReturnTransaction(d, r, "tt-sale_return", std::nullopt);
-    std::vector<cash::TransactionDetailLine> stock;
+    const books::VoucherTransaction money = returns::buildSaleReturnTransaction(d, r, "tt-sale_return", std::nullopt);
+    std::vector<books::TransactionDetailLine> stock;
     for (const auto& line : d.lines)
         stock.push_back(returns::buildSaleReturnDetailLine(d, line, money.id, std::nullopt));
     return bench::voucherPlainRows(

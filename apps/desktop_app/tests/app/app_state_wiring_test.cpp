@@ -8,7 +8,7 @@
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/voucher_openers.h"
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "core/network/connectivity_service.h"
 #include "core/sync/powersync_client.h"
 #include "core/sync/sync_connector.h"
@@ -224,7 +224,7 @@ TEST_F(AppStateWiring, EveryVoucherKindOpensItsDetailsThroughTheOpenerOfItsArea)
     start();
     core::VoucherOpeners& openers = core::voucherOpeners(view->areas().repositories());
     const RouteTable table = routeTable();
-    QStringList kinds = cash::moneyInKinds() + cash::moneyOutKinds();
+    QStringList kinds = books::moneyInKinds() + books::moneyOutKinds();
     kinds.sort();
     QStringList provided = openers.kinds();
     provided.sort();

@@ -5,7 +5,8 @@
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
 #include "cash/data/cash_register_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -113,7 +114,7 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     settings::AdditionalChargeRepository charges(*broken);
     settings::PayModeRepository payModes(*broken);
     settings::SettingDetailsRepository settingRows(*broken, *storage);
-    cash::TransactionRepository transactions(*broken);
+    books::TransactionRepository transactions(*broken);
     core::MenuRepository menus(*broken);
     accounts::PermissionRepository permissions(*broken);
     cash::CashCounterRepository counters(*broken);
@@ -149,9 +150,9 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     stock::DamagedProductRepository damages(*broken);
     const stock::DamagedProduct damage{
         .id = "d-1", .unitId = "un-1", .productId = "p-1", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
-    const cash::VoucherTransaction damageVoucher{
+    const books::VoucherTransaction damageVoucher{
         .id = "v-1", .transactionTypeId = "tt-1", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
-    const cash::TransactionDetailLine damageLine{
+    const books::TransactionDetailLine damageLine{
         .id = "l-1", .transactionId = "v-1", .businessId = "b-1", .stamp = {.createdBy = "u-1"}};
     purchases::PurchaseRepository purchaseRepository(*broken);
     purchases::Purchase purchase;
@@ -242,16 +243,15 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
                  settingRows.updateSettingDetails({"d-1", 1, "n", 1, "manage_stock", false, false, "b-1", "g-1"}));
          }},
         {"TransactionRepository", "getTransactionType",
-         [&] { return failureOf(transactions.getTransactionType(cash::TransactionType::sale)); }},
+         [&] { return failureOf(transactions.getTransactionType(books::TransactionType::sale)); }},
         {"TransactionRepository", "requireTransactionType",
-         [&] { return failureOf(transactions.requireTransactionType(cash::TransactionType::sale)); }},
+         [&] { return failureOf(transactions.requireTransactionType(books::TransactionType::sale)); }},
         {"TransactionRepository", "readTransactionsByReference",
          [&] { return failureOf(transactions.readTransactionsByReference("v-1")); }},
-        {"CashCounterRepository", "insert CashCounter",
-         [&] { return failureOf(counters.insertCashCounter(counter)); }},
-        {"CashCounterRepository", "update CashCounter",
-         [&] { return failureOf(counters.updateCashCounter(counter)); }},
-        {"CashCounterRepository", "delete CashCounter", [&] { return failureOf(counters.deleteCashCounter("c-1", 1)); }},
+        {"CashCounterRepository", "insert CashCounter", [&] { return failureOf(counters.insertCashCounter(counter)); }},
+        {"CashCounterRepository", "update CashCounter", [&] { return failureOf(counters.updateCashCounter(counter)); }},
+        {"CashCounterRepository", "delete CashCounter",
+         [&] { return failureOf(counters.deleteCashCounter("c-1", 1)); }},
         {"CashRegisterRepository", "open CashRegister", [&] { return failureOf(registers.openCashRegister(opened)); }},
         {"CashRegisterRepository", "close CashRegister",
          [&] { return failureOf(registers.closeCashRegister("r-1", opened)); }},
@@ -328,7 +328,8 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"ProductBrandRepository", "read product_brands", [&] { return failureOf(brands.readEntries("b-1")); }},
         {"ProductBrandRepository", "insertProductBrand", [&] { return failureOf(brands.insertProductBrand(brand)); }},
         {"ProductBrandRepository", "update Product Brand", [&] { return failureOf(brands.updateProductBrand(brand)); }},
-        {"ProductBrandRepository", "delete Product Brand", [&] { return failureOf(brands.deleteProductBrand("br-1")); }},
+        {"ProductBrandRepository", "delete Product Brand",
+         [&] { return failureOf(brands.deleteProductBrand("br-1")); }},
         {"ProductBrandRepository", "product_brands delete validation",
          [&] { return failureOf(brands.brandDeleteValidation("br-1")); }},
         {"GenericNameRepository", "insertGenericName",
@@ -464,7 +465,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     settings::PayModeRepository payModes(*broken);
     settings::SettingDetailsRepository settingRows(*broken, *storage);
     core::MenuRepository menus(*broken);
-    cash::TransactionRepository transactions(*broken);
+    books::TransactionRepository transactions(*broken);
+    cash::CashFigureRepository figures(*broken);
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
     cash::CashCounterRepository counters(*broken);
@@ -501,8 +503,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"attributes", [&](auto onError) { return attributes.watchActiveAttributes("b-1", {}, onError); }},
         {"attribute values", [&](auto onError) { return attributeValues.watchAttributeValues("at-1", {}, onError); }},
         {"units", [&](auto onError) { return units.watchUnits("b-1", {}, onError); }},
-        {"units of a conversion",
-         [&](auto onError) { return units.getUnitConversionsOfProduct("un-1", {}, onError); }},
+        {"units of a conversion", [&](auto onError) { return units.getUnitConversionsOfProduct("un-1", {}, onError); }},
         {"unit conversions",
          [&](auto onError) { return unitConversions.watchUnitConversionsWithUnits("un-1", {}, onError); }},
         {"services", [&](auto onError) { return services.watchServices("b-1", {}, onError); }},
@@ -521,13 +522,13 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          }},
         {"warranty cases", [&](auto onError) { return warranties.watchWarrantyList("b-1", {}, onError); }},
         {"damaged products", [&](auto onError) { return damageWatch.watchDamagedProducts("b-1", {}, onError); }},
-        {"one warranty case",
-         [&](auto onError) { return warranties.watchWarrantyDetail("b-1", "wd-1", {}, onError); }},
+        {"one warranty case", [&](auto onError) { return warranties.watchWarrantyDetail("b-1", "wd-1", {}, onError); }},
         {"sales for a warranty case",
          [&](auto onError) { return saleRepository.watchSalesForWarranty("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
         {"sale returns", [&](auto onError) { return saleReturns.watchSaleReturns("b-1", {}, {}, onError); }},
-        {"installments due", [&](auto onError) { return installmentList.watchInstallmentList("b-1", 0, 1, {}, onError); }},
+        {"installments due",
+         [&](auto onError) { return installmentList.watchInstallmentList("b-1", 0, 1, {}, onError); }},
         {"returnable sold lines",
          [&](auto onError) { return saleReturns.watchReturnableSoldLines("sa-1", {}, onError); }},
         {"sales to return",
@@ -551,8 +552,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
              return menus.watchMenuGroups(
                  {"u-1", "b-1"}, std::nullopt, [](const auto&) {}, onError);
          }},
-        {"product activity",
-         [&](auto onError) { return productActivity.watchProductActivity("p-1", {}, onError); }},
+        {"product activity", [&](auto onError) { return productActivity.watchProductActivity("p-1", {}, onError); }},
         {"cash counters", [&](auto onError) { return counters.watchCashCounters("b-1", {}, onError); }},
         {"a user's open register",
          [&](auto onError) { return registers.watchUserOpenRegister("b-1", "u-1", {}, onError); }},
@@ -594,22 +594,19 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
              return users.watchCurrentUser(
                  accounts::CurrentUserMode::empty, [](const auto&) {}, onError);
          }},
-        {"other incomes",
-         [&](auto onError) { return expenseRecords.watchOtherIncomes("b-1", {}, {}, onError); }},
+        {"other incomes", [&](auto onError) { return expenseRecords.watchOtherIncomes("b-1", {}, {}, onError); }},
         {"one expense", [&](auto onError) { return expenseRecords.watchExpenseById("ex-1", {}, onError); }},
         {"sale charges to expense",
          [&](auto onError) { return expenseRecords.saleChargeExpenseBalances("b-1", {}, onError); }},
         {"expense types", [&](auto onError) { return expenseTypes.watchExpenseTypes("b-1", {}, onError); }},
         {"current business id",
          [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
-        {"receivable and payable",
-         [&](auto onError) { return transactions.watchReceivablePayable("b-1", {}, onError); }},
-        {"bank balances", [&](auto onError) { return transactions.watchBankBalanceSummary("b-1", {}, onError); }},
+        {"receivable and payable", [&](auto onError) { return figures.watchReceivablePayable("b-1", {}, onError); }},
+        {"bank balances", [&](auto onError) { return figures.watchBankBalanceSummary("b-1", {}, onError); }},
         {"sales and purchases graph",
-         [&](auto onError) { return transactions.watchSalesPurchaseGraph("b-1", 0, 1, {}, onError); }},
+         [&](auto onError) { return figures.watchSalesPurchaseGraph("b-1", 0, 1, {}, onError); }},
         {"stock total", [&](auto onError) { return stockTotals.watchStockSummaryTotals("b-1", {}, onError); }},
-        {"expiring batches",
-         [&](auto onError) { return stockTotals.watchExpiringBatches("b-1", 7, 0, {}, onError); }},
+        {"expiring batches", [&](auto onError) { return stockTotals.watchExpiringBatches("b-1", 7, 0, {}, onError); }},
         {"best sellers", [&](auto onError) { return productWatch.watchTopSellingProducts("b-1", {}, onError); }},
     };
     for (const Watch& w : watches) {

@@ -5,6 +5,7 @@
 #include "testing/event_loop.h"
 
 using namespace cash;
+using namespace books;
 using namespace cash_book_test;
 using testing_support::waitUntil;
 

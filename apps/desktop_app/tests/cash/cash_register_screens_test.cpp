@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 using namespace cash;
+using namespace books;
 using namespace register_test;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;

@@ -14,6 +14,7 @@
 #include <atomic>
 
 using namespace cash;
+using namespace books;
 using namespace cash_book_test;
 using testing_support::waitUntil;
 
@@ -41,13 +42,14 @@ protected:
             if (m.id == id) return m;
         return {};
     }
+    CashFigureRepository figures{*client};
 };
 
 TEST_F(CashStateTest, CashInHandIsAllTimeUntilTheFilterIsTickedThenThePeriodWithThePreviousDay) {
     cashInAt("oc-1", 100.0, local(2026, 3, 9, 23, 59).addSecs(59).addMSecs(999));  // the last instant before
     cashInAt("oc-2", 40.0, local(2026, 3, 10, 9));
     cashInAt("oc-3", 7.0, local(2026, 3, 11, 9));
-    CashInHandCubit cubit(*repository, kBusiness, "cash", dayOf(2026, 3, 10));
+    CashInHandCubit cubit(figures, kBusiness, "cash", dayOf(2026, 3, 10));
     EXPECT_FALSE(cubit.state().isDateWiseFilter);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.totalOwnerCashIn == 147.0; }));
     EXPECT_EQ(cubit.state().previousDayCash, 0.0);
@@ -70,8 +72,8 @@ TEST_F(CashStateTest, CashInHandIsAllTimeUntilTheFilterIsTickedThenThePeriodWith
 
 TEST_F(CashStateTest, CashInHandOfTheBankSeesTransfersIntoIt) {
     ASSERT_TRUE(transfers->insertFundTransfer(transfer("c1", "pm-cash", "pm-bank", 500.0, 5), std::nullopt));
-    CashInHandCubit bank(*repository, kBusiness, "bank", std::nullopt);
-    CashInHandCubit cash(*repository, kBusiness, "cash", std::nullopt);
+    CashInHandCubit bank(figures, kBusiness, "bank", std::nullopt);
+    CashInHandCubit cash(figures, kBusiness, "cash", std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return bank.state().summary.bankToCash == 500.0; }));
     ASSERT_TRUE(waitUntil([&] { return cash.state().summary.cashToBank == 500.0; }));
     EXPECT_EQ(bank.state().summary.balance(), 500.0);
@@ -89,7 +91,7 @@ TEST_F(CashStateTest, CashFlowTotalsLeaveTransfersOutAndCountADueSaleOnlyAsASale
     sale.receivable = 300.0;
     sale.cash = 0.0;
     write(sale);
-    CashFlowCubit cubit(*repository, kBusiness);
+    CashFlowCubit cubit(figures, kBusiness);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.totalSaleInDue == 300.0; }));
     EXPECT_EQ(cubit.state().totalSales(), 300.0);
     EXPECT_EQ(cubit.state().totalReceive(), 1000.0);

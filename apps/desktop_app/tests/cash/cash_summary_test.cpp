@@ -1,11 +1,12 @@
 #include "cash/data/cash_summary.h"
-#include "cash/data/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 
 #include "ledger_fixture.h"
 #include "testing/event_loop.h"
 #include "testing/row_builders.h"
 
 using namespace cash;
+using namespace books;
 using ledger_test::kBusiness;
 using testing_support::seedRows;
 using testing_support::waitUntil;
@@ -61,6 +62,8 @@ protected:
         const CashSummaryQuery q = cashFlowSql(kBusiness, kind, from, to);
         return cashInHandSummaryFromRows(client->select(q.sql, q.params));
     }
+
+    cash::CashFigureRepository figures{*client};
 };
 
 TEST_F(CashSummaryTest, AnEmptyDatabaseGivesTwentyOneZeros) {
@@ -199,11 +202,13 @@ TEST_F(CashSummaryTest, TheWatchesFollowTransactionsTransfersAndPayModesButNotTy
     std::vector<CashInHandSummary> flow;
     int errors = 0;
     auto onError = [&](const QString&) { ++errors; };
-    auto a = repository->watchCashInHandSummary(kBusiness, [&](double v) { cashInHand.push_back(v); }, onError);
-    auto b = repository->watchCashSummaryByMode(kBusiness, QStringLiteral("bank"), std::nullopt, std::nullopt,
-                                                [&](const CashInHandSummary& s) { bank.push_back(s); }, onError);
-    auto c = repository->watchCashFlowSummary(kBusiness, std::nullopt, std::nullopt,
-                                              [&](const CashInHandSummary& s) { flow.push_back(s); }, onError);
+    auto a = figures.watchCashInHandSummary(
+        kBusiness, [&](double v) { cashInHand.push_back(v); }, onError);
+    auto b = figures.watchCashSummaryByMode(
+        kBusiness, QStringLiteral("bank"), std::nullopt, std::nullopt,
+        [&](const CashInHandSummary& s) { bank.push_back(s); }, onError);
+    auto c = figures.watchCashFlowSummary(
+        kBusiness, std::nullopt, std::nullopt, [&](const CashInHandSummary& s) { flow.push_back(s); }, onError);
     ASSERT_TRUE(waitUntil([&] { return !cashInHand.empty() && !bank.empty() && !flow.empty(); }));
     EXPECT_EQ(cashInHand.back(), 0.0);
 

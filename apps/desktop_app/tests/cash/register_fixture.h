@@ -101,8 +101,8 @@ protected:
                                                                         .customerId = QStringLiteral("walk-in"),
                                                                         .paymentModeId = m.payMode}));
         }
-        cash::VoucherTransaction t = ledger_test::transaction(id, QStringLiteral("tt-") + m.kind, date,
-                                                              m.sale ? QStringLiteral("s-") + id : QString());
+        books::VoucherTransaction t = ledger_test::transaction(id, QStringLiteral("tt-") + m.kind, date,
+                                                               m.sale ? QStringLiteral("s-") + id : QString());
         t.stamp.createdBy = m.user;
         t.businessId = m.business;
         if (!m.payMode.isEmpty()) t.paymentModeId = m.payMode;

@@ -329,7 +329,7 @@ TEST_F(CatalogueRepositoryTest, BrandDetailsListTheBrandsProductsWithACategoryAn
     db.product("p-3", "Lost", {.categoryId = "c-none", .brandId = QString("b-1")});
     db.product("p-4", "Other", {});
     products::ProductRepository productRepository(*db.client);
-    cash::TransactionRepository transactions(*db.client);
+    books::TransactionRepository transactions(*db.client);
     ProductBrand brand;
     brand.id = "b-1";
     brand.name = "Square";

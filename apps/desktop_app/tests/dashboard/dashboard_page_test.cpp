@@ -487,8 +487,9 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
     stock::StockRepository stockRepository(*client);
     stock::StockListRepository stockList(*client);
     products::ProductRepository productRepository(*client);
-    auto queries = std::make_unique<RepositoryDashboardQueries>(*repository, stockRepository, stockList,
-                                                                productRepository, reminderRepository);
+    cash::CashFigureRepository figures(*client);
+    auto queries = std::make_unique<RepositoryDashboardQueries>(figures, stockRepository, stockList, productRepository,
+                                                                reminderRepository);
     auto cubit = std::make_unique<DashboardCubit>(QString(cash_book_test::kBusiness), *queries);
     std::vector<Opened> opened;
     DashboardActions actions;

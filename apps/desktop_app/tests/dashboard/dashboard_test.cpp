@@ -127,12 +127,12 @@ protected:
 
     testing_support::TempAppDatabase database;
     database::engine::DatabaseClient& client = *database.client;
-    cash::TransactionRepository transactions{client};
+    cash::CashFigureRepository figures{client};
     stock::StockRepository stockRepository{client};
     stock::StockListRepository stockList{client};
     products::ProductRepository productRepository{client};
     messages::ReminderRepository reminders{client};
-    RepositoryDashboardQueries real{transactions, stockRepository, stockList, productRepository, reminders};
+    RepositoryDashboardQueries real{figures, stockRepository, stockList, productRepository, reminders};
     CountingQueries queries{real};
 
     std::unique_ptr<DashboardCubit> openDashboard() {
@@ -488,17 +488,18 @@ TEST(DashboardQueries, EachDeclaresExactlyTheTablesItReads) {
     };
     const std::vector<Case> cases{
         {"receivable and payable", cash::receivablePayableSql(kBusiness).sql,
-         cash::TransactionRepository::receivablePayableTables()},
+         cash::CashFigureRepository::receivablePayableTables()},
         {"bank balances", cash::bankBalanceSummarySql(kBusiness).sql,
-         cash::TransactionRepository::bankBalanceSummaryTables()},
-        {"stock total", stock::stockSummaryTotalsSql(kBusiness).sql, stock::StockRepository::stockSummaryTotalsTables()},
+         cash::CashFigureRepository::bankBalanceSummaryTables()},
+        {"stock total", stock::stockSummaryTotalsSql(kBusiness).sql,
+         stock::StockRepository::stockSummaryTotalsTables()},
         {"expiring batches", stock::expiringBatchesSql(kBusiness, 7, kNow).sql,
          stock::StockRepository::expiringBatchesTables()},
         {"best sellers", products::topSellingProductsSql(kBusiness).sql,
          products::ProductRepository::topSellingProductsTables()},
     };
     for (const Case& c : cases) EXPECT_EQ(tablesRead(c.sql), c.declared) << c.query;
-    EXPECT_EQ(cash::TransactionRepository::bankBalanceSummaryTables().size(), 16);
+    EXPECT_EQ(cash::CashFigureRepository::bankBalanceSummaryTables().size(), 16);
 }
 
 // A value already on its way when the page closes is dropped by the listener itself.

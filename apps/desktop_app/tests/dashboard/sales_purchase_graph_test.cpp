@@ -2,7 +2,7 @@
 // label, the sums of sales and purchases by local time. Sales and purchases are saved through
 // their repositories; a return and another business's sale arrive as the server sends them.
 #include "cash/data/sales_purchase_graph.h"
-#include "cash/data/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "database/schema/row_support.h"
 #include "purchases/data/purchase_repository.h"
 #include "sales/data/sale_repository.h"
@@ -57,7 +57,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     database::engine::DatabaseClient& client = *database.client;
-    cash::TransactionRepository transactions{client};
+    cash::CashFigureRepository figures{client};
     sales::SaleRepository saleRepository{client};
     purchases::PurchaseRepository purchaseRepository{client};
 
@@ -69,8 +69,8 @@ protected:
         r.stamp.createdBy = QStringLiteral("u-1");
         r.stamp.createdAt = when;
     }
-    cash::VoucherTransaction money(const QString& typeId, qint64 when, const QString& voucher) {
-        cash::VoucherTransaction t;
+    books::VoucherTransaction money(const QString& typeId, qint64 when, const QString& voucher) {
+        books::VoucherTransaction t;
         t.id = newId();
         t.transactionTypeId = typeId;
         t.transactionDate = when;
@@ -88,7 +88,7 @@ protected:
         s.totalPaid = a.cash;
         s.customerId = QStringLiteral("party-1");
         paidInCash(s, when);
-        cash::VoucherTransaction t = money(QStringLiteral("tt-sale"), when, s.id);
+        books::VoucherTransaction t = money(QStringLiteral("tt-sale"), when, s.id);
         t.customerId = s.customerId;
         t.cash = a.cash;
         t.advanceReceive = a.advance;
@@ -104,7 +104,7 @@ protected:
         p.totalPaid = a.cash;
         p.supplierId = QStringLiteral("party-2");
         paidInCash(p, when);
-        cash::VoucherTransaction t = money(QStringLiteral("tt-purchase"), when, p.id);
+        books::VoucherTransaction t = money(QStringLiteral("tt-purchase"), when, p.id);
         t.supplierId = p.supplierId;
         t.cash = a.cash;
         t.advancePay = a.advance;
@@ -127,7 +127,7 @@ protected:
     // The first answer of the watched query.
     QList<SalesPurchaseGraphPoint> graph(qint64 startMs, qint64 endMs) {
         std::optional<QList<SalesPurchaseGraphPoint>> got;
-        const auto watch = transactions.watchSalesPurchaseGraph(
+        const auto watch = figures.watchSalesPurchaseGraph(
             kBusiness, startMs, endMs, [&](const QList<SalesPurchaseGraphPoint>& points) { got = points; },
             [](const QString& error) { ADD_FAILURE() << error.toStdString(); });
         EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
@@ -250,7 +250,7 @@ TEST_F(SalesPurchaseGraph, EveryMonthOfAYearHasItsName) {
 
 TEST_F(SalesPurchaseGraph, ANewSaleReRunsTheWatchedQuery) {
     std::vector<QList<SalesPurchaseGraphPoint>> answers;
-    const auto watch = transactions.watchSalesPurchaseGraph(
+    const auto watch = figures.watchSalesPurchaseGraph(
         kBusiness, at(2025, 3, 3), endOf(2025, 3, 9),
         [&](const QList<SalesPurchaseGraphPoint>& points) { answers.push_back(points); },
         [](const QString& error) { ADD_FAILURE() << error.toStdString(); });

@@ -85,7 +85,7 @@ protected:
                                             .stamp = {.createdBy = kUser, .createdAt = date},
                                             .attachment = QString()};
     }
-    cash::VoucherTransaction money(const expenses::ExpenseIncomeEntry& e, expenses::EntryKind kind) {
+    books::VoucherTransaction money(const expenses::ExpenseIncomeEntry& e, expenses::EntryKind kind) {
         return expenses::expenseIncomeMoneyRow(std::nullopt,
                                                kind == expenses::EntryKind::expense ? "tt-expense" : "tt-other_income",
                                                e, kind, kBusiness, kUser);

@@ -60,6 +60,7 @@ protected:
     int stores = 0;
     QStringList deleted;
     std::optional<QPromise<core::AttachmentChangeResult>> pendingStore;
+    cash::CashFigureRepository figures{*client};
 };
 
 TEST_F(ExpenseStateTest, ANewExpenseIsCheckedAgainstTheCashBalanceUnlessThePayModeHasAnAccount) {
@@ -181,7 +182,7 @@ TEST_F(ExpenseStateTest, ASecondPressWhileTheSaveRunsIsIgnored) {
 
 TEST_F(ExpenseStateTest, AnIncomeStoresAPickedDayAtMidnightAndAnEditRecreatesALostMoneyRow) {
     income("in-0", 70.0, 1000);
-    OtherIncomeEntryCubit cubit(*expenses, *types, *payModes, *repository, files(), session(), std::nullopt);
+    OtherIncomeEntryCubit cubit(*expenses, *types, *payModes, *repository, figures, files(), session(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().status == OtherIncomeEntryStatus::initial && cubit.state().selectedPayMode &&
                !cubit.state().incomeTypes.empty();
@@ -199,7 +200,7 @@ TEST_F(ExpenseStateTest, AnIncomeStoresAPickedDayAtMidnightAndAnEditRecreatesALo
     const QString id = cubit.entry()->id;
     client->customStatement("DELETE FROM \"transaction\" WHERE reference_no = ?", {id});
     ExpenseIncomeEntry edited = expenses->readOtherIncome(id).value();
-    OtherIncomeEntryCubit edit(*expenses, *types, *payModes, *repository, files(), session(), edited);
+    OtherIncomeEntryCubit edit(*expenses, *types, *payModes, *repository, figures, files(), session(), edited);
     ASSERT_TRUE(waitUntil([&] { return edit.state().status == OtherIncomeEntryStatus::initial && edit.state().selectedPayMode; }));
     EXPECT_EQ(edit.state().amount, 30.0);
     edit.updateIncomeFields({.amount = 35.0});
@@ -215,7 +216,7 @@ TEST_F(ExpenseStateTest, AnIncomeStoresAPickedDayAtMidnightAndAnEditRecreatesALo
 TEST_F(ExpenseStateTest, AnIncomeLeftAtItsOpeningDateIsDatedWhenSaved) {
     income("in-0", 70.0, 1000);
     qint64 clock = ms(local(2026, 3, 4)) + 9 * 3600 * 1000;
-    OtherIncomeEntryCubit cubit(*expenses, *types, *payModes, *repository, files(), session(), std::nullopt,
+    OtherIncomeEntryCubit cubit(*expenses, *types, *payModes, *repository, figures, files(), session(), std::nullopt,
                                 [&clock] { return clock; });
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().status == OtherIncomeEntryStatus::initial && cubit.state().selectedPayMode &&

@@ -113,7 +113,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
     core::MenuRepository menus{*database.client};
     QWidget window;
     PartyDetailsPage* page = nullptr;

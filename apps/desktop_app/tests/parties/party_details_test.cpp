@@ -78,17 +78,17 @@ protected:
         const PartyDetailsState& s = cubit.state();
         return s.status == PartyDetailsStatus::success && s.totalsReady && s.transactionsReady;
     }
-    const cash::VoucherTransaction& row(const PartyDetailsCubit& cubit, const QString& id) {
+    const books::VoucherTransaction& row(const PartyDetailsCubit& cubit, const QString& id) {
         for (const auto& t : cubit.state().transactions)
             if (t.id == id) return t;
         ADD_FAILURE() << "no row " << id.toStdString();
-        static const cash::VoucherTransaction none;
+        static const books::VoucherTransaction none;
         return none;
     }
 
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
     core::MenuRepository menus{*database.client};
     int saleReads = 0;
     uikit::DateRange range;
@@ -193,7 +193,7 @@ TEST_F(PartyDetailsTest, TheBadgeTakesTheFirstRuleThatHolds) {
         {{}, {}, {}, {}, {}, "Unknown", TransactionBadgeTone::neutral},
     };
     for (const Case& c : cases) {
-        cash::VoucherTransaction t;
+        books::VoucherTransaction t;
         t.receivable = c.receivable;
         t.payable = c.payable;
         t.advanceReceive = c.advanceReceive;

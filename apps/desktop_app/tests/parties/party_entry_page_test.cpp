@@ -49,7 +49,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
     QWidget window;
     PartyEntryPage* page = nullptr;
     int closes = 0;

@@ -60,10 +60,10 @@ protected:
         EXPECT_TRUE(party.ok());
         return party.ok() ? party.value() : Party{};
     }
-    std::vector<cash::VoucherTransaction> openingRows(const QString& partyId) {
+    std::vector<books::VoucherTransaction> openingRows(const QString& partyId) {
         const auto rows = transactions.readTransactionsByReference(partyId);
         EXPECT_TRUE(rows.ok());
-        return rows.ok() ? rows.value() : std::vector<cash::VoucherTransaction>{};
+        return rows.ok() ? rows.value() : std::vector<books::VoucherTransaction>{};
     }
     // A customer saved with an opening due of 1,500.
     Party customerWithDue() {
@@ -76,7 +76,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
     PartyEntryFiles files;
 };
 

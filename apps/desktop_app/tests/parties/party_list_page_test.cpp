@@ -96,7 +96,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
     QWidget window;
     PartyListPage* page = nullptr;
     QStringList opened;

@@ -88,7 +88,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
 };
 
 TEST_F(PartyListTest, FiltersAndSearchPickTheirPartiesWhileTheTotalsStayTheSame) {

@@ -57,10 +57,10 @@ protected:
             return repository.watchPartiesWithBalance(kBusiness, receivables, onData, onError);
         });
     }
-    cash::TransactionTypeModel openingType(PartyType type) {
+    books::TransactionTypeModel openingType(PartyType type) {
         const auto found = repository.openingTransactionType(type);
         EXPECT_TRUE(found.ok()) << found.failureText().toStdString();
-        return found.ok() ? found.value() : cash::TransactionTypeModel{};
+        return found.ok() ? found.value() : books::TransactionTypeModel{};
     }
 
     testing_support::TempAppDatabase database;
@@ -128,7 +128,7 @@ TEST_F(PartyRepositoryTest, TheOpeningBalanceTakesOneAmountByKindAndIsDatedAtIts
         const PartyOpeningChange change =
             buildPartyOpeningTransaction(p, std::nullopt, openingType(c.type), kUser, QStringLiteral("t%1").arg(i));
         ASSERT_TRUE(change.insert.has_value());
-        const cash::VoucherTransaction& t = *change.insert;
+        const books::VoucherTransaction& t = *change.insert;
         const double amounts[] = {*t.receivable, *t.advanceReceive, *t.payable, *t.advancePay};
         for (size_t f = 0; f < 4; ++f) EXPECT_EQ(amounts[f], f == i ? 1500 : 0) << fields[f] << " case " << i;
         EXPECT_EQ(t.totalAmount, 1500);
@@ -185,7 +185,7 @@ TEST_F(PartyRepositoryTest, AnEditFollowsTheKindAndABalanceOfZeroDeletesTheRow) 
 TEST_F(PartyRepositoryTest, ARefusedRowWritesNothingAndAMissingOpeningTypeRefuses) {
     Party p = party("p1", "Karim");
     p.openingBalance = 100;
-    cash::VoucherTransaction broken =
+    books::VoucherTransaction broken =
         *buildPartyOpeningTransaction(p, std::nullopt, openingType(PartyType::customer), kUser, "t1").insert;
     broken.businessId.clear();
     const auto result = repository.insertParty(p, broken);

@@ -1,7 +1,7 @@
 #pragma once
 // A small payment ledger on a temporary database: two parties with server balances, a cash and a
 // bank pay mode, the two payment transaction types and a sale with a plan of three installments.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "database/generated/rows.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
@@ -118,9 +118,9 @@ struct PaymentLedger {
         p.createdAt = date;
         return p;
     }
-    cash::TransactionTypeModel typeOf(parties::PaymentType type) {
+    books::TransactionTypeModel typeOf(parties::PaymentType type) {
         const auto found = transactions.requireTransactionType(parties::paymentTransactionKind(type));
-        return found.ok() ? found.value() : cash::TransactionTypeModel{};
+        return found.ok() ? found.value() : books::TransactionTypeModel{};
     }
     // Stores the payment with its money row as the entry does.
     void store(const parties::PartyPayment& p, std::optional<double> discount = std::nullopt) {
@@ -144,7 +144,7 @@ struct PaymentLedger {
         for (const auto& p : list) ids << p.id;
         return ids;
     }
-    std::vector<cash::VoucherTransaction> moneyOf(const QString& paymentId) {
+    std::vector<books::VoucherTransaction> moneyOf(const QString& paymentId) {
         return transactions.readTransactionsByReference(paymentId).valueOr({});
     }
     bool collected(const QString& installmentId) {
@@ -157,7 +157,7 @@ struct PaymentLedger {
     parties::PaymentRepository payments{*database.client};
     parties::InstallmentRepository installments{*database.client};
     parties::PartyRepository parties{*database.client};
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
 };
 
 }  // namespace payment_test

@@ -62,9 +62,9 @@ TEST_F(PaymentRepositoryTest, APaymentIsStoredWithItsMoneyRowAndReadBackJoined) 
 TEST_F(PaymentRepositoryTest, APaymentWithoutPartyOrPayModeIsRefusedAndWritesNothing) {
     for (const auto& [party, payMode] : {std::pair<QString, QString>{"", "pm-cash"}, {"cu-1", ""}}) {
         const PartyPayment p = PaymentLedger::payment("bad", PaymentType::received, 1, 50, party, payMode);
-        cash::VoucherTransaction money = buildPaymentTransaction(
-            PaymentLedger::payment("bad", PaymentType::received, 1, 50), ledger.typeOf(PaymentType::received),
-            "tx-bad", std::nullopt);
+        books::VoucherTransaction money =
+            buildPaymentTransaction(PaymentLedger::payment("bad", PaymentType::received, 1, 50),
+                                    ledger.typeOf(PaymentType::received), "tx-bad", std::nullopt);
         for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
             uikit::setCurrentLanguage(language);
             EXPECT_EQ(ledger.payments.insertPayment(p, money).failureText(), uikit::tr2(texts::createPaymentFailed));

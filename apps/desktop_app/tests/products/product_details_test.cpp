@@ -72,15 +72,15 @@ protected:
         return std::make_unique<ProductDetailsCubit>(ProductDetailsRepositories{*db.products, stock, activity, menus},
                                                      std::move(readers), core::MenuViewer{kUser, kBusiness}, productId);
     }
-    static QStringList ids(const std::vector<cash::VoucherTransaction>& activity) {
+    static QStringList ids(const std::vector<books::VoucherTransaction>& activity) {
         QStringList out;
         for (const auto& t : activity) out << t.id;
         return out;
     }
-    const cash::VoucherTransaction& row(const ProductDetailsState& s, const QString& id) {
+    const books::VoucherTransaction& row(const ProductDetailsState& s, const QString& id) {
         for (const auto& t : s.activity)
             if (t.id == id) return t;
-        static const cash::VoucherTransaction none;
+        static const books::VoucherTransaction none;
         ADD_FAILURE() << "no row " << id.toStdString();
         return none;
     }

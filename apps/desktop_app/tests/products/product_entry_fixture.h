@@ -80,7 +80,8 @@ public:
         std::make_unique<catalogue::ProductBrandRepository>(*client);
     std::unique_ptr<catalogue::GenericNameRepository> genericNames =
         std::make_unique<catalogue::GenericNameRepository>(*client);
-    std::unique_ptr<cash::TransactionRepository> transactions = std::make_unique<cash::TransactionRepository>(*client);
+    std::unique_ptr<books::TransactionRepository> transactions =
+        std::make_unique<books::TransactionRepository>(*client);
     std::unique_ptr<catalogue::UnitConversionRepository> conversions =
         std::make_unique<catalogue::UnitConversionRepository>(*client);
     std::unique_ptr<parties::PartyRepository> parties = std::make_unique<parties::PartyRepository>(*client);

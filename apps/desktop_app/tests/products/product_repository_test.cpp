@@ -94,27 +94,27 @@ protected:
                              .productId = productId,
                              .purchaseId = purchaseId};
     }
-    static cash::VoucherTransaction voucher(const QString& id, const QString& productId, double total) {
-        return cash::VoucherTransaction{.id = id,
-                                        .transactionTypeId = "tt-product_opening_entry",
-                                        .transactionDate = 5,
-                                        .referenceNo = productId,
-                                        .totalAmount = total,
-                                        .capital = total,
-                                        .businessId = kBusiness,
-                                        .stamp = {.createdBy = kUser, .createdAt = 5}};
+    static books::VoucherTransaction voucher(const QString& id, const QString& productId, double total) {
+        return books::VoucherTransaction{.id = id,
+                                         .transactionTypeId = "tt-product_opening_entry",
+                                         .transactionDate = 5,
+                                         .referenceNo = productId,
+                                         .totalAmount = total,
+                                         .capital = total,
+                                         .businessId = kBusiness,
+                                         .stamp = {.createdBy = kUser, .createdAt = 5}};
     }
-    static cash::TransactionDetailLine line(const QString& id, const QString& voucherId, const OpeningBatch& b) {
-        return cash::TransactionDetailLine{.id = id,
-                                           .transactionId = voucherId,
-                                           .referenceNo = b.id,
-                                           .productId = b.productId,
-                                           .batchNo = b.batchNo.value_or(QString()),
-                                           .totalAmount = *b.quantity * 10,
-                                           .quantity = *b.quantity,
-                                           .unitPrice = 10,
-                                           .businessId = kBusiness,
-                                           .stamp = {.createdBy = kUser, .createdAt = 5}};
+    static books::TransactionDetailLine line(const QString& id, const QString& voucherId, const OpeningBatch& b) {
+        return books::TransactionDetailLine{.id = id,
+                                            .transactionId = voucherId,
+                                            .referenceNo = b.id,
+                                            .productId = b.productId,
+                                            .batchNo = b.batchNo.value_or(QString()),
+                                            .totalAmount = *b.quantity * 10,
+                                            .quantity = *b.quantity,
+                                            .unitPrice = 10,
+                                            .businessId = kBusiness,
+                                            .stamp = {.createdBy = kUser, .createdAt = 5}};
     }
 
     qint64 count(const QString& sql, const QVariantList& params = {}) {
@@ -191,7 +191,7 @@ TEST_F(ProductRepositoryTest, TheOpeningStockIsWrittenAsRowsAndVoucherLinesInOne
     const Product p = product("p1", 100);
     const QList<OpeningBatch> batches{batch("o1", "p1", QString("A"), 4), batch("o2", "p1", QString("B"), 6),
                                       batch("o3", "p1", std::nullopt, 2)};
-    std::vector<cash::TransactionDetailLine> lines;
+    std::vector<books::TransactionDetailLine> lines;
     for (qsizetype i = 0; i < batches.size(); ++i)
         lines.push_back(line(QStringLiteral("l%1").arg(i), "v1", batches[i]));
     ASSERT_TRUE(
@@ -207,7 +207,7 @@ TEST_F(ProductRepositoryTest, TheOpeningStockIsWrittenAsRowsAndVoucherLinesInOne
     // Stock management off: the opening rows, their lines and the voucher go.
     uikit::KeyDiff<OpeningBatch> removeAll;
     for (const OpeningBatch& b : batches) removeAll.removedKeys << b.id;
-    cash::TransactionDetailLineDiff lineDiff;
+    books::TransactionDetailLineDiff lineDiff;
     for (const auto& l : lines) lineDiff.removedDetailIds << l.id;
     Product off = productCopyWith(p, {.isManageStock = false, .updatedAt = 7});
     ASSERT_TRUE(repository
@@ -293,7 +293,7 @@ TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndT
     // The road: stock management off removes the opening voucher, then the delete goes through.
     uikit::KeyDiff<OpeningBatch> removeBatch;
     removeBatch.removedKeys << "o1";
-    cash::TransactionDetailLineDiff removeLine;
+    books::TransactionDetailLineDiff removeLine;
     removeLine.removedDetailIds << "l1";
     ASSERT_TRUE(repository
                     ->updateProduct({.product = productCopyWith(p, {.isManageStock = false}),

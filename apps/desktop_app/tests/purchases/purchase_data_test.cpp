@@ -104,7 +104,8 @@ TEST(PurchaseBuilders, TheHeaderMoneyRowAndStockRowsCarryTheFigures) {
     EXPECT_EQ(edited.stamp.updatedAt, 3'000);
     EXPECT_EQ(edited.stamp.updatedBy, "user-2");
 
-    const cash::VoucherTransaction t = buildPurchaseVoucherTransaction(p, entry, "tt-purchase", std::nullopt, kContext);
+    const books::VoucherTransaction t =
+        buildPurchaseVoucherTransaction(p, entry, "tt-purchase", std::nullopt, kContext);
     EXPECT_EQ(t.referenceNo, p.id);
     EXPECT_EQ(t.totalAmount, 105);
     EXPECT_EQ(t.payable, 5);
@@ -114,10 +115,10 @@ TEST(PurchaseBuilders, TheHeaderMoneyRowAndStockRowsCarryTheFigures) {
     EXPECT_EQ(t.supplierId, "su-1");
     EXPECT_EQ(t.transactionDate, 1'000);
     EXPECT_EQ(t.note, QString(""));
-    const cash::VoucherTransaction again = buildPurchaseVoucherTransaction(edited, entry, "tt-purchase", t, kContext);
+    const books::VoucherTransaction again = buildPurchaseVoucherTransaction(edited, entry, "tt-purchase", t, kContext);
     EXPECT_EQ(again.id, t.id) << "an update keeps its money row";
 
-    const cash::TransactionDetailLine row = buildPurchaseStockRow(entry.lines[0], t.id, std::nullopt, kContext);
+    const books::TransactionDetailLine row = buildPurchaseStockRow(entry.lines[0], t.id, std::nullopt, kContext);
     EXPECT_EQ(row.quantity, 2);
     EXPECT_EQ(row.unitPrice, 60);
     EXPECT_EQ(row.totalAmount, 100);
@@ -126,12 +127,12 @@ TEST(PurchaseBuilders, TheHeaderMoneyRowAndStockRowsCarryTheFigures) {
     EXPECT_EQ(row.discount, 20);
     EXPECT_FALSE(row.vat.has_value());
 
-    cash::TransactionDetailLine storedRow = row;
+    books::TransactionDetailLine storedRow = row;
     storedRow.batchNo = "OLD";
     storedRow.discount = 3;
     PurchaseLine plain = entry.lines[0];
     plain.discount.reset();
-    const cash::TransactionDetailLine replaced = buildPurchaseStockRow(plain, "other", storedRow, kContext);
+    const books::TransactionDetailLine replaced = buildPurchaseStockRow(plain, "other", storedRow, kContext);
     EXPECT_EQ(replaced.id, row.id);
     EXPECT_EQ(replaced.transactionId, t.id) << "a replaced row keeps its transaction";
     EXPECT_EQ(replaced.batchNo, "OLD");
@@ -211,9 +212,9 @@ TEST(PurchaseRepositoryWrites, AnUpdateRewritesTheSerialsAndDiffsTheRest) {
     entry.charges.push_back(c2);
     const Purchase updated = buildPurchaseFromEntry(entry, stored, kContext);
 
-    const auto transactions = cash::TransactionRepository(*db.database.client).readTransactionsByReference("pu-1");
+    const auto transactions = books::TransactionRepository(*db.database.client).readTransactionsByReference("pu-1");
     ASSERT_TRUE(transactions.ok() && transactions.value().size() == 1);
-    const cash::VoucherTransaction storedMoney = transactions.value().front();
+    const books::VoucherTransaction storedMoney = transactions.value().front();
     const auto lineDiff = purchaseLineDiff(entry.lines, stored);
     const auto t = buildPurchaseVoucherTransaction(updated, entry, "tt-purchase", storedMoney, kContext);
     const auto rows = purchaseStockRowDiff(storedMoney.details, lineDiff, t.id, kContext);

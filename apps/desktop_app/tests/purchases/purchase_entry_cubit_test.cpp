@@ -533,7 +533,7 @@ TEST(PurchaseEntryFeeds, TheRepositoriesFeedTheEntryOfTheBusiness) {
     ASSERT_TRUE(db.save(foreign, {line("lx", "pr-2", 1, 1)}).ok());
 
     const auto feeds = repositoryPurchaseEntryFeeds(*db.database.client, kShop);
-    cash::TransactionRepository transactions(*db.database.client);
+    books::TransactionRepository transactions(*db.database.client);
     PurchaseEntrySetup setup;
     setup.businessId = kShop;
     setup.userId = kClerk;

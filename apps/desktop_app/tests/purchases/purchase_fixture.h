@@ -128,9 +128,9 @@ public:
         purchases::PurchaseEntryFigures entry;
         entry.lines = lines;
         entry.charges = charges;
-        const cash::VoucherTransaction t =
+        const books::VoucherTransaction t =
             purchases::buildPurchaseVoucherTransaction(p, entry, "tt-purchase", std::nullopt, context);
-        std::vector<cash::TransactionDetailLine> rows;
+        std::vector<books::TransactionDetailLine> rows;
         for (const auto& l : lines) rows.push_back(purchases::buildPurchaseStockRow(l, t.id, std::nullopt, context));
         return repository.insertPurchase(charges, p, lines, t, rows);
     }

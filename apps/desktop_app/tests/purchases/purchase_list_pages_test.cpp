@@ -27,7 +27,7 @@ namespace {
 
 struct PurchaseListWorld {
     PurchaseDatabase db;
-    cash::TransactionRepository transactions{*db.database.client};
+    books::TransactionRepository transactions{*db.database.client};
 };
 
 class PurchaseListPageTest : public ListPageTest<PurchaseListWorld> {

@@ -59,7 +59,7 @@ protected:
     }
 
     PurchaseDatabase db;
-    cash::TransactionRepository transactions{*db.database.client};
+    books::TransactionRepository transactions{*db.database.client};
 };
 
 }  // namespace
@@ -193,7 +193,7 @@ TEST_F(PurchaseListTest, ADeleteThatCannotCheckTheReturnsOrFailsMidwayLeavesEver
     ASSERT_TRUE(money.ok());
     QStringList txIds;
     for (const auto& t : money.value()) txIds << t.id;
-    const QStringList detailIds = cash::transactionDetailIds(money.value());
+    const QStringList detailIds = books::transactionDetailIds(money.value());
     const int before = db.purchaseRowCount();
 
     // The last step of the batch fails: the earlier deletes are rolled back.

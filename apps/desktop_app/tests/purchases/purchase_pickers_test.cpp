@@ -146,7 +146,7 @@ protected:
     }
 
     PurchaseDatabase db;
-    cash::TransactionRepository transactions{*db.database.client};
+    books::TransactionRepository transactions{*db.database.client};
     std::unique_ptr<PurchaseEntryFeeds> feeds = repositoryPurchaseEntryFeeds(*db.database.client, kShop);
     QWidget window;
     PurchaseEntryPage* page = nullptr;

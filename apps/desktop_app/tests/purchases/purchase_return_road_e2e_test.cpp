@@ -91,7 +91,7 @@ protected:
         purchases::PurchaseEntryFigures entry;
         entry.billNo = p.billNo;
         entry.lines = {l};
-        const cash::VoucherTransaction t =
+        const books::VoucherTransaction t =
             purchases::buildPurchaseVoucherTransaction(p, entry, typeId, std::nullopt, context);
         const auto saved = purchases::PurchaseRepository(local()).insertPurchase(
             {}, p, {l}, t, {purchases::buildPurchaseStockRow(l, t.id, std::nullopt, context)});

@@ -295,7 +295,7 @@ protected:
     }
 
     PurchaseDatabase db;
-    cash::TransactionRepository transactions{*db.database.client};
+    books::TransactionRepository transactions{*db.database.client};
     FakeFeeds feeds;
     FakeSms sms;
     bool online = true;

@@ -11,7 +11,8 @@
 #include "reports/data/user_wise_transaction_queries.h"
 
 #include "cash/data/owner_cash.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "cash/ui/cash_summary_pages.h"
 #include "parties/data/payment_models.h"
 #include "parties/data/payment_repository.h"
@@ -83,12 +84,12 @@ protected:
         p.supplierId = QStringLiteral("su-1");
         p.paymentModeId = QStringLiteral("pm-cash");
         stamp(p, kBusiness, date);
-        cash::VoucherTransaction t = moneyOf(id, QStringLiteral("tt-purchase"), p.paymentModeId, kBusiness, date);
+        books::VoucherTransaction t = moneyOf(id, QStringLiteral("tt-purchase"), p.paymentModeId, kBusiness, date);
         t.supplierId = p.supplierId;
         t.totalAmount = total;
         t.cash = paid;
         t.payable = total - paid;
-        cash::TransactionDetailLine d = stockRowOf(t, l.id, quantity, price, total);
+        books::TransactionDetailLine d = stockRowOf(t, l.id, quantity, price, total);
         d.productId = productId;
         d.discount = lineDiscount;
         const auto written = purchaseRepository.insertPurchase({}, p, {l}, t, {d});
@@ -107,7 +108,7 @@ protected:
         p.paymentModeId = QStringLiteral("pm-cash");
         p.createdBy = kUser;
         p.createdAt = date;
-        const auto type = transactions.requireTransactionType(cash::TransactionType::paymentReceived);
+        const auto type = transactions.requireTransactionType(books::TransactionType::paymentReceived);
         ASSERT_TRUE(type.ok());
         const auto written =
             paymentRepository.insertPayment(p, parties::buildPaymentTransaction(p, type.value(), id + "-money", {}));
@@ -154,7 +155,7 @@ protected:
     cash::CashInHandSummary cashFlow(const uikit::DateRange& period) {
         const reports::PeriodBounds b = reports::periodBounds(period);
         return first<cash::CashInHandSummary>(
-            [&](auto deliver) { return transactions.watchCashFlowSummary(kBusiness, b.start, b.end, deliver); });
+            [&](auto deliver) { return figures.watchCashFlowSummary(kBusiness, b.start, b.end, deliver); });
     }
     stock::StockSummaryTotals fifoStock() {
         return first<stock::StockSummaryTotals>(
@@ -184,7 +185,8 @@ protected:
         return due;
     }
 
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
+    cash::CashFigureRepository figures{*database.client};
     stock::StockRepository stockRepository{*database.client};
     purchases::PurchaseRepository purchaseRepository{*database.client};
     parties::PaymentRepository paymentRepository{*database.client};
@@ -257,7 +259,7 @@ TEST_F(BooksTest, AnOpeningStandsOnItsOwnDateAndTheBanksTilesAddUpToItsBalance) 
     EXPECT_DOUBLE_EQ(cashFlow(today).totalCashIn, 300) << "today's cash in is today's sale, not the opening";
 
     const cash::CashInHandSummary all = first<cash::CashInHandSummary>([&](auto deliver) {
-        return transactions.watchCashSummaryByMode(kBusiness, "bank", std::nullopt, std::nullopt, deliver);
+        return figures.watchCashSummaryByMode(kBusiness, "bank", std::nullopt, std::nullopt, deliver);
     });
     EXPECT_DOUBLE_EQ(all.balance(), 2000 + 300);
     double tiles = 0;
@@ -313,7 +315,7 @@ TEST_F(BooksTest, TheReportsAgreeOnTheTotalsTheyShare) {
 
     // What the parties owe and are owed, today.
     const cash::ReceivablePayable standing = first<cash::ReceivablePayable>(
-        [&](auto deliver) { return transactions.watchReceivablePayable(kBusiness, deliver); });
+        [&](auto deliver) { return figures.watchReceivablePayable(kBusiness, deliver); });
     EXPECT_DOUBLE_EQ(standing.totalReceivable, receivable);
     EXPECT_DOUBLE_EQ(standing.totalPayable, payable);
     const QList<reports::AllPartyReportRow> partiesNow = first<QList<reports::AllPartyReportRow>>([&](auto deliver) {
@@ -327,9 +329,8 @@ TEST_F(BooksTest, TheReportsAgreeOnTheTotalsTheyShare) {
 
     // Cash taken in through the cash pay mode: the dashboard's cash kind and the cash book.
     const reports::PeriodBounds b = reports::periodBounds(march);
-    const cash::CashInHandSummary cashKind = first<cash::CashInHandSummary>([&](auto deliver) {
-        return transactions.watchCashSummaryByMode(kBusiness, "cash", b.start, b.end, deliver);
-    });
+    const cash::CashInHandSummary cashKind = first<cash::CashInHandSummary>(
+        [&](auto deliver) { return figures.watchCashSummaryByMode(kBusiness, "cash", b.start, b.end, deliver); });
     const QList<reports::DayAndCashBookRow> book = first<QList<reports::DayAndCashBookRow>>([&](auto deliver) {
         return reports::watchDayAndCashBookRows(*reports, b.end, false, b.start, kBusiness, deliver, {});
     });

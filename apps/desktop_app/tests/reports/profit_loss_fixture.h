@@ -133,9 +133,9 @@ protected:
 
     // The money row of voucher `id`, of type `typeId` and the voucher's pay mode, as the entry
     // writes it beside the voucher.
-    static cash::VoucherTransaction moneyOf(const QString& id, const QString& typeId, const QString& payModeId,
+    static books::VoucherTransaction moneyOf(const QString& id, const QString& typeId, const QString& payModeId,
                                             const QString& business, qint64 date) {
-        cash::VoucherTransaction t;
+        books::VoucherTransaction t;
         t.id = id + QStringLiteral("-money");
         t.transactionTypeId = typeId;
         t.transactionDate = date;
@@ -146,9 +146,9 @@ protected:
     }
     // The stock row of voucher line `lineId` under the money row `t`: its quantity at `price`,
     // `total` after the line's discount.
-    static cash::TransactionDetailLine stockRowOf(const cash::VoucherTransaction& t, const QString& lineId,
+    static books::TransactionDetailLine stockRowOf(const books::VoucherTransaction& t, const QString& lineId,
                                                   double quantity, double price, double total) {
-        cash::TransactionDetailLine d;
+        books::TransactionDetailLine d;
         d.id = lineId + QStringLiteral("-stock");
         d.transactionId = t.id;
         d.referenceNo = lineId;
@@ -210,15 +210,15 @@ protected:
         s.paymentModeId = QStringLiteral("pm-cash");
         stamp(s, business, date);
 
-        cash::VoucherTransaction t = moneyOf(id, QStringLiteral("tt-sale"), s.paymentModeId, business, date);
+        books::VoucherTransaction t = moneyOf(id, QStringLiteral("tt-sale"), s.paymentModeId, business, date);
         t.customerId = s.customerId;
         t.totalAmount = total;
         t.cash = cash;
         if (total > cash) t.receivable = total - cash;
         t.salesAdditionalCharges = customerCharges;
-        std::vector<cash::TransactionDetailLine> details;
+        std::vector<books::TransactionDetailLine> details;
         for (const sales::SaleLine& l : saved.lines) {
-            cash::TransactionDetailLine d =
+            books::TransactionDetailLine d =
                 stockRowOf(t, l.id, l.quantity, l.price, l.quantity * l.price - l.discount.value_or(0));
             d.productId = l.productId;
             d.serviceId = l.serviceId;

@@ -4,7 +4,7 @@
 // device writes them (waiting in the upload queue), and the server's stock summary.
 #include "reports/data/stock_report_queries.h"
 
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "report_fixture.h"
 #include "testing/master_rows.h"
 #include "testing/row_builders.h"
@@ -79,11 +79,11 @@ protected:
     void localMove(const QString& voucher, const QString& key, const QString& productId, double quantity,
                    qint64 date) {
         testing_support::seedRows(*database.client,
-                                  cash::toTransactionData({.id = voucher,
-                                                           .transactionTypeId = typeId(key),
-                                                           .transactionDate = date,
-                                                           .businessId = kBusiness,
-                                                           .stamp = {.createdBy = "u-1", .createdAt = date}}),
+                                  books::toTransactionData({.id = voucher,
+                                                            .transactionTypeId = typeId(key),
+                                                            .transactionDate = date,
+                                                            .businessId = kBusiness,
+                                                            .stamp = {.createdBy = "u-1", .createdAt = date}}),
                                   database::TransactionDetailsTableData({.id = voucher + QStringLiteral("-l"),
                                                                          .createdBy = "u-1",
                                                                          .createdAt = date,

@@ -72,7 +72,7 @@ TEST(SaleReturnBuilders, TheMoneyRowSplitsTheRefundIntoPayableAdvanceAndCash) {
         const SaleReturnDraft d = draft({QuickSaleReturnLine(quickLine("ql-1", 2, 50))}, {}, c.paid);
         const SaleReturn saving = buildSaleReturn(d, std::nullopt);
         ASSERT_DOUBLE_EQ(saving.totalAmount, 100);
-        const cash::VoucherTransaction t = buildSaleReturnTransaction(d, saving, "tt-sale_return", std::nullopt);
+        const books::VoucherTransaction t = buildSaleReturnTransaction(d, saving, "tt-sale_return", std::nullopt);
         EXPECT_EQ(t.payable, c.payable) << "paid " << c.paid;
         EXPECT_EQ(t.advancePay, c.advance) << "paid " << c.paid;
         EXPECT_EQ(t.cash, c.paid) << "paid " << c.paid;
@@ -104,12 +104,12 @@ TEST(SaleReturnBuilders, StockRowsAreInTheProductsOwnUnitWithTheSoldBatch) {
     }
     // A stored row keeps its id and transaction; a quick line has no batch.
     const QuickSaleReturnLine q = quickLine("ql-1", 1, 10);
-    cash::TransactionDetailLine stored{.id = "td-9",
-                                       .transactionId = "tx-9",
-                                       .referenceNo = "ql-1",
-                                       .batchNo = QString(),
-                                       .businessId = kBusiness,
-                                       .stamp = {.createdBy = kUser}};
+    books::TransactionDetailLine stored{.id = "td-9",
+                                        .transactionId = "tx-9",
+                                        .referenceNo = "ql-1",
+                                        .batchNo = QString(),
+                                        .businessId = kBusiness,
+                                        .stamp = {.createdBy = kUser}};
     const auto rebuilt = buildSaleReturnDetailLine(draft({q}), q, "tx-1", stored);
     EXPECT_EQ(rebuilt.id, "td-9");
     EXPECT_EQ(rebuilt.transactionId, "tx-9");
@@ -267,11 +267,11 @@ TEST_F(SaleReturnRepositoryTest, ReadsFoldTheJoinIntoOneReturnAndFilterByKind) {
 
 TEST_F(SaleReturnRepositoryTest, ADeleteRemovesEveryRowOrNothing) {
     const SaleReturn stored = readBack(saveFirst().id);
-    const auto money = cash::TransactionRepository(*db.database.client).readTransactionsByReference(stored.id);
+    const auto money = books::TransactionRepository(*db.database.client).readTransactionsByReference(stored.id);
     ASSERT_TRUE(money.ok());
     QStringList txIds;
     for (const auto& t : money.value()) txIds << t.id;
-    const QStringList detailIds = cash::transactionDetailIds(money.value());
+    const QStringList detailIds = books::transactionDetailIds(money.value());
 
     // The last step of the batch fails: everything before it is rolled back.
     db.database.sql("CREATE TRIGGER refuse_serial_delete BEFORE DELETE ON sale_return_product_serial "

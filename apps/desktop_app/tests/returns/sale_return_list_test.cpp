@@ -66,7 +66,7 @@ protected:
 
     static constexpr qint64 kDay0 = 1'700'000'000'000;
     ReturnDatabase db;
-    cash::TransactionRepository transactions{*db.database.client};
+    books::TransactionRepository transactions{*db.database.client};
 };
 
 // The list's rules over the whole list as the old whole-list watch held it: newest first; the

@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<sales_test::SaleDatabase> data;
     parties::PartyRepository parties{*db().client};
     settings::PayModeRepository payModes{*db().client};
-    cash::TransactionRepository transactions{*db().client};
+    books::TransactionRepository transactions{*db().client};
     bool online = true;
     core::ConnectivityService connectivity{[this] { return QtFuture::makeReadyFuture(online); },
                                            std::chrono::milliseconds(60000)};

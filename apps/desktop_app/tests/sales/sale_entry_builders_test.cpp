@@ -91,7 +91,8 @@ TEST(SaleEntryBuilders, AnEditKeepsItsPreviousBalanceOnlyWithTheSameCustomer) {
 TEST(SaleEntryBuilders, TheMoneyRowMirrorsTheSale) {
     const SaleEntryState s = saleOf200PaidPartly(100);
     const Sale sale = buildSaleFromEntry(s, std::nullopt, std::nullopt, kContext);
-    const cash::VoucherTransaction money = buildSaleTransaction(s, sale, std::nullopt, QStringLiteral("type-sale"), kContext);
+    const books::VoucherTransaction money =
+        buildSaleTransaction(s, sale, std::nullopt, QStringLiteral("type-sale"), kContext);
     EXPECT_FALSE(money.id.isEmpty());
     EXPECT_EQ(money.transactionTypeId, QStringLiteral("type-sale"));
     EXPECT_EQ(money.referenceNo, sale.id);
@@ -110,13 +111,13 @@ TEST(SaleEntryBuilders, TheMoneyRowMirrorsTheSale) {
     EXPECT_EQ(money.stamp.updatedAt, 0);
     EXPECT_EQ(money.stamp.updatedBy, QStringLiteral("u1"));
 
-    cash::VoucherTransaction stored = money;
+    books::VoucherTransaction stored = money;
     stored.id = QStringLiteral("txn-stored");
     stored.transactionTypeId = QStringLiteral("type-old");
     stored.stamp.createdAt = 1;
     SaleEntryState paidMore = s;
     paidMore.paidAmount = 207.66;
-    const cash::VoucherTransaction rebuilt =
+    const books::VoucherTransaction rebuilt =
         buildSaleTransaction(paidMore, buildSaleFromEntry(paidMore, sale, std::nullopt, kContext), stored,
                              QStringLiteral("type-sale"), kContext);
     EXPECT_EQ(rebuilt.id, QStringLiteral("txn-stored"));
@@ -139,7 +140,8 @@ TEST(SaleEntryBuilders, StockRowsAreInTheProductsOwnUnit) {
         l.batchNo = QStringLiteral("B-7");
         l.stamp.createdAt = 42;
         const SaleEntryState s = stateWith({l}, 2);
-        const cash::TransactionDetailLine detail = buildSaleTransactionDetail(s, l, QStringLiteral("t1"), std::nullopt, kContext);
+        const books::TransactionDetailLine detail =
+            buildSaleTransactionDetail(s, l, QStringLiteral("t1"), std::nullopt, kContext);
         EXPECT_DOUBLE_EQ(detail.quantity, c.stockQuantity) << c.quantity;
         EXPECT_DOUBLE_EQ(detail.unitPrice, c.unitPrice) << c.quantity;
         EXPECT_DOUBLE_EQ(detail.totalAmount, saleLineTotal(l, 2)) << c.quantity;
@@ -157,12 +159,13 @@ TEST(SaleEntryBuilders, StockRowsAreInTheProductsOwnUnit) {
     SaleLine service = line(2, 50);
     service.serviceId = QStringLiteral("s1");
     const SaleEntryState s = stateWith({service}, 2);
-    cash::TransactionDetailLine stored;
+    books::TransactionDetailLine stored;
     stored.id = QStringLiteral("detail-old");
     stored.transactionId = QStringLiteral("t-old");
     stored.referenceNo = service.id;
     stored.productId = QStringLiteral("p-gone");
-    const cash::TransactionDetailLine rebuilt = buildSaleTransactionDetail(s, service, QStringLiteral("t1"), stored, kContext);
+    const books::TransactionDetailLine rebuilt =
+        buildSaleTransactionDetail(s, service, QStringLiteral("t1"), stored, kContext);
     EXPECT_EQ(rebuilt.id, QStringLiteral("detail-old"));
     EXPECT_EQ(rebuilt.transactionId, QStringLiteral("t-old"));
     EXPECT_EQ(rebuilt.quantity, 2);

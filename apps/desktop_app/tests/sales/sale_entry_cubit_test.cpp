@@ -194,7 +194,7 @@ protected:
     std::unique_ptr<sales_test::SaleDatabase> data = std::make_unique<sales_test::SaleDatabase>();
     parties::PartyRepository parties{*db().client};
     settings::PayModeRepository payModes{*db().client};
-    cash::TransactionRepository transactions{*db().client};
+    books::TransactionRepository transactions{*db().client};
     stock::ReuseProductRecordRepository reuse{*db().client};
     SaleEntryReads reads{*db().client};
     catalogue::ServiceRepository serviceItems{*db().client};

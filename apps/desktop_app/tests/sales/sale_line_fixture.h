@@ -248,7 +248,7 @@ public:
     }
 
     sales_test::SaleDatabase data;
-    cash::TransactionRepository transactions{*data.database.client};
+    books::TransactionRepository transactions{*data.database.client};
     stock::ReuseProductRecordRepository reuse{*data.database.client};
     SaleEntryReads reads{*data.database.client};
     catalogue::ServiceRepository serviceItems{*data.database.client};

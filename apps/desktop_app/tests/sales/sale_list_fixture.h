@@ -5,7 +5,7 @@
 #include "sale_repository_fixture.h"
 
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/api/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "core/navigation/menu_repository.h"
@@ -70,9 +70,9 @@ public:
         sales::SaleLine line = productLine("li-" + s.id, "pr-box", 1, s.total);
         line.saleId = s.id;
         line.businessId = s.businessId;
-        cash::VoucherTransaction money = moneyRow("tx-" + s.id, s.id);
+        books::VoucherTransaction money = moneyRow("tx-" + s.id, s.id);
         money.businessId = s.businessId;
-        cash::TransactionDetailLine stock = stockRow("td-" + s.id, line, money.id);
+        books::TransactionDetailLine stock = stockRow("td-" + s.id, line, money.id);
         stock.businessId = s.businessId;
         const auto inserted = repository.insertSale({}, {line}, header, {}, money, {stock});
         ASSERT_TRUE(inserted.ok()) << inserted.failureText().toStdString();
@@ -111,7 +111,7 @@ public:
         return n;
     }
 
-    cash::TransactionRepository transactions{*database.client};
+    books::TransactionRepository transactions{*database.client};
     stock::ReuseProductRecordRepository reuse{*database.client};
     core::MenuRepository menus{*database.client};
     testing_support::OfflineBusinessRepository businesses{*database.client};

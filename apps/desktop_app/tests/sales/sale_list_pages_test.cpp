@@ -498,7 +498,7 @@ TEST_F(SaleListPagesTest, TheRoutesReadTheirExtrasAndBuildTheirPages) {
     SaleListRouteDeps deps;
     deps.sales = [this]() -> SaleRepository& { return db.repository; };
     deps.businesses = [this]() -> accounts::BusinessRepository& { return db.businesses; };
-    deps.transactions = [this]() -> cash::TransactionRepository& { return db.transactions; };
+    deps.transactions = [this]() -> books::TransactionRepository& { return db.transactions; };
     deps.reuseRecords = [this]() -> stock::ReuseProductRecordRepository& { return db.reuse; };
     deps.menus = [this]() -> core::MenuRepository& { return db.menus; };
     deps.businessId = [] { return kBusiness; };

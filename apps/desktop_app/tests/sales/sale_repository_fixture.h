@@ -1,7 +1,7 @@
 #pragma once
 // A database with what a sale names (customer, pay mode, products, units, a service, a master
 // charge and the "sale" transaction type) and builders of sale records over it.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "sales/data/sale_repository.h"
@@ -163,8 +163,8 @@ inline sales::SaleInstallment installment(const QString& id, qint64 serialNo, co
             .stamp = {.createdBy = kUser, .createdAt = 13}};
 }
 
-inline cash::VoucherTransaction moneyRow(const QString& id, const QString& saleId = "sa-1") {
-    cash::VoucherTransaction t;
+inline books::VoucherTransaction moneyRow(const QString& id, const QString& saleId = "sa-1") {
+    books::VoucherTransaction t;
     t.id = id;
     t.transactionTypeId = "tt-sale";
     t.transactionDate = 1'700'000'000'000;
@@ -176,9 +176,9 @@ inline cash::VoucherTransaction moneyRow(const QString& id, const QString& saleI
     return testing_support::ownedBy(kOwner, t, 1);
 }
 
-inline cash::TransactionDetailLine stockRow(const QString& id, const sales::SaleLine& line,
-                                            const QString& transactionId = "tx-1") {
-    cash::TransactionDetailLine d;
+inline books::TransactionDetailLine stockRow(const QString& id, const sales::SaleLine& line,
+                                             const QString& transactionId = "tx-1") {
+    books::TransactionDetailLine d;
     d.id = id;
     d.transactionId = transactionId;
     d.referenceNo = line.id;

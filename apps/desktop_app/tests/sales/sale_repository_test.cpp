@@ -108,7 +108,7 @@ TEST_F(SaleRepositoryTest, AnEditRemovingAndAddingLinesMovesStockRowsByReference
     first.productSerials = std::vector{serial("se-1", "pr-box", "SN-1")};
     SaleLine second = productLine("li-2", "pr-pcs");
     second.productSerials = std::vector{serial("se-2", "pr-pcs", "SN-2")};
-    const std::vector<cash::TransactionDetailLine> oldStock{stockRow("td-1", first), stockRow("td-2", second)};
+    const std::vector<books::TransactionDetailLine> oldStock{stockRow("td-1", first), stockRow("td-2", second)};
     ASSERT_TRUE(db.repository.insertSale({}, {first, second}, sale(), {}, moneyRow("tx-1"), oldStock).ok());
     db.writes();
 
@@ -122,11 +122,11 @@ TEST_F(SaleRepositoryTest, AnEditRemovingAndAddingLinesMovesStockRowsByReference
     const std::vector<SaleLine> newLines{keptSecond, third};
     const auto lineChanges =
         uikit::diffListsByKey(newLines, [](const SaleLine& l) { return l.id; }, std::optional(std::vector{first, second}));
-    const auto stockChanges = cash::diffTransactionDetailLines(
+    const auto stockChanges = books::diffTransactionDetailLines(
         oldStock, lineChanges, [](const SaleLine& l) { return stockRow("td-3", l); },
-        [](const SaleLine& l, const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
+        [](const SaleLine& l, const books::TransactionDetailLine& old) -> std::optional<books::TransactionDetailLine> {
             if (old.referenceNo != l.id) return std::nullopt;
-            cash::TransactionDetailLine rebuilt = stockRow(old.id, l);
+            books::TransactionDetailLine rebuilt = stockRow(old.id, l);
             return rebuilt;
         });
     ASSERT_TRUE(db.repository
@@ -157,7 +157,7 @@ TEST_F(SaleRepositoryTest, EditingASaleWithoutMoneyRowWritesOneWithAStockRowPerL
 
     ListChanges<SaleLine> kept;
     kept.keptItems = {line};
-    cash::TransactionDetailLineDiff stock;
+    books::TransactionDetailLineDiff stock;
     stock.newDetailLines = {stockRow("td-1", line, "tx-new")};
     ASSERT_TRUE(db.repository.updateSale({}, kept, std::nullopt, sale(), stock, moneyRow("tx-new"), std::nullopt).ok());
     EXPECT_EQ(db.row("SELECT id, reference_no FROM \"transaction\""), (QVariantList{"tx-new", "sa-1"}));

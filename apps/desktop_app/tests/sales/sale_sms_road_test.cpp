@@ -37,7 +37,7 @@ protected:
         db().sql("DELETE FROM ps_crud");
         parties = std::make_unique<parties::PartyRepository>(*db().client);
         payModes = std::make_unique<settings::PayModeRepository>(*db().client);
-        transactions = std::make_unique<cash::TransactionRepository>(*db().client);
+        transactions = std::make_unique<books::TransactionRepository>(*db().client);
         reuse = std::make_unique<stock::ReuseProductRecordRepository>(*db().client);
         reads = std::make_unique<SaleEntryReads>(*db().client);
         serviceItems = std::make_unique<catalogue::ServiceRepository>(*db().client);
@@ -99,7 +99,7 @@ protected:
                                            std::chrono::milliseconds(60000)};
     std::unique_ptr<parties::PartyRepository> parties;
     std::unique_ptr<settings::PayModeRepository> payModes;
-    std::unique_ptr<cash::TransactionRepository> transactions;
+    std::unique_ptr<books::TransactionRepository> transactions;
     std::unique_ptr<stock::ReuseProductRecordRepository> reuse;
     std::unique_ptr<SaleEntryReads> reads;
     std::unique_ptr<catalogue::ServiceRepository> serviceItems;

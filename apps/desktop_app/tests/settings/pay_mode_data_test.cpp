@@ -304,16 +304,16 @@ TEST(PayModeLabels, InflowAndOutflowTests) {
     }
 }
 
-cash::VoucherTransaction openingOf(const QString& payModeId, double amount) {
-    return cash::VoucherTransaction{.id = "t-open-" + payModeId,
-                                    .transactionTypeId = "tt-bank_opening",
-                                    .transactionDate = 1,
-                                    .referenceNo = payModeId,
-                                    .note = QString(),
-                                    .paymentModeId = payModeId,
-                                    .totalAmount = amount,
-                                    .businessId = "b-1",
-                                    .stamp = {.createdBy = "u-1", .createdAt = 1}};
+books::VoucherTransaction openingOf(const QString& payModeId, double amount) {
+    return books::VoucherTransaction{.id = "t-open-" + payModeId,
+                                     .transactionTypeId = "tt-bank_opening",
+                                     .transactionDate = 1,
+                                     .referenceNo = payModeId,
+                                     .note = QString(),
+                                     .paymentModeId = payModeId,
+                                     .totalAmount = amount,
+                                     .businessId = "b-1",
+                                     .stamp = {.createdBy = "u-1", .createdAt = 1}};
 }
 
 TEST(PayModeRepository, WritesThePayModeWithItsOpeningTransaction) {

@@ -221,7 +221,7 @@ TEST(PayModeListCubit, DatabaseThatCannotOpenIsAFailure) {
     settings_test::SettingsDatabase base;
     database::engine::DatabaseClient broken(base.db, database::engine::OrmMigration{1, {"CREATE TABLE broken ("}});
     PayModeRepository repository(broken);
-    cash::TransactionRepository transactions(broken);
+    books::TransactionRepository transactions(broken);
     std::unique_ptr<PayModeListCubit> cubit;
     ASSERT_NO_THROW(cubit = std::make_unique<PayModeListCubit>(repository, transactions));
     EXPECT_EQ(cubit->state().status, PayModeListStatus::failure);

@@ -6,7 +6,7 @@
 #include "stock/state/bulk_stock_adjustment_service.h"
 #include "stock_state_fixture.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_repository.h"
@@ -38,7 +38,7 @@ protected:
     StockStateDatabase fixture;
     stock::StockLedgerRepository ledger{*fixture.database.client};
     catalogue::ProductBrandRepository brands{*fixture.database.client};
-    cash::TransactionRepository transactions{*fixture.database.client};
+    books::TransactionRepository transactions{*fixture.database.client};
     stock::StockRepository stock{*fixture.database.client};
     stock::StockAdjustmentRepository adjustments{*fixture.database.client, transactions};
 };

@@ -2,7 +2,7 @@
 
 #include "bulk_stock_adjustment_fixture.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_repository.h"
@@ -184,11 +184,11 @@ TEST_F(BulkStockAdjustmentTest, ARefusedAdjustmentWritesNoRowAtAll) {
         noUnit, {.openingBatch =
                      products::OpeningBatch{
                          .id = "o9", .productId = "p1", .businessId = kBusiness, .stamp = {.createdBy = "user-1"}},
-                 .openingVoucher = cash::VoucherTransaction{.id = "v9",
-                                                            .transactionTypeId = "tt-product_opening_entry",
-                                                            .businessId = kBusiness,
-                                                            .stamp = {.createdBy = "user-1"}},
-                 .openingLine = cash::TransactionDetailLine{
+                 .openingVoucher = books::VoucherTransaction{.id = "v9",
+                                                             .transactionTypeId = "tt-product_opening_entry",
+                                                             .businessId = kBusiness,
+                                                             .stamp = {.createdBy = "user-1"}},
+                 .openingLine = books::TransactionDetailLine{
                      .id = "l9", .transactionId = "v9", .businessId = kBusiness, .stamp = {.createdBy = "user-1"}}});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.failure().text, "Couldn't Insert Stock Adjustment!");
@@ -201,19 +201,25 @@ struct FakeSave {
     int inserts = 0;
     QList<int> refuse;  // 1-based insert numbers the repository refuses
     BulkStockAdjustmentService service{
-        kBusiness, "user-1",
-        {.requireType = [](cash::TransactionType) { return database::RepositoryResult<cash::TransactionTypeModel>(
-                             cash::TransactionTypeModel{.id = "tt"}); },
-         .readBatchPrices = [](const QString&, const QString&) {
-             return database::RepositoryResult<std::optional<BatchPrices>>(std::optional<BatchPrices>{});
-         },
-         .insertStockAdjustment = [this](const StockAdjustment&, const StockAdjustmentBooking&) {
-             ++inserts;
-             if (refuse.contains(inserts))
-                 return database::RepositoryResult<>(
-                     database::RepositoryFailure{QStringLiteral("Couldn't Insert Stock Adjustment!")});
-             return database::RepositoryResult<>();
-         }}};
+        kBusiness,
+        "user-1",
+        {.requireType =
+             [](books::TransactionType) {
+                 return database::RepositoryResult<books::TransactionTypeModel>(
+                     books::TransactionTypeModel{.id = "tt"});
+             },
+         .readBatchPrices =
+             [](const QString&, const QString&) {
+                 return database::RepositoryResult<std::optional<BatchPrices>>(std::optional<BatchPrices>{});
+             },
+         .insertStockAdjustment =
+             [this](const StockAdjustment&, const StockAdjustmentBooking&) {
+                 ++inserts;
+                 if (refuse.contains(inserts))
+                     return database::RepositoryResult<>(
+                         database::RepositoryFailure{QStringLiteral("Couldn't Insert Stock Adjustment!")});
+                 return database::RepositoryResult<>();
+             }}};
 };
 
 QList<BulkStockAdjustmentRow> countedRows(int n) {

@@ -51,7 +51,7 @@ protected:
     }
     stock_testing::StockStateDatabase fixture;
     DamagedProductRepository damages{*fixture.database.client};
-    cash::TransactionRepository transactions{*fixture.database.client};
+    books::TransactionRepository transactions{*fixture.database.client};
 };
 
 TEST_F(DamagedProductListTest, SearchIgnoresCaseAndFollowsEachEmission) {

@@ -50,7 +50,7 @@ protected:
     stock_testing::StockStateDatabase fixture;
     catalogue::UnitRepository units{*fixture.database.client};
     DamagedProductRepository damages{*fixture.database.client};
-    cash::TransactionRepository transactions{*fixture.database.client};
+    books::TransactionRepository transactions{*fixture.database.client};
     StockRepository stock{*fixture.database.client};
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("stock_damage")};

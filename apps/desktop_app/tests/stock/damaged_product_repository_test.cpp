@@ -31,7 +31,7 @@ DamagedProduct damage(const QString& id, QList<DamagedSerialItem> serials = {}, 
             .serials = serials.isEmpty() ? std::nullopt : std::optional(serials)};
 }
 
-cash::VoucherTransaction voucher(const QString& damageId) {
+books::VoucherTransaction voucher(const QString& damageId) {
     return {.id = "v-" + damageId,
             .transactionTypeId = "tt-product_damage",
             .transactionDate = 100,
@@ -41,7 +41,7 @@ cash::VoucherTransaction voucher(const QString& damageId) {
             .stamp = {.createdBy = "u", .createdAt = 50}};
 }
 
-cash::TransactionDetailLine line(const QString& damageId, double quantity = 2) {
+books::TransactionDetailLine line(const QString& damageId, double quantity = 2) {
     return {.id = "l-" + damageId,
             .transactionId = "v-" + damageId,
             .referenceNo = damageId,

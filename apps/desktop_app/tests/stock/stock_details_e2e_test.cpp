@@ -2,7 +2,7 @@
 // server's new stock summary the figure stays the same: the waiting line is not counted twice.
 #include "sync_test_support.h"
 
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/stock_details_page.h"
@@ -80,11 +80,11 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
         const QString type = typeId(typeKey);
         ASSERT_FALSE(type.isEmpty()) << typeKey;
         database::TransactionTableData voucher =
-            cash::toTransactionData({.id = id,
-                                     .transactionTypeId = type,
-                                     .transactionDate = now,
-                                     .businessId = s.businessId,
-                                     .stamp = {.createdBy = user, .createdAt = now}});
+            books::toTransactionData({.id = id,
+                                      .transactionTypeId = type,
+                                      .transactionDate = now,
+                                      .businessId = s.businessId,
+                                      .stamp = {.createdBy = user, .createdAt = now}});
         std::vector<database::TransactionDetailsTableData> details;
         for (const auto& [batchNo, quantity] : lines)
             details.push_back(database::TransactionDetailsTableData({.id = id + "-" + batchNo,

@@ -1,6 +1,6 @@
 #include "stock/data/stock_repository.h"
 
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
@@ -68,11 +68,11 @@ protected:
     void writeLocally(const QString& voucher, const QString& type, const QString& line, double quantity,
                       std::optional<QString> batch = std::nullopt) {
         testing_support::seedRows(*database.client,
-                                  cash::toTransactionData({.id = voucher,
-                                                           .transactionTypeId = type,
-                                                           .transactionDate = 10,
-                                                           .businessId = kBusiness,
-                                                           .stamp = {.createdBy = "u", .createdAt = 10}}),
+                                  books::toTransactionData({.id = voucher,
+                                                            .transactionTypeId = type,
+                                                            .transactionDate = 10,
+                                                            .businessId = kBusiness,
+                                                            .stamp = {.createdBy = "u", .createdAt = 10}}),
                                   database::TransactionDetailsTableData({.id = line,
                                                                          .createdBy = "u",
                                                                          .createdAt = 10,

@@ -1,7 +1,7 @@
 #pragma once
 // A real database with one business's catalogue: units, a category, a brand, the voucher types
 // by content key, and product "p1"; vouchers written on this device wait in the upload queue.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
@@ -70,11 +70,11 @@ public:
                       std::optional<QString> batch = std::nullopt, double unitPrice = 20,
                       const QString& business = kBusiness) {
         testing_support::seedRows(*database.client,
-                                  cash::toTransactionData({.id = voucher,
-                                                           .transactionTypeId = "tt-" + typeKey,
-                                                           .transactionDate = 10,
-                                                           .businessId = business,
-                                                           .stamp = {.createdBy = "u", .createdAt = 10}}),
+                                  books::toTransactionData({.id = voucher,
+                                                            .transactionTypeId = "tt-" + typeKey,
+                                                            .transactionDate = 10,
+                                                            .businessId = business,
+                                                            .stamp = {.createdBy = "u", .createdAt = 10}}),
                                   database::TransactionDetailsTableData({.id = voucher + "-line",
                                                                          .createdBy = "u",
                                                                          .createdAt = 10,

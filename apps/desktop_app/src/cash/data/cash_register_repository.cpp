@@ -1,7 +1,7 @@
 #include "cash/data/cash_register_repository.h"
 
 #include "cash/data/cash_register_texts.h"
-#include "cash/data/query_filters.h"
+#include "database/engine/query_filters.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
@@ -21,6 +21,7 @@ namespace cash {
 
 using database::CashCounterTable;
 using database::CashRegisterTable;
+using database::engine::andWhenSet;
 using database::engine::optionalInteger;
 using database::engine::optionalReal;
 using database::engine::optionalText;

@@ -53,44 +53,44 @@ FundTransfer fundTransferFromRow(const ContraTableData& row, const std::optional
     return t;
 }
 
-TransactionType fundTransferKind(const settings::PayMode& from, const settings::PayMode& to) {
+books::TransactionType fundTransferKind(const settings::PayMode& from, const settings::PayMode& to) {
     const QString cash = QStringLiteral("cash");
-    if (from.contentKey == cash) return TransactionType::fundCashOut;
-    if (to.contentKey == cash) return TransactionType::fundCashIn;
-    return TransactionType::fundTransfer;
+    if (from.contentKey == cash) return books::TransactionType::fundCashOut;
+    if (to.contentKey == cash) return books::TransactionType::fundCashIn;
+    return books::TransactionType::fundTransfer;
 }
 
-database::RepositoryResult<VoucherTransaction> buildFundTransferTransaction(
-    const TransactionRepository& transactions, const FundTransfer& transfer, const settings::PayMode& from,
+database::RepositoryResult<books::VoucherTransaction> buildFundTransferTransaction(
+    const books::TransactionRepository& transactions, const FundTransfer& transfer, const settings::PayMode& from,
     const settings::PayMode& to, const QString& businessId, const QString& userId) {
     const auto stored = transactions.readTransactionsByReference(transfer.id);
     if (!stored) return stored.failure();
     const auto type = transactions.requireTransactionType(fundTransferKind(from, to));
     if (!type) return type.failure();
-    VoucherTransaction base =
+    books::VoucherTransaction base =
         stored.value().empty()
-            ? VoucherTransaction{.id = uikit::generateUuid(),
-                                 .referenceNo = transfer.id,
-                                 .note = QString(),
-                                 .totalAmount = 0.0,
-                                 .businessId = businessId,
-                                 .stamp = {.createdBy = userId, .createdAt = transfer.stamp.createdAt}}
+            ? books::VoucherTransaction{.id = uikit::generateUuid(),
+                                        .referenceNo = transfer.id,
+                                        .note = QString(),
+                                        .totalAmount = 0.0,
+                                        .businessId = businessId,
+                                        .stamp = {.createdBy = userId, .createdAt = transfer.stamp.createdAt}}
             : stored.value().front();
     base.details.clear();
-    return voucherTransactionCopyWith(base, {.transactionTypeId = type.value().id,
-                                             .transactionDate = transfer.date,
-                                             .note = transfer.note,
-                                             .totalAmount = transfer.amount,
-                                             .cash = transfer.amount,
-                                             .updatedBy = userId,
-                                             .updatedAt = transfer.stamp.updatedAt});
+    return books::voucherTransactionCopyWith(base, {.transactionTypeId = type.value().id,
+                                                    .transactionDate = transfer.date,
+                                                    .note = transfer.note,
+                                                    .totalAmount = transfer.amount,
+                                                    .cash = transfer.amount,
+                                                    .updatedBy = userId,
+                                                    .updatedAt = transfer.stamp.updatedAt});
 }
 
 FundTransferRepository::FundTransferRepository(database::engine::DatabaseClient& client)
     : client_(client), logger_(core::Logger::get(QStringLiteral("FundTransferRepository"))) {}
 
 database::RepositoryResult<> FundTransferRepository::insertFundTransfer(
-    const FundTransfer& transfer, const std::optional<VoucherTransaction>& transaction) {
+    const FundTransfer& transfer, const std::optional<books::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(logger_, QStringLiteral("insertFundTransfer"),
                                             uikit::tr2(texts::createFundTransferFailed), [&] {
                                                 client_.batch([&](Batch& b) {
@@ -100,13 +100,13 @@ database::RepositoryResult<> FundTransferRepository::insertFundTransfer(
                                                     if (transaction)
                                                         database::engine::batchInsertOrReplace(
                                                             b, TransactionTable::definition(),
-                                                            toTransactionData(*transaction).toColumns(false));
+                                                            books::toTransactionData(*transaction).toColumns(false));
                                                 });
                                             });
 }
 
 database::RepositoryResult<> FundTransferRepository::updateFundTransfer(
-    const FundTransfer& transfer, const std::optional<VoucherTransaction>& transaction) {
+    const FundTransfer& transfer, const std::optional<books::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("updateFundTransfer"), uikit::tr2(texts::updateFundTransferFailed), [&] {
             client_.batch([&](Batch& b) {
@@ -116,7 +116,7 @@ database::RepositoryResult<> FundTransferRepository::updateFundTransfer(
                 // A money row missing since the first save (its type row came later) is written now.
                 if (transaction)
                     database::engine::batchInsertOrReplace(b, TransactionTable::definition(),
-                                                           toTransactionData(*transaction).toColumns(false));
+                                                           books::toTransactionData(*transaction).toColumns(false));
             });
         });
 }

@@ -3,8 +3,8 @@
 // (which moves the pay modes' balances) and one money row of "transaction" (which tells the cash
 // book whether money left cash, came into cash, or moved between two other pay modes).
 #include "database/schema/record_stamp.h"
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "settings/data/pay_mode_models.h"
 
 #include "core/foundation/logger.h"
@@ -65,12 +65,12 @@ FundTransfer fundTransferFromRow(const database::ContraTableData& row,
                                  const std::optional<database::PayModeTableData>& to = {});
 
 // The kind of a transfer's money row: out of cash, else into cash, else between two other modes.
-TransactionType fundTransferKind(const settings::PayMode& from, const settings::PayMode& to);
+books::TransactionType fundTransferKind(const settings::PayMode& from, const settings::PayMode& to);
 
 // The money row of a transfer: its stored one changed, or a new one. A missing type row of the
 // kind refuses (nothing is to be written then).
-database::RepositoryResult<VoucherTransaction> buildFundTransferTransaction(
-    const TransactionRepository& transactions, const FundTransfer& transfer, const settings::PayMode& from,
+database::RepositoryResult<books::VoucherTransaction> buildFundTransferTransaction(
+    const books::TransactionRepository& transactions, const FundTransfer& transfer, const settings::PayMode& from,
     const settings::PayMode& to, const QString& businessId, const QString& userId);
 
 class FundTransferRepository {
@@ -82,10 +82,10 @@ public:
 
     // One batch: the contra row, then the money row (insert-or-replace).
     database::RepositoryResult<> insertFundTransfer(const FundTransfer& transfer,
-                                                    const std::optional<VoucherTransaction>& transaction);
+                                                    const std::optional<books::VoucherTransaction>& transaction);
     // One batch: the contra row by id; the money row is written whether or not it is stored yet.
     database::RepositoryResult<> updateFundTransfer(const FundTransfer& transfer,
-                                                    const std::optional<VoucherTransaction>& transaction);
+                                                    const std::optional<books::VoucherTransaction>& transaction);
     // One batch: the money rows by id, then the contra row.
     database::RepositoryResult<> deleteFundTransfer(const QString& id, const QStringList& transactionIds);
 

@@ -1,7 +1,7 @@
 #include "cash/data/owner_cash.h"
 
 #include "cash/data/cash_book_texts.h"
-#include "cash/data/query_filters.h"
+#include "database/engine/query_filters.h"
 #include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
@@ -14,6 +14,7 @@
 namespace cash {
 
 using database::TransactionTable;
+using database::engine::andWhenSet;
 using database::engine::Batch;
 
 namespace {
@@ -56,29 +57,29 @@ OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row
     return entryOf<OwnerCashOutEntry>(ownerCashFromRow(row));
 }
 
-VoucherTransaction ownerCashMoneyRow(const std::optional<VoucherTransaction>& stored, const QString& typeId,
-                                     const OwnerCashEntry& entry, bool isCashIn, const QString& businessId,
-                                     const QString& userId) {
-    VoucherTransaction base =
+books::VoucherTransaction ownerCashMoneyRow(const std::optional<books::VoucherTransaction>& stored,
+                                            const QString& typeId, const OwnerCashEntry& entry, bool isCashIn,
+                                            const QString& businessId, const QString& userId) {
+    books::VoucherTransaction base =
         stored ? *stored
-               : VoucherTransaction{.id = uikit::generateUuid(),
-                                    .transactionTypeId = typeId,
-                                    .referenceNo = entry.id,
-                                    .businessId = businessId,
-                                    .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
+               : books::VoucherTransaction{.id = uikit::generateUuid(),
+                                           .transactionTypeId = typeId,
+                                           .referenceNo = entry.id,
+                                           .businessId = businessId,
+                                           .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
     base.details.clear();
-    VoucherTransactionChanges changes{.transactionDate = entry.date,
-                                      .note = entry.note,
-                                      .paymentModeId = entry.paymentModeId,
-                                      .totalAmount = entry.amount,
-                                      .cash = entry.amount,
-                                      .updatedBy = userId,
-                                      .updatedAt = entry.stamp.updatedAt};
+    books::VoucherTransactionChanges changes{.transactionDate = entry.date,
+                                             .note = entry.note,
+                                             .paymentModeId = entry.paymentModeId,
+                                             .totalAmount = entry.amount,
+                                             .cash = entry.amount,
+                                             .updatedBy = userId,
+                                             .updatedAt = entry.stamp.updatedAt};
     if (isCashIn)
         changes.cashIn = entry.amount;
     else
         changes.cashOut = entry.amount;
-    return voucherTransactionCopyWith(base, changes);
+    return books::voucherTransactionCopyWith(base, changes);
 }
 
 namespace detail {
@@ -127,28 +128,28 @@ database::RepositoryResult<std::optional<Entry>> OwnerCashStore<Entry, Table>::r
 }
 
 template <typename Entry, typename Table>
-database::RepositoryResult<> OwnerCashStore<Entry, Table>::insert(const Entry& entry,
-                                                                  const std::optional<VoucherTransaction>& money) {
+database::RepositoryResult<> OwnerCashStore<Entry, Table>::insert(
+    const Entry& entry, const std::optional<books::VoucherTransaction>& money) {
     return database::runRepositoryOperation(logger_, operation("insert"), uikit::tr2(texts_.create), [&] {
         client_.batch([&](Batch& b) {
             database::engine::batchInsertOrReplace(b, Table::definition(),
                                                    ownerCashRow<typename Table::Row>(entry).toColumns(false));
             if (money)
                 database::engine::batchInsertOrReplace(b, TransactionTable::definition(),
-                                                       toTransactionData(*money).toColumns(false));
+                                                       books::toTransactionData(*money).toColumns(false));
         });
     });
 }
 
 template <typename Entry, typename Table>
-database::RepositoryResult<> OwnerCashStore<Entry, Table>::update(const Entry& entry,
-                                                                  const std::optional<VoucherTransaction>& money) {
+database::RepositoryResult<> OwnerCashStore<Entry, Table>::update(
+    const Entry& entry, const std::optional<books::VoucherTransaction>& money) {
     return database::runRepositoryOperation(logger_, operation("update"), uikit::tr2(texts_.update), [&] {
         client_.batch([&](Batch& b) {
             // A money row missing since the first save (its type row came later) is written now.
             if (money)
                 database::engine::batchInsertOrReplace(b, TransactionTable::definition(),
-                                                       toTransactionData(*money).toColumns(false));
+                                                       books::toTransactionData(*money).toColumns(false));
             database::engine::batchUpdate(b, Table::definition(),
                                           ownerCashRow<typename Table::Row>(entry).toColumns(true),
                                           QStringLiteral("id = ?"), {entry.id});

@@ -3,8 +3,8 @@
 // out of it (owner cash out, "transaction_cash_out"); each record has one money row of kind
 // "cash_in" or "cash_out", written in the same batch.
 #include "database/schema/record_stamp.h"
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
@@ -64,9 +64,9 @@ OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row
 
 // The money row of a record: `stored` (its money row read back) changed, or, when there is none,
 // a new row of the type `typeId`. cashIn or cashOut carries the amount by kind.
-VoucherTransaction ownerCashMoneyRow(const std::optional<VoucherTransaction>& stored, const QString& typeId,
-                                     const OwnerCashEntry& entry, bool isCashIn, const QString& businessId,
-                                     const QString& userId);
+books::VoucherTransaction ownerCashMoneyRow(const std::optional<books::VoucherTransaction>& stored,
+                                            const QString& typeId, const OwnerCashEntry& entry, bool isCashIn,
+                                            const QString& businessId, const QString& userId);
 
 namespace detail {
 
@@ -89,8 +89,8 @@ public:
                                                             std::optional<qint64> to, ListCallback onList,
                                                             ErrorCallback onError) const;
     database::RepositoryResult<std::optional<Entry>> read(const QString& id) const;
-    database::RepositoryResult<> insert(const Entry& entry, const std::optional<VoucherTransaction>& money);
-    database::RepositoryResult<> update(const Entry& entry, const std::optional<VoucherTransaction>& money);
+    database::RepositoryResult<> insert(const Entry& entry, const std::optional<books::VoucherTransaction>& money);
+    database::RepositoryResult<> update(const Entry& entry, const std::optional<books::VoucherTransaction>& money);
     database::RepositoryResult<> remove(const QString& id, const QStringList& transactionIds);
 
     struct Query {
@@ -127,11 +127,11 @@ public:
     }
     // One batch each; the money row is insert-or-replace on insert and on update.
     database::RepositoryResult<> insertOwnerCashIn(const OwnerCashInEntry& entry,
-                                                   const std::optional<VoucherTransaction>& money) {
+                                                   const std::optional<books::VoucherTransaction>& money) {
         return store_.insert(entry, money);
     }
     database::RepositoryResult<> updateOwnerCashIn(const OwnerCashInEntry& entry,
-                                                   const std::optional<VoucherTransaction>& money) {
+                                                   const std::optional<books::VoucherTransaction>& money) {
         return store_.update(entry, money);
     }
     database::RepositoryResult<> deleteOwnerCashIn(const QString& id, const QStringList& transactionIds) {
@@ -156,11 +156,11 @@ public:
         return store_.read(id);
     }
     database::RepositoryResult<> insertOwnerCashOut(const OwnerCashOutEntry& entry,
-                                                    const std::optional<VoucherTransaction>& money) {
+                                                    const std::optional<books::VoucherTransaction>& money) {
         return store_.insert(entry, money);
     }
     database::RepositoryResult<> updateOwnerCashOut(const OwnerCashOutEntry& entry,
-                                                    const std::optional<VoucherTransaction>& money) {
+                                                    const std::optional<books::VoucherTransaction>& money) {
         return store_.update(entry, money);
     }
     database::RepositoryResult<> deleteOwnerCashOut(const QString& id, const QStringList& transactionIds) {

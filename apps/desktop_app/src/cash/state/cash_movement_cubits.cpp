@@ -7,15 +7,15 @@
 namespace cash {
 
 namespace {
-std::optional<TransactionType> kindOf(const VoucherTransaction& t) {
+std::optional<books::TransactionType> kindOf(const books::VoucherTransaction& t) {
     if (!t.transactionType) return std::nullopt;
-    return transactionTypeFromContentKey(t.transactionType->contentKey);
+    return books::transactionTypeFromContentKey(t.transactionType->contentKey);
 }
 }  // namespace
 
 double CashMovementState::total() const {
     double sum = 0.0;
-    for (const VoucherTransaction& t : transactions) sum += t.cash.value_or(0.0);
+    for (const books::VoucherTransaction& t : transactions) sum += t.cash.value_or(0.0);
     return sum;
 }
 
@@ -27,8 +27,8 @@ QString CashMovementState::detailsRoute(const CashMovementOpeners& openers) cons
     return found == openers.end() ? QString() : found->second.detailsRoute;
 }
 
-CashMovementCubit::CashMovementCubit(bool moneyIn, TransactionRepository& transactions, core::MenuRepository& menus,
-                                     core::MenuViewer viewer, CashMovementOpeners openers,
+CashMovementCubit::CashMovementCubit(bool moneyIn, books::TransactionRepository& transactions,
+                                     core::MenuRepository& menus, core::MenuViewer viewer, CashMovementOpeners openers,
                                      std::optional<uikit::DateRange> period, QObject* parent)
     : core::Cubit<CashMovementState>(CashMovementState{.dateRange = period.value_or(uikit::todayDateRange()),
                                                        .isDateWiseFilter = period.has_value()},
@@ -48,7 +48,7 @@ void CashMovementCubit::load(const uikit::DateRange& period) {
     watch_ = transactions_.watchCashMovements(
         viewer_.businessId, moneyIn_, filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
         filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
-        [this](const std::vector<VoucherTransaction>& list) {
+        [this](const std::vector<books::VoucherTransaction>& list) {
             emitState(uikit::withMember(state(), &CashMovementState::transactions, list));
         });
 }
@@ -57,7 +57,7 @@ void CashMovementCubit::setDateWiseFilter(bool on) {
     emitState(uikit::withMember(state(), &CashMovementState::isDateWiseFilter, on));
 }
 
-void CashMovementCubit::openDetails(VoucherTransaction transaction) {
+void CashMovementCubit::openDetails(books::VoucherTransaction transaction) {
     CashMovementState s = state();
     s.openDetails = false;
     emitState(s);

@@ -1,9 +1,9 @@
 #pragma once
 // The state objects of the "Cash In" and "Cash Out" lists: the money movements of every voucher
 // kind into or out of the shop, and the opening of the voucher behind a row.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/transaction_type.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/transaction_type.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/menu_repository.h"
@@ -27,7 +27,7 @@ struct CashMovementOpener {
     QString detailsRoute;
     QString menuKey;
 };
-using CashMovementOpeners = std::map<TransactionType, CashMovementOpener>;
+using CashMovementOpeners = std::map<books::TransactionType, CashMovementOpener>;
 
 enum class CashMovementStatus { initial };
 
@@ -35,8 +35,8 @@ struct CashMovementState {
     CashMovementStatus status = CashMovementStatus::initial;
     QString message{};
     uikit::DateRange dateRange{};
-    std::vector<VoucherTransaction> transactions{};
-    std::optional<VoucherTransaction> selectedTransaction{};
+    std::vector<books::VoucherTransaction> transactions{};
+    std::optional<books::VoucherTransaction> selectedTransaction{};
     // The voucher as its reader gave it (compared by presence).
     std::any selectedEntry{};
     bool openDetails = false;
@@ -60,7 +60,7 @@ class CashMovementCubit : public core::Cubit<CashMovementState> {
     Q_OBJECT
 public:
     // With a period the date filter starts on; without one, all time (the period is today's).
-    CashMovementCubit(bool moneyIn, TransactionRepository& transactions, core::MenuRepository& menus,
+    CashMovementCubit(bool moneyIn, books::TransactionRepository& transactions, core::MenuRepository& menus,
                       core::MenuViewer viewer, CashMovementOpeners openers, std::optional<uikit::DateRange> period,
                       QObject* parent = nullptr);
     bool moneyIn() const { return moneyIn_; }
@@ -70,12 +70,12 @@ public:
     void setDateWiseFilter(bool on);
     // Reads the voucher behind the row on a worker (again only for another row) and raises
     // openDetails once it is read. By value: the caller's row may live in the state this replaces.
-    void openDetails(VoucherTransaction transaction);
+    void openDetails(books::VoucherTransaction transaction);
     void close();
 
 private:
     bool moneyIn_;
-    TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     core::MenuRepository& menus_;
     core::MenuViewer viewer_;
     CashMovementOpeners openers_;
@@ -86,21 +86,21 @@ private:
 class CashInCubit : public CashMovementCubit {
     Q_OBJECT
 public:
-    CashInCubit(TransactionRepository& transactions, core::MenuRepository& menus, core::MenuViewer viewer,
+    CashInCubit(books::TransactionRepository& transactions, core::MenuRepository& menus, core::MenuViewer viewer,
                 CashMovementOpeners openers, std::optional<uikit::DateRange> period, QObject* parent = nullptr)
         : CashMovementCubit(true, transactions, menus, std::move(viewer), std::move(openers), period, parent) {}
     void loadCashIn(const uikit::DateRange& period) { load(period); }
-    void openCashInDetails(VoucherTransaction transaction) { openDetails(std::move(transaction)); }
+    void openCashInDetails(books::VoucherTransaction transaction) { openDetails(std::move(transaction)); }
 };
 
 class CashOutCubit : public CashMovementCubit {
     Q_OBJECT
 public:
-    CashOutCubit(TransactionRepository& transactions, core::MenuRepository& menus, core::MenuViewer viewer,
+    CashOutCubit(books::TransactionRepository& transactions, core::MenuRepository& menus, core::MenuViewer viewer,
                  CashMovementOpeners openers, std::optional<uikit::DateRange> period, QObject* parent = nullptr)
         : CashMovementCubit(false, transactions, menus, std::move(viewer), std::move(openers), period, parent) {}
     void loadCashOut(const uikit::DateRange& period) { load(period); }
-    void openCashOutDetails(VoucherTransaction transaction) { openDetails(std::move(transaction)); }
+    void openCashOutDetails(books::VoucherTransaction transaction) { openDetails(std::move(transaction)); }
 };
 
 }  // namespace cash

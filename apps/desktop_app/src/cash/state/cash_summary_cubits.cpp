@@ -11,11 +11,11 @@ bool isCashInHandMode(const QString& mode) {
     return mode == QLatin1String("cash") || mode == QLatin1String("bank") || mode == QLatin1String("mobile_banking");
 }
 
-CashInHandCubit::CashInHandCubit(TransactionRepository& transactions, QString businessId, QString mode,
+CashInHandCubit::CashInHandCubit(CashFigureRepository& figures, QString businessId, QString mode,
                                  std::optional<uikit::DateRange> range, QObject* parent)
     : core::Cubit<CashInHandState>(
           CashInHandState{.dateRange = range.value_or(uikit::todayDateRange()), .mode = std::move(mode)}, parent),
-      transactions_(transactions),
+      figures_(figures),
       businessId_(std::move(businessId)) {
     loadCashInHand(state().dateRange);
 }
@@ -28,16 +28,16 @@ void CashInHandCubit::loadCashInHand(const uikit::DateRange& range) {
     const bool filtered = state().isDateWiseFilter;
     const std::optional<qint64> from = filtered ? std::optional(periodStartMs(range)) : std::nullopt;
     const std::optional<qint64> to = filtered ? std::optional(periodEndMs(range)) : std::nullopt;
-    period_ = transactions_.watchCashSummaryByMode(
-        businessId_, state().mode, from, to, [this](const CashInHandSummary& summary) {
+    period_ =
+        figures_.watchCashSummaryByMode(businessId_, state().mode, from, to, [this](const CashInHandSummary& summary) {
             emitState(uikit::withMember(state(), &CashInHandState::summary, summary));
         });
-    previousDay_ = transactions_.watchCashSummaryByMode(
-        businessId_, state().mode, std::nullopt, previousDayEndMs(range), [this](const CashInHandSummary& summary) {
-            CashInHandState s = state();
-            s.previousDayCash = s.isDateWiseFilter ? summary.balance() : 0.0;
-            emitState(s);
-        });
+    previousDay_ = figures_.watchCashSummaryByMode(businessId_, state().mode, std::nullopt, previousDayEndMs(range),
+                                                   [this](const CashInHandSummary& summary) {
+                                                       CashInHandState s = state();
+                                                       s.previousDayCash = s.isDateWiseFilter ? summary.balance() : 0.0;
+                                                       emitState(s);
+                                                   });
 }
 
 void CashInHandCubit::setDateWiseFilter(bool on) {
@@ -49,9 +49,9 @@ void CashInHandCubit::close() {
     previousDay_.cancel();
 }
 
-CashFlowCubit::CashFlowCubit(TransactionRepository& transactions, QString businessId, QObject* parent)
+CashFlowCubit::CashFlowCubit(CashFigureRepository& figures, QString businessId, QObject* parent)
     : core::Cubit<CashFlowState>(CashFlowState{.dateRange = uikit::todayDateRange()}, parent),
-      transactions_(transactions),
+      figures_(figures),
       businessId_(std::move(businessId)) {
     loadCashFlow(state().dateRange);
 }
@@ -60,11 +60,11 @@ void CashFlowCubit::loadCashFlow(const uikit::DateRange& range) {
     emitState(uikit::withMember(state(), &CashFlowState::dateRange, range));
     watch_.cancel();
     const bool filtered = state().isDateWiseFilter;
-    watch_ = transactions_.watchCashFlowSummary(
-        businessId_, filtered ? std::optional(periodStartMs(range)) : std::nullopt,
-        filtered ? std::optional(periodEndMs(range)) : std::nullopt, [this](const CashInHandSummary& summary) {
-            emitState(uikit::withMember(state(), &CashFlowState::summary, summary));
-        });
+    watch_ = figures_.watchCashFlowSummary(businessId_, filtered ? std::optional(periodStartMs(range)) : std::nullopt,
+                                           filtered ? std::optional(periodEndMs(range)) : std::nullopt,
+                                           [this](const CashInHandSummary& summary) {
+                                               emitState(uikit::withMember(state(), &CashFlowState::summary, summary));
+                                           });
 }
 
 void CashFlowCubit::setDateWiseFilter(bool on) {

@@ -1,8 +1,8 @@
 #pragma once
 // The state objects of the cash in hand screen (one pay-mode kind) and the cash flow screen (all
 // pay modes): the summary of the period, or of all time while the date-wise filter is off.
+#include "cash/data/cash_figure_repository.h"
 #include "cash/data/cash_summary.h"
-#include "cash/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "uikit/dates.h"
 
@@ -39,7 +39,7 @@ class CashInHandCubit : public core::Cubit<CashInHandState> {
     Q_OBJECT
 public:
     // Without a range, today; the figures are all-time until the filter is ticked.
-    CashInHandCubit(TransactionRepository& transactions, QString businessId, QString mode,
+    CashInHandCubit(CashFigureRepository& figures, QString businessId, QString mode,
                     std::optional<uikit::DateRange> range, QObject* parent = nullptr);
 
     void loadCashInHand(const uikit::DateRange& range);
@@ -47,7 +47,7 @@ public:
     void close();
 
 private:
-    TransactionRepository& transactions_;
+    CashFigureRepository& figures_;
     QString businessId_;
     database::engine::WatchSubscription period_;
     database::engine::WatchSubscription previousDay_;
@@ -78,14 +78,14 @@ struct CashFlowState {
 class CashFlowCubit : public core::Cubit<CashFlowState> {
     Q_OBJECT
 public:
-    CashFlowCubit(TransactionRepository& transactions, QString businessId, QObject* parent = nullptr);
+    CashFlowCubit(CashFigureRepository& figures, QString businessId, QObject* parent = nullptr);
 
     void loadCashFlow(const uikit::DateRange& range);
     void setDateWiseFilter(bool on);
     void close();
 
 private:
-    TransactionRepository& transactions_;
+    CashFigureRepository& figures_;
     QString businessId_;
     database::engine::WatchSubscription watch_;
 };

@@ -1,6 +1,6 @@
 #include "cash/state/fund_transfer_cubits.h"
 
-#include "cash/data/voucher_removal.h"
+#include "books/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/dates.h"
@@ -42,9 +42,10 @@ std::vector<settings::PayMode> FundTransferEntryState::toChoices() const {
 }
 
 FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payModes,
-                                               TransactionRepository& transactions, FundTransferRepository& transfers,
-                                               CashBookFiles files, CashBookSession session,
-                                               std::optional<FundTransfer> edited, Clock now, QObject* parent)
+                                               books::TransactionRepository& transactions,
+                                               FundTransferRepository& transfers, CashBookFiles files,
+                                               CashBookSession session, std::optional<FundTransfer> edited, Clock now,
+                                               QObject* parent)
     : core::Cubit<FundTransferEntryState>(
           FundTransferEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()},
           parent),
@@ -171,9 +172,11 @@ std::optional<QString> FundTransferEntryCubit::write(bool isUpdate) {
 
 void FundTransferEntryCubit::close() { payModesWatch_.cancel(); }
 
-FundTransferListCubit::FundTransferListCubit(FundTransferRepository& transfers, TransactionRepository& transactions,
-                                             QString businessId, bool canDelete, QObject* parent)
-    : VoucherListCubit(transactions, std::move(businessId), canDelete, parent), transfers_(transfers) {
+FundTransferListCubit::FundTransferListCubit(FundTransferRepository& transfers,
+                                             books::TransactionRepository& transactions, QString businessId,
+                                             bool canDelete, QObject* parent)
+    : VoucherListCubit(transactions, std::move(businessId), canDelete, parent),
+      transfers_(transfers) {
     loadFundTransfers(state().dateRange);
 }
 

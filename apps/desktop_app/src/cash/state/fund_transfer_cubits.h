@@ -1,7 +1,7 @@
 #pragma once
 // The state objects of the fund transfer entry, list and details.
 #include "cash/data/fund_transfer.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "cash/state/cash_book_files.h"
 #include "cash/state/voucher_list_cubit.h"
 #include "core/foundation/cubit.h"
@@ -60,7 +60,7 @@ class FundTransferEntryCubit : public core::Cubit<FundTransferEntryState> {
 public:
     using Clock = std::function<qint64()>;  // milliseconds since the epoch
 
-    FundTransferEntryCubit(settings::PayModeRepository& payModes, TransactionRepository& transactions,
+    FundTransferEntryCubit(settings::PayModeRepository& payModes, books::TransactionRepository& transactions,
                            FundTransferRepository& transfers, CashBookFiles files, CashBookSession session,
                            std::optional<FundTransfer> edited, Clock now = {}, QObject* parent = nullptr);
     ~FundTransferEntryCubit() override;
@@ -84,7 +84,7 @@ private:
     double balanceOf(const settings::PayMode& payMode) const;
 
     settings::PayModeRepository& payModes_;
-    TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     FundTransferRepository& transfers_;
     CashBookFiles files_;
     EntryImage<FundTransferEntryState> image_{&FundTransferEntryState::imagePath, [this] { return state(); },
@@ -122,8 +122,8 @@ class FundTransferListCubit : public VoucherListCubit<FundTransferListState> {
     Q_OBJECT
 public:
     // Opens with today's transfers.
-    FundTransferListCubit(FundTransferRepository& transfers, TransactionRepository& transactions, QString businessId,
-                          bool canDelete, QObject* parent = nullptr);
+    FundTransferListCubit(FundTransferRepository& transfers, books::TransactionRepository& transactions,
+                          QString businessId, bool canDelete, QObject* parent = nullptr);
 
     void loadFundTransfers(const uikit::DateRange& period);
     // By value: the caller's row may live in the state this replaces.

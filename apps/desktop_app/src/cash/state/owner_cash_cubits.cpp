@@ -1,6 +1,6 @@
 #include "cash/state/owner_cash_cubits.h"
 
-#include "cash/data/voucher_removal.h"
+#include "books/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/dates.h"
@@ -55,7 +55,7 @@ double totalOwnerCashAmount(const std::vector<OwnerCashEntry>& entries) {
 }
 
 OwnerCashInOutEntryCubit::OwnerCashInOutEntryCubit(OwnerCashInRepository& cashIn, OwnerCashOutRepository& cashOut,
-                                                   TransactionRepository& transactions,
+                                                   books::TransactionRepository& transactions,
                                                    settings::PayModeRepository& payModes, CashBookFiles files,
                                                    CashBookSession session, std::optional<OwnerCashEntry> edited,
                                                    bool isCashIn, Clock now, QObject* parent)
@@ -183,16 +183,17 @@ void OwnerCashInOutEntryCubit::saveOwnerCash(bool isUpdate) {
 std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry& entry, bool isUpdate) {
     const auto stored = transactions_.readTransactionsByReference(entry.id);
     if (!stored) return stored.failureText();
-    std::optional<VoucherTransaction> existing;
+    std::optional<books::VoucherTransaction> existing;
     QString typeId;
     if (!stored.value().empty()) {
         existing = stored.value().front();
     } else {
-        const auto type = transactions_.requireTransactionType(isCashIn_ ? TransactionType::cashIn : TransactionType::cashOut);
+        const auto type = transactions_.requireTransactionType(isCashIn_ ? books::TransactionType::cashIn
+                                                                         : books::TransactionType::cashOut);
         if (!type) return type.failureText();
         typeId = type.value().id;
     }
-    const VoucherTransaction money =
+    const books::VoucherTransaction money =
         ownerCashMoneyRow(existing, typeId, entry, isCashIn_, session_.businessId, session_.userId);
     database::RepositoryResult<> written;
     if (isCashIn_)
@@ -216,8 +217,9 @@ std::optional<QString> OwnerCashInOutEntryCubit::write(bool isUpdate) {
 void OwnerCashInOutEntryCubit::close() { payModesWatch_.cancel(); }
 
 OwnerCashInOutListCubit::OwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn,
-                                                 OwnerCashOutRepository& cashOut, TransactionRepository& transactions,
-                                                 QString businessId, bool canDelete, QObject* parent)
+                                                 OwnerCashOutRepository& cashOut,
+                                                 books::TransactionRepository& transactions, QString businessId,
+                                                 bool canDelete, QObject* parent)
     : VoucherListCubit(transactions, std::move(businessId), canDelete, parent),
       isCashIn_(isCashIn),
       cashIn_(cashIn),

@@ -1,7 +1,7 @@
 #pragma once
 // The state objects of the owner cash entry, its two lists and the cash in hand figure it shows.
 #include "cash/data/owner_cash.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "cash/state/cash_book_files.h"
 #include "cash/state/fund_transfer_cubits.h"
 #include "core/foundation/cubit.h"
@@ -54,7 +54,7 @@ public:
     using Clock = std::function<qint64()>;  // milliseconds since the epoch
 
     OwnerCashInOutEntryCubit(OwnerCashInRepository& cashIn, OwnerCashOutRepository& cashOut,
-                             TransactionRepository& transactions, settings::PayModeRepository& payModes,
+                             books::TransactionRepository& transactions, settings::PayModeRepository& payModes,
                              CashBookFiles files, CashBookSession session, std::optional<OwnerCashEntry> edited,
                              bool isCashIn, Clock now = {}, QObject* parent = nullptr);
     ~OwnerCashInOutEntryCubit() override;
@@ -80,7 +80,7 @@ private:
 
     OwnerCashInRepository& cashIn_;
     OwnerCashOutRepository& cashOut_;
-    TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     settings::PayModeRepository& payModes_;
     CashBookFiles files_;
     EntryImage<OwnerCashInOutEntryState> image_{&OwnerCashInOutEntryState::attachmentPath, [this] { return state(); },
@@ -112,7 +112,7 @@ class OwnerCashInOutListCubit : public VoucherListCubit<OwnerCashInOutListState>
 public:
     // Opens with today's records of the kind.
     OwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn, OwnerCashOutRepository& cashOut,
-                            TransactionRepository& transactions, QString businessId, bool canDelete,
+                            books::TransactionRepository& transactions, QString businessId, bool canDelete,
                             QObject* parent = nullptr);
     bool isCashIn() const { return isCashIn_; }
     void loadOwnerCashList(const uikit::DateRange& period);

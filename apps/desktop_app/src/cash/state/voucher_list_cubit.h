@@ -2,7 +2,7 @@
 // What the cash book's voucher lists share: the money rows, the business, the delete right and the
 // list's watch; a list of today at first, and the delete of one voucher together with its money
 // rows.
-#include "cash/data/voucher_removal.h"
+#include "books/voucher_removal.h"
 #include "core/foundation/cubit.h"
 #include "uikit/dates.h"
 #include "uikit/state_outcome.h"
@@ -19,7 +19,7 @@ public:
     void close() { watch_.cancel(); }
 
 protected:
-    VoucherListCubit(TransactionRepository& transactions, QString businessId, bool canDelete, QObject* parent)
+    VoucherListCubit(books::TransactionRepository& transactions, QString businessId, bool canDelete, QObject* parent)
         : core::Cubit<State>(State{.dateRange = uikit::todayDateRange()}, parent),
           transactions_(transactions),
           businessId_(std::move(businessId)),
@@ -35,12 +35,12 @@ protected:
         };
         if (!canDelete_) return finish(Status::failure, refused);
         finish(Status::loading, QString());
-        const auto removed = removeWithTransactions(transactions_, voucherId, std::move(remove));
+        const auto removed = books::removeWithTransactions(transactions_, voucherId, std::move(remove));
         if (!removed) return finish(Status::failure, removed.failureText());
         finish(Status::success, done());
     }
 
-    TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     QString businessId_;
     bool canDelete_;
     database::engine::WatchSubscription watch_;

@@ -2,7 +2,8 @@
 
 #include "cash/data/fund_transfer.h"
 #include "cash/data/owner_cash.h"
-#include "cash/data/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
+#include "books/transaction_repository.h"
 #include "cash/ui/cash_entry_pages.h"
 #include "cash/data/cash_register_repository.h"
 #include "cash/ui/cash_list_pages.h"
@@ -52,7 +53,8 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     registry.beginArea(QStringLiteral("cash"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    provideIfMissing<TransactionRepository>(r, db);
+    provideIfMissing<books::TransactionRepository>(r, db);
+    provideIfMissing<CashFigureRepository>(r, db);
     provideIfMissing<FundTransferRepository>(r, db);
     provideIfMissing<OwnerCashInRepository>(r, db);
     provideIfMissing<OwnerCashOutRepository>(r, db);
@@ -85,29 +87,30 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
         if (!isCashInHandMode(args.mode))
             return uikit::statusMessageView(nullptr, true, uikit::StatusTextType::emptyOrNull,
                                             uikit::tr2(ui_texts::invalidMode));
-        return new CashInHandPage(std::make_unique<CashInHandCubit>(p->get<TransactionRepository>(), who().businessId,
-                                                                    args.mode, args.range),
-                                  summaryActions(context));
+        return new CashInHandPage(
+            std::make_unique<CashInHandCubit>(p->get<CashFigureRepository>(), who().businessId, args.mode, args.range),
+            summaryActions(context));
     });
-    registry.attach(routes::cashFlow, [p, who, summaryActions](core::RouteContext& context,
-                                                               const core::PermissionArgs& args) -> QWidget* {
-        return new CashFlowPage(std::make_unique<CashFlowCubit>(p->get<TransactionRepository>(), who().businessId),
-                                args.permission, summaryActions(context));
-    });
+    registry.attach(
+        routes::cashFlow,
+        [p, who, summaryActions](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            return new CashFlowPage(std::make_unique<CashFlowCubit>(p->get<CashFigureRepository>(), who().businessId),
+                                    args.permission, summaryActions(context));
+        });
 
     // The owner's cash opens from here; each other kind from the area that owns it.
     core::VoucherOpeners* vouchers = &core::voucherOpeners(r);
-    vouchers->provide(contentKey(TransactionType::cashIn),
-                     {ownerCashReader(p, &OwnerCashInRepository::readOwnerCashIn),
-                      QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_in")});
-    vouchers->provide(contentKey(TransactionType::cashOut),
-                     {ownerCashReader(p, &OwnerCashOutRepository::readOwnerCashOut),
-                      QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_out")});
+    vouchers->provide(contentKey(books::TransactionType::cashIn),
+                      {ownerCashReader(p, &OwnerCashInRepository::readOwnerCashIn),
+                       QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_in")});
+    vouchers->provide(contentKey(books::TransactionType::cashOut),
+                      {ownerCashReader(p, &OwnerCashOutRepository::readOwnerCashOut),
+                       QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_out")});
     const auto openersFor = [vouchers](const QString& businessId) {
         CashMovementOpeners openers;
-        for (const QStringList* kinds : {&moneyInKinds(), &moneyOutKinds()})
+        for (const QStringList* kinds : {&books::moneyInKinds(), &books::moneyOutKinds()})
             for (const QString& key : *kinds) {
-                const std::optional<TransactionType> kind = transactionTypeFromContentKey(key);
+                const std::optional<books::TransactionType> kind = books::transactionTypeFromContentKey(key);
                 const core::VoucherOpener* opener = vouchers->find(key);
                 if (!kind || !opener) continue;
                 openers[*kind] = {vouchers->readerFor(key, businessId), opener->detailsRoute, opener->menuKey};
@@ -119,7 +122,7 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
                         [p, who, opener, openersFor, in](core::RouteContext& context,
                                                          const CashRangeArgs& args) -> QWidget* {
                             const core::RouteSession s = who();
-                            auto& transactions = p->get<TransactionRepository>();
+                            auto& transactions = p->get<books::TransactionRepository>();
                             auto& menus = p->get<core::MenuRepository>();
                             std::unique_ptr<CashMovementCubit> cubit;
                             if (in)
@@ -134,13 +137,14 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
                         });
     }
 
-    registry.attach(routes::fundTransfer, [p, who, opener](core::RouteContext& context,
-                                                           const core::PermissionArgs& args) -> QWidget* {
-        return new FundTransferListPage(
-            std::make_unique<FundTransferListCubit>(p->get<FundTransferRepository>(), p->get<TransactionRepository>(),
-                                                    who().businessId, args.permission.isDelete),
-            args.permission, opener(context));
-    });
+    registry.attach(routes::fundTransfer,
+                    [p, who, opener](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+                        return new FundTransferListPage(
+                            std::make_unique<FundTransferListCubit>(p->get<FundTransferRepository>(),
+                                                                    p->get<books::TransactionRepository>(),
+                                                                    who().businessId, args.permission.isDelete),
+                            args.permission, opener(context));
+                    });
     registry.attach(routes::fundTransferEntry, [p, who, permissionOf](core::RouteContext& context,
                                                                       const FundTransferEntryArgs& args) -> QWidget* {
         const core::RouteSession s = who();
@@ -149,8 +153,9 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
         std::optional<FundTransfer> edited;
         if (args.entry) edited = *args.entry;
         auto cubit = std::make_unique<FundTransferEntryCubit>(
-            p->get<settings::PayModeRepository>(), p->get<TransactionRepository>(), p->get<FundTransferRepository>(),
-            filesOf(p), CashBookSession{s.businessId, s.userId, permission.isWrite}, std::move(edited));
+            p->get<settings::PayModeRepository>(), p->get<books::TransactionRepository>(),
+            p->get<FundTransferRepository>(), filesOf(p), CashBookSession{s.businessId, s.userId, permission.isWrite},
+            std::move(edited));
         core::Navigator* navigator = &context.navigator;
         return new FundTransferEntryPage(std::move(cubit), [navigator] { navigator->pop(); });
     });
@@ -163,14 +168,14 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
             path);
     });
 
-    registry.attach(routes::ownerCashList, [p, who, opener](core::RouteContext& context,
-                                                            const OwnerCashListArgs& args) -> QWidget* {
-        return new OwnerCashInOutListPage(
-            std::make_unique<OwnerCashInOutListCubit>(args.isCashIn, p->get<OwnerCashInRepository>(),
-                                                      p->get<OwnerCashOutRepository>(), p->get<TransactionRepository>(),
-                                                      who().businessId, args.permission.isDelete),
-            args.permission, opener(context));
-    });
+    registry.attach(routes::ownerCashList,
+                    [p, who, opener](core::RouteContext& context, const OwnerCashListArgs& args) -> QWidget* {
+                        return new OwnerCashInOutListPage(
+                            std::make_unique<OwnerCashInOutListCubit>(
+                                args.isCashIn, p->get<OwnerCashInRepository>(), p->get<OwnerCashOutRepository>(),
+                                p->get<books::TransactionRepository>(), who().businessId, args.permission.isDelete),
+                            args.permission, opener(context));
+                    });
     registry.attach(routes::totalOwnerCashList, [p, who, opener](core::RouteContext& context,
                                                                  const TotalOwnerCashArgs& args) -> QWidget* {
         return new TotalOwnerCashInOutListPage(
@@ -188,7 +193,7 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
         std::optional<OwnerCashEntry> edited;
         if (args.entry) edited = *args.entry;
         auto cubit = std::make_unique<OwnerCashInOutEntryCubit>(
-            p->get<OwnerCashInRepository>(), p->get<OwnerCashOutRepository>(), p->get<TransactionRepository>(),
+            p->get<OwnerCashInRepository>(), p->get<OwnerCashOutRepository>(), p->get<books::TransactionRepository>(),
             p->get<settings::PayModeRepository>(), filesOf(p),
             CashBookSession{s.businessId, s.userId, permission.isWrite}, std::move(edited), args.isCashIn);
         core::Navigator* navigator = &context.navigator;

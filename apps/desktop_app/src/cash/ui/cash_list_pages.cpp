@@ -1,6 +1,6 @@
 #include "cash/ui/cash_list_pages.h"
 
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "cash/state/cash_state_texts.h"
 #include "cash/ui/cash_ui_texts.h"
 
@@ -131,7 +131,7 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       open_(std::move(open)),
-      items_(std::make_shared<const std::vector<VoucherTransaction>>()) {
+      items_(std::make_shared<const std::vector<books::VoucherTransaction>>()) {
     const bool in = cubit_->moneyIn();
     setObjectName(in ? QStringLiteral("cashInListBody") : QStringLiteral("cashOutListBody"));
     card_ = filterCard(this, uikit::tr2(in ? t::cashIn : t::cashOut), cubit_.get(), cubit_->state().isDateWiseFilter,
@@ -140,7 +140,7 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
     table_ = uikit::recordTable(
         in ? "cashInTable" : "cashOutTable", {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
         in ? std::vector<int>{1, 4, 3, 3, 4, 3, 2} : std::vector<int>{1, 4, 3, 3, 4, 4, 2}, host);
-    uikit::setRecordRowActions(table_, 6, items_, [this](const VoucherTransaction& t) {
+    uikit::setRecordRowActions(table_, 6, items_, [this](const books::VoucherTransaction& t) {
         uikit::RowActions a;
         a.onView = [this, t] { cubit_->openDetails(t); };
         return a;
@@ -169,24 +169,30 @@ void CashMovementListBody::render() {
     body_->setCurrentIndex(s.transactions.empty() ? 2 : 1);
     if (!rowsChanged) return;
     const bool in = cubit_->moneyIn();
-    uikit::showRecords(table_, items_, s.transactions,
-        [in](const VoucherTransaction& v, int row, int column) {
+    uikit::showRecords(
+        table_, items_, s.transactions,
+        [in](const books::VoucherTransaction& v, int row, int column) {
             switch (column) {
-                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
+                case 0:
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{uikit::textOrNA(
-                        v.transactionType ? std::optional(shownTransactionTypeName(v.transactionType->name))
+                        v.transactionType ? std::optional(books::shownTransactionTypeName(v.transactionType->name))
                                           : std::nullopt)};
-                case 2: return TableCell{dateText(v.transactionDate)};
-                case 3: return TableCell{timeText(v.transactionDate)};
+                case 2:
+                    return TableCell{dateText(v.transactionDate)};
+                case 3:
+                    return TableCell{timeText(v.transactionDate)};
                 case 4:
                     return TableCell{taka(v.cash.value_or(0.0)),
                                      in ? uikit::ConditionTextType::positive : uikit::ConditionTextType::negative};
-                case 5: return TableCell{shortNote(v.note)};
-                default: return TableCell{};
+                case 5:
+                    return TableCell{shortNote(v.note)};
+                default:
+                    return TableCell{};
             }
         },
-        [](const VoucherTransaction& v) { return v.id; });
+        [](const books::VoucherTransaction& v) { return v.id; });
 }
 
 // ---------------------------------------------------------------- fund transfers

@@ -68,7 +68,7 @@ private:
     uikit::PeriodSummaryCard* card_;
     QStackedLayout* body_;
     uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<VoucherTransaction>> items_;
+    std::shared_ptr<const std::vector<books::VoucherTransaction>> items_;
 };
 using CashInListBody = CashMovementListBody;
 using CashOutListBody = CashMovementListBody;

@@ -6,31 +6,31 @@ WatchSubscription RepositoryDashboardQueries::watchCashFlowSummary(const QString
                                                                    qint64 endMs,
                                                                    Deliver<cash::CashInHandSummary> onData,
                                                                    ErrorCallback onError) {
-    return transactions_.watchCashFlowSummary(businessId, startMs, endMs, std::move(onData), std::move(onError));
+    return figures_.watchCashFlowSummary(businessId, startMs, endMs, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchCashInHandSummary(const QString& businessId, Deliver<double> onData,
                                                                      ErrorCallback onError) {
-    return transactions_.watchCashInHandSummary(
+    return figures_.watchCashInHandSummary(
         businessId, [onData = std::move(onData)](double amount) { onData(amount); }, std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchSalesPurchaseGraph(
     const QString& businessId, qint64 startMs, qint64 endMs, Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
     ErrorCallback onError) {
-    return transactions_.watchSalesPurchaseGraph(businessId, startMs, endMs, std::move(onData), std::move(onError));
+    return figures_.watchSalesPurchaseGraph(businessId, startMs, endMs, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchReceivablePayable(const QString& businessId,
                                                                      Deliver<cash::ReceivablePayable> onData,
                                                                      ErrorCallback onError) {
-    return transactions_.watchReceivablePayable(businessId, std::move(onData), std::move(onError));
+    return figures_.watchReceivablePayable(businessId, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchBankBalanceSummary(const QString& businessId,
                                                                       Deliver<cash::BankBalanceSummary> onData,
                                                                       ErrorCallback onError) {
-    return transactions_.watchBankBalanceSummary(businessId, std::move(onData), std::move(onError));
+    return figures_.watchBankBalanceSummary(businessId, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchStockSummaryTotals(const QString& businessId,

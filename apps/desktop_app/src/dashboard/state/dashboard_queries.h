@@ -4,7 +4,7 @@
 // Each answers a subscription whose end (destruction or cancel) stops its deliveries.
 #include "cash/data/cash_summary.h"
 #include "cash/data/dashboard_figures.h"
-#include "cash/data/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "messages/reminders/data/reminder_models.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "products/data/product_repository.h"
@@ -68,10 +68,10 @@ public:
 // The queries through the repositories that own their tables.
 class RepositoryDashboardQueries final : public DashboardQueries {
 public:
-    RepositoryDashboardQueries(const cash::TransactionRepository& transactions, const stock::StockRepository& stock,
+    RepositoryDashboardQueries(const cash::CashFigureRepository& figures, const stock::StockRepository& stock,
                                const stock::StockListRepository& stockList, const products::ProductRepository& products,
                                const messages::ReminderRepository& reminders)
-        : transactions_(transactions),
+        : figures_(figures),
           stock_(stock),
           stockList_(stockList),
           products_(products),
@@ -102,7 +102,7 @@ public:
                                              ErrorCallback onError) override;
 
 private:
-    const cash::TransactionRepository& transactions_;
+    const cash::CashFigureRepository& figures_;
     const stock::StockRepository& stock_;
     const stock::StockListRepository& stockList_;
     const products::ProductRepository& products_;

@@ -11,7 +11,7 @@ void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices
     registry.beginArea(QStringLiteral("dashboard"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<cash::CashFigureRepository>(r, db);
     provideIfMissing<stock::StockRepository>(r, db);
     provideIfMissing<stock::StockListRepository>(r, db);
     provideIfMissing<products::ProductRepository>(r, db);
@@ -23,7 +23,7 @@ void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices
         // The business is read once, when the page is made.
         const QString businessId = core::readSession(session).businessId;
         auto queries = std::make_unique<RepositoryDashboardQueries>(
-            p->get<cash::TransactionRepository>(), p->get<stock::StockRepository>(),
+            p->get<cash::CashFigureRepository>(), p->get<stock::StockRepository>(),
             p->get<stock::StockListRepository>(), p->get<products::ProductRepository>(),
             p->get<messages::ReminderRepository>());
         auto cubit = std::make_unique<DashboardCubit>(businessId, *queries);

@@ -2,10 +2,10 @@
 
 #include "expenses/data/expense_texts.h"
 
-#include "cash/data/ledger_fields.h"
-#include "cash/data/query_filters.h"
+#include "books/ledger_fields.h"
+#include "database/engine/query_filters.h"
 #include "database/schema/model_fields.h"
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/watch_delivery.h"
@@ -133,23 +133,23 @@ database::OtherIncomeTableData otherIncomeToTableData(const ExpenseIncomeEntry& 
     return row;
 }
 
-cash::VoucherTransaction expenseIncomeMoneyRow(const std::optional<cash::VoucherTransaction>& stored,
-                                               const QString& typeId, const ExpenseIncomeEntry& entry, EntryKind kind,
-                                               const QString& businessId, const QString& userId) {
-    cash::VoucherTransaction base =
+books::VoucherTransaction expenseIncomeMoneyRow(const std::optional<books::VoucherTransaction>& stored,
+                                                const QString& typeId, const ExpenseIncomeEntry& entry, EntryKind kind,
+                                                const QString& businessId, const QString& userId) {
+    books::VoucherTransaction base =
         stored ? *stored
-               : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                          .transactionTypeId = typeId,
-                                          .referenceNo = entry.id,
-                                          .note = QString(),
-                                          .paymentModeId = entry.paymentModeId,
-                                          .totalAmount = 0.0,
-                                          .businessId = businessId,
-                                          .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
+               : books::VoucherTransaction{.id = uikit::generateUuid(),
+                                           .transactionTypeId = typeId,
+                                           .referenceNo = entry.id,
+                                           .note = QString(),
+                                           .paymentModeId = entry.paymentModeId,
+                                           .totalAmount = 0.0,
+                                           .businessId = businessId,
+                                           .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
     base.details.clear();
-    const cash::TransactionType type =
-        kind == EntryKind::expense ? cash::TransactionType::expense : cash::TransactionType::otherIncome;
-    cash::VoucherTransactionChanges changes{
+    const books::TransactionType type =
+        kind == EntryKind::expense ? books::TransactionType::expense : books::TransactionType::otherIncome;
+    books::VoucherTransactionChanges changes{
         .transactionDate = entry.date,
         .note = entry.note,
         .paymentModeId = entry.paymentModeId.isEmpty() ? base.paymentModeId : std::optional(entry.paymentModeId),
@@ -161,7 +161,7 @@ cash::VoucherTransaction expenseIncomeMoneyRow(const std::optional<cash::Voucher
         changes.expenses = entry.amount;
     else
         changes.othersIncome = entry.amount;
-    return cash::voucherTransactionForKind(base, type, changes);
+    return books::voucherTransactionForKind(base, type, changes);
 }
 
 ExpenseRepository::ExpenseRepository(database::engine::DatabaseClient& client)
@@ -169,7 +169,7 @@ ExpenseRepository::ExpenseRepository(database::engine::DatabaseClient& client)
       logger_(core::Logger::get(QStringLiteral("ExpenseRepository"))) {}
 
 database::RepositoryResult<> ExpenseRepository::write(EntryKind kind, bool update, const ExpenseIncomeEntry& entry,
-                                                      const std::optional<cash::VoucherTransaction>& transaction) {
+                                                      const std::optional<books::VoucherTransaction>& transaction) {
     const bool expense = kind == EntryKind::expense;
     const QString operation = update ? (expense ? QStringLiteral("update Expense") : QStringLiteral("update Income"))
                                      : (expense ? QStringLiteral("insertExpense") : QStringLiteral("insertIncome"));
@@ -181,7 +181,7 @@ database::RepositoryResult<> ExpenseRepository::write(EntryKind kind, bool updat
                                                    : otherIncomeToTableData(entry).toColumns(update);
         const database::TableDef& table = expense ? ExpenseTable::definition() : OtherIncomeTable::definition();
         std::optional<database::ColumnMap> money;
-        if (transaction) money = cash::toTransactionData(*transaction).toColumns(false);
+        if (transaction) money = books::toTransactionData(*transaction).toColumns(false);
         client_.batch([&](Batch& b) {
             if (update)
                 database::engine::batchUpdate(b, table, record, QStringLiteral("\"id\" = ?"), {entry.id});
@@ -194,19 +194,19 @@ database::RepositoryResult<> ExpenseRepository::write(EntryKind kind, bool updat
 }
 
 database::RepositoryResult<> ExpenseRepository::insertExpense(const ExpenseIncomeEntry& entry,
-                                                              const std::optional<cash::VoucherTransaction>& t) {
+                                                              const std::optional<books::VoucherTransaction>& t) {
     return write(EntryKind::expense, false, entry, t);
 }
 database::RepositoryResult<> ExpenseRepository::insertIncome(const ExpenseIncomeEntry& entry,
-                                                             const std::optional<cash::VoucherTransaction>& t) {
+                                                             const std::optional<books::VoucherTransaction>& t) {
     return write(EntryKind::otherIncome, false, entry, t);
 }
 database::RepositoryResult<> ExpenseRepository::updateExpense(const ExpenseIncomeEntry& entry,
-                                                              const std::optional<cash::VoucherTransaction>& t) {
+                                                              const std::optional<books::VoucherTransaction>& t) {
     return write(EntryKind::expense, true, entry, t);
 }
 database::RepositoryResult<> ExpenseRepository::updateIncome(const ExpenseIncomeEntry& entry,
-                                                             const std::optional<cash::VoucherTransaction>& t) {
+                                                             const std::optional<books::VoucherTransaction>& t) {
     return write(EntryKind::otherIncome, true, entry, t);
 }
 
@@ -261,9 +261,9 @@ ExpenseRepository::Query ExpenseRepository::entriesQuery(EntryKind kind, const Q
     const QString table = QString::fromLatin1(sqlOf(kind).table);
     QString sql = joinedSelect(kind) + QStringLiteral(" WHERE \"%1\".\"business_id\" = ?").arg(table);
     QVariantList params{businessId};
-    cash::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" >= ?").arg(table), filter.from);
-    cash::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" <= ?").arg(table), filter.to);
-    cash::andWhenSet(sql, params, "\"mst_tbl_payment_mode\".\"content_key\" = ?", filter.payModeKey);
+    database::engine::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" >= ?").arg(table), filter.from);
+    database::engine::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" <= ?").arg(table), filter.to);
+    database::engine::andWhenSet(sql, params, "\"mst_tbl_payment_mode\".\"content_key\" = ?", filter.payModeKey);
     sql += QStringLiteral(" ORDER BY \"%1\".\"date\" DESC").arg(table);
     return {sql, params};
 }

@@ -4,8 +4,8 @@
 // registers and the reports count it. An expense may pay a sale's additional charge that the
 // shop bears itself ("is_my_expense").
 #include "database/schema/record_stamp.h"
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "expenses/data/expense_type_repository.h"
 #include "settings/data/pay_mode_models.h"
 
@@ -71,9 +71,9 @@ database::OtherIncomeTableData otherIncomeToTableData(const ExpenseIncomeEntry& 
 // The entry's money row: `stored` (the one read back by reference) changed, or a new one of the
 // type `typeId` made by the signed-in user in the business. The amount goes into totalAmount,
 // cash and expenses (othersIncome for an income).
-cash::VoucherTransaction expenseIncomeMoneyRow(const std::optional<cash::VoucherTransaction>& stored,
-                                               const QString& typeId, const ExpenseIncomeEntry& entry, EntryKind kind,
-                                               const QString& businessId, const QString& userId);
+books::VoucherTransaction expenseIncomeMoneyRow(const std::optional<books::VoucherTransaction>& stored,
+                                                const QString& typeId, const ExpenseIncomeEntry& entry, EntryKind kind,
+                                                const QString& businessId, const QString& userId);
 
 // The optional bounds (inclusive) and pay-mode kind ("cash", "bank", "mobile_banking") of a list.
 struct EntryFilter {
@@ -93,14 +93,14 @@ public:
 
     // One batch: the record (plain insert), then its money row (insert-or-replace).
     database::RepositoryResult<> insertExpense(const ExpenseIncomeEntry& entry,
-                                               const std::optional<cash::VoucherTransaction>& transaction);
+                                               const std::optional<books::VoucherTransaction>& transaction);
     database::RepositoryResult<> insertIncome(const ExpenseIncomeEntry& entry,
-                                              const std::optional<cash::VoucherTransaction>& transaction);
+                                              const std::optional<books::VoucherTransaction>& transaction);
     // One batch: the record by id, and its money row written whether or not it is stored yet.
     database::RepositoryResult<> updateExpense(const ExpenseIncomeEntry& entry,
-                                               const std::optional<cash::VoucherTransaction>& transaction);
+                                               const std::optional<books::VoucherTransaction>& transaction);
     database::RepositoryResult<> updateIncome(const ExpenseIncomeEntry& entry,
-                                              const std::optional<cash::VoucherTransaction>& transaction);
+                                              const std::optional<books::VoucherTransaction>& transaction);
     // One batch: the money rows by id, then the record. The stored image stays.
     database::RepositoryResult<> deleteExpense(const QString& id, const QStringList& transactionIds);
     database::RepositoryResult<> deleteOtherIncome(const QString& id, const QStringList& transactionIds);
@@ -145,7 +145,7 @@ public:
 
 private:
     database::RepositoryResult<> write(EntryKind kind, bool update, const ExpenseIncomeEntry& entry,
-                                       const std::optional<cash::VoucherTransaction>& transaction);
+                                       const std::optional<books::VoucherTransaction>& transaction);
     database::RepositoryResult<> remove(EntryKind kind, const QString& id, const QStringList& transactionIds);
 
     database::engine::DatabaseClient& client_;

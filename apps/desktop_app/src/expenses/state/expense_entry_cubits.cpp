@@ -63,11 +63,11 @@ bool saving(const State& s) {
 // `kind` through `write` (the record, its money row); the written record becomes `entry`. `done`
 // gets the failure, if any.
 using WriteEntry = database::RepositoryResult<> (ExpenseRepository::*)(const ExpenseIncomeEntry&,
-                                                                       const std::optional<cash::VoucherTransaction>&);
+                                                                       const std::optional<books::VoucherTransaction>&);
 
 template <typename Build>
 void writeWithPicture(QObject* owner, const EntryFiles& files, QString& stored, bool changed, const QString& path,
-                      const cash::TransactionRepository& transactions, EntryKind kind, const EntrySession& session,
+                      const books::TransactionRepository& transactions, EntryKind kind, const EntrySession& session,
                       std::optional<ExpenseIncomeEntry>& entry, Build build, ExpenseRepository& records,
                       WriteEntry write, std::function<void(const std::optional<QString>&)> done) {
     storeImageThenWrite(
@@ -111,7 +111,7 @@ template <typename State>
 ExpenseIncomeEntryCubit<State>::ExpenseIncomeEntryCubit(State initial, ExpenseRepository& expenses,
                                                         ExpenseTypeRepository& types,
                                                         settings::PayModeRepository& payModes,
-                                                        cash::TransactionRepository& transactions, EntryFiles files,
+                                                        books::TransactionRepository& transactions, EntryFiles files,
                                                         EntrySession session, std::optional<ExpenseIncomeEntry> edited,
                                                         Clock now, QObject* parent)
     : core::Cubit<State>(std::move(initial), parent),
@@ -167,7 +167,7 @@ template class ExpenseIncomeEntryCubit<OtherIncomeEntryState>;
 // ---------------------------------------------------------------- expense entry
 
 ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
-                                     settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
+                                     settings::PayModeRepository& payModes, books::TransactionRepository& transactions,
                                      EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
                                      Clock now, QObject* parent)
     : ExpenseIncomeEntryCubit(
@@ -300,13 +300,15 @@ void ExpenseEntryCubit::close() {
 
 OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
                                              settings::PayModeRepository& payModes,
-                                             cash::TransactionRepository& transactions, EntryFiles files,
+                                             books::TransactionRepository& transactions,
+                                             cash::CashFigureRepository& figures, EntryFiles files,
                                              EntrySession session, std::optional<ExpenseIncomeEntry> edited, Clock now,
                                              QObject* parent)
     : ExpenseIncomeEntryCubit(
           OtherIncomeEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()},
           expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
-          std::move(now), parent) {
+          std::move(now), parent),
+      figures_(figures) {
     typesWatch_ = types_.watchIncomeTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
         emitState(uikit::withMember(state(), &OtherIncomeEntryState::incomeTypes, list));
     });
@@ -334,8 +336,8 @@ OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, Expens
         }
         emitState(s);
     };
-    cashInHandWatch_ = transactions_.watchCashInHandSummary(
-        session_.businessId, ready, [ready](const QString&) { ready(0.0); });
+    cashInHandWatch_ =
+        figures_.watchCashInHandSummary(session_.businessId, ready, [ready](const QString&) { ready(0.0); });
 }
 
 void OtherIncomeEntryCubit::updateIncomeFields(const OtherIncomeChanges& c) {

@@ -1,6 +1,7 @@
 #pragma once
 // The expense entry and the other income entry.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/data/expense_type_repository.h"
 #include "expenses/state/expense_saving.h"
@@ -66,9 +67,9 @@ public:
 
 protected:
     ExpenseIncomeEntryCubit(State initial, ExpenseRepository& expenses, ExpenseTypeRepository& types,
-                            settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
-                            EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
-                            Clock now, QObject* parent);
+                            settings::PayModeRepository& payModes, books::TransactionRepository& transactions,
+                            EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited, Clock now,
+                            QObject* parent);
 
     void pickImage(uikit::PickSource source);
     void clearImage();
@@ -78,7 +79,7 @@ protected:
     ExpenseRepository& expenses_;
     ExpenseTypeRepository& types_;
     settings::PayModeRepository& payModes_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     EntryFiles files_;
     EntrySession session_;
     std::optional<ExpenseIncomeEntry> edited_;
@@ -92,7 +93,7 @@ class ExpenseEntryCubit : public ExpenseIncomeEntryCubit<ExpenseEntryState> {
     Q_OBJECT
 public:
     ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types, settings::PayModeRepository& payModes,
-                      cash::TransactionRepository& transactions, EntryFiles files, EntrySession session,
+                      books::TransactionRepository& transactions, EntryFiles files, EntrySession session,
                       std::optional<ExpenseIncomeEntry> edited, Clock now = {}, QObject* parent = nullptr);
 
     const QString& storedAttachment() const { return storedAttachment_; }
@@ -145,9 +146,9 @@ class OtherIncomeEntryCubit : public ExpenseIncomeEntryCubit<OtherIncomeEntrySta
     Q_OBJECT
 public:
     OtherIncomeEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
-                          settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
-                          EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
-                          Clock now = {}, QObject* parent = nullptr);
+                          settings::PayModeRepository& payModes, books::TransactionRepository& transactions,
+                          cash::CashFigureRepository& figures, EntryFiles files, EntrySession session,
+                          std::optional<ExpenseIncomeEntry> edited, Clock now = {}, QObject* parent = nullptr);
 
     void updateIncomeFields(const OtherIncomeChanges& changes);
     // A date picked in the chip counts from its midnight.
@@ -160,6 +161,7 @@ public:
     void close();
 
 private:
+    cash::CashFigureRepository& figures_;
     bool cashInHandRead_ = false;
     database::engine::WatchSubscription typesWatch_, payModesWatch_, cashInHandWatch_;
 };

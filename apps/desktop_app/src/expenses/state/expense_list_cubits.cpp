@@ -1,6 +1,6 @@
 #include "expenses/state/expense_list_cubits.h"
 
-#include "cash/data/voucher_removal.h"
+#include "books/voucher_removal.h"
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/state/list_search.h"
 
@@ -43,7 +43,7 @@ double totalAmountOf(const std::vector<ExpenseIncomeEntry>& entries) {
 
 // ---------------------------------------------------------------- expense and income lists
 
-EntryListCubit::EntryListCubit(EntryKind kind, ExpenseRepository& expenses, cash::TransactionRepository& transactions,
+EntryListCubit::EntryListCubit(EntryKind kind, ExpenseRepository& expenses, books::TransactionRepository& transactions,
                                QString businessId, bool canDelete, QObject* parent)
     : core::Cubit<EntryListState>(EntryListState{.dateRange = uikit::todayDateRange()}, parent),
       kind_(kind),
@@ -75,7 +75,7 @@ void EntryListCubit::remove(ExpenseIncomeEntry entry) {
     if (!canDelete_) return finish(EntryListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     if (state().status == EntryListStatus::loading) return;
     finish(EntryListStatus::loading, QString());
-    const auto removed = cash::removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
+    const auto removed = books::removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
         return kind_ == EntryKind::expense ? expenses_.deleteExpense(entry.id, ids)
                                            : expenses_.deleteOtherIncome(entry.id, ids);
     });

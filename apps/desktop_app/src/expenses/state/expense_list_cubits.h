@@ -1,6 +1,6 @@
 #pragma once
 // The expense list, the other income list, the total other expense list and the expense details.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "expenses/data/expense_repository.h"
 
 #include "core/foundation/cubit.h"
@@ -46,7 +46,7 @@ using OtherIncomeListState = EntryListState;
 class EntryListCubit : public core::Cubit<EntryListState> {
     Q_OBJECT
 public:
-    EntryListCubit(EntryKind kind, ExpenseRepository& expenses, cash::TransactionRepository& transactions,
+    EntryListCubit(EntryKind kind, ExpenseRepository& expenses, books::TransactionRepository& transactions,
                    QString businessId, bool canDelete, QObject* parent = nullptr);
     EntryKind kind() const { return kind_; }
 
@@ -60,7 +60,7 @@ public:
 private:
     EntryKind kind_;
     ExpenseRepository& expenses_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     QString businessId_;
     bool canDelete_;
     database::engine::WatchSubscription watch_;
@@ -69,7 +69,7 @@ private:
 class OtherExpenseListCubit : public EntryListCubit {
     Q_OBJECT
 public:
-    OtherExpenseListCubit(ExpenseRepository& expenses, cash::TransactionRepository& transactions, QString businessId,
+    OtherExpenseListCubit(ExpenseRepository& expenses, books::TransactionRepository& transactions, QString businessId,
                           bool canDelete, QObject* parent = nullptr)
         : EntryListCubit(EntryKind::expense, expenses, transactions, std::move(businessId), canDelete, parent) {}
     void loadExpenses(const uikit::DateRange& period) { load(period); }
@@ -80,7 +80,7 @@ public:
 class OtherIncomeListCubit : public EntryListCubit {
     Q_OBJECT
 public:
-    OtherIncomeListCubit(ExpenseRepository& expenses, cash::TransactionRepository& transactions, QString businessId,
+    OtherIncomeListCubit(ExpenseRepository& expenses, books::TransactionRepository& transactions, QString businessId,
                          bool canDelete, QObject* parent = nullptr)
         : EntryListCubit(EntryKind::otherIncome, expenses, transactions, std::move(businessId), canDelete, parent) {}
     void loadOtherIncomes(const uikit::DateRange& period) { load(period); }

@@ -3,7 +3,7 @@
 // and the steps that every save of an expense or an income shares: the money row, and the picture
 // stored before the write and removed again when the write fails (cash::storeImageThenWrite).
 #include "cash/data/entry_files.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "expenses/data/expense_repository.h"
 
 namespace expenses {
@@ -15,8 +15,8 @@ using cash::storeImageThenWrite;
 
 // The entry's money row: its stored one changed, else a new one of the kind's type. A missing
 // type row refuses, so that nothing is written without the money row.
-database::RepositoryResult<cash::VoucherTransaction> entryMoneyRow(const cash::TransactionRepository& transactions,
-                                                                   const ExpenseIncomeEntry& entry, EntryKind kind,
-                                                                   const EntrySession& session);
+database::RepositoryResult<books::VoucherTransaction> entryMoneyRow(const books::TransactionRepository& transactions,
+                                                                    const ExpenseIncomeEntry& entry, EntryKind kind,
+                                                                    const EntrySession& session);
 
 }  // namespace expenses

@@ -8,7 +8,8 @@
 #include "expenses/ui/expense_type_pages.h"
 #include "expenses/ui/expenses_route_args.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
+#include "cash/data/cash_figure_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/voucher_openers.h"
@@ -37,13 +38,14 @@ EntryFiles filesOf(core::Providers* p) {
 }
 
 // An expense or income entry page over its state object, which reads and writes through the area's repositories.
-template <typename Page, typename Cubit, typename Close>
+// `figures` are the income entry's: it shows the cash in hand.
+template <typename Page, typename Cubit, typename Close, typename... Figures>
 QWidget* entryPage(core::Providers* p, const EntrySession& session, std::optional<ExpenseIncomeEntry> edited,
-                   Close close) {
+                   Close close, Figures&... figures) {
     return new Page(
         std::make_unique<Cubit>(p->get<ExpenseRepository>(), p->get<ExpenseTypeRepository>(),
-                                p->get<settings::PayModeRepository>(), p->get<cash::TransactionRepository>(),
-                                filesOf(p), session, std::move(edited)),
+                                p->get<settings::PayModeRepository>(), p->get<books::TransactionRepository>(),
+                                figures..., filesOf(p), session, std::move(edited)),
         std::move(close));
 }
 
@@ -59,7 +61,8 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<ExpenseRepository>(r, db);
     provideIfMissing<ExpenseTypeRepository>(r, db);
-    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<books::TransactionRepository>(r, db);
+    provideIfMissing<cash::CashFigureRepository>(r, db);
     provideIfMissing<settings::PayModeRepository>(r, db);
     provideIfMissing<core::MenuRepository>(r, db);
 
@@ -108,7 +111,7 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
                                                   const core::PermissionArgs& args) -> QWidget* {
                             const QString business = who().businessId;
                             auto& records = p->get<ExpenseRepository>();
-                            auto& transactions = p->get<cash::TransactionRepository>();
+                            auto& transactions = p->get<books::TransactionRepository>();
                             std::unique_ptr<EntryListCubit> cubit;
                             if (expense)
                                 cubit = std::make_unique<OtherExpenseListCubit>(records, transactions, business,
@@ -129,7 +132,8 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
                                 return entryPage<ExpenseEntryPage, ExpenseEntryCubit>(
                                     p, entrySession, std::move(edited), closer(context));
                             return entryPage<OtherIncomeEntryPage, OtherIncomeEntryCubit>(
-                                p, entrySession, std::move(edited), closer(context));
+                                p, entrySession, std::move(edited), closer(context),
+                                p->get<cash::CashFigureRepository>());
                         });
         registry.attach(expense ? routes::expenseType : routes::otherIncomeType,
                         [p, who, closer, expense](core::RouteContext& context, const core::NoArgs&) -> QWidget* {

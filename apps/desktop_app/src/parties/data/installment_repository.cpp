@@ -80,7 +80,7 @@ RepositoryResult<std::vector<sales::SaleInstallment>> InstallmentRepository::wat
 
 RepositoryResult<> InstallmentRepository::addInstallmentPayment(
     const InstallmentChanges& changes, const PartyPayment& payment, const QString& saleId,
-    const std::optional<cash::VoucherTransaction>& transaction) {
+    const std::optional<books::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("Add payment"), uikit::tr2(texts::createInstallmentFailed), [&] {
             std::vector<database::SaleInstallmentTableData> inserted, replaced;
@@ -88,7 +88,7 @@ RepositoryResult<> InstallmentRepository::addInstallmentPayment(
             for (const auto& i : changes.keptItems) replaced.push_back(sales::saleInstallmentToTableData(i, saleId));
             const auto paymentRow = toPartyPaymentData(payment);
             std::optional<database::TransactionTableData> moneyRow;
-            if (transaction) moneyRow = cash::toTransactionData(*transaction);
+            if (transaction) moneyRow = books::toTransactionData(*transaction);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 writeChanges(b, changes, inserted, replaced);
@@ -301,10 +301,10 @@ RepositoryResult<PartyPayment> buildInstallmentReceiptPayment(const InstallmentR
     return p;
 }
 
-RepositoryResult<cash::VoucherTransaction> buildInstallmentReceiptTransaction(
-    const InstallmentReceiptInput& input, const cash::TransactionRepository& transactions, qint64 createdAt,
+RepositoryResult<books::VoucherTransaction> buildInstallmentReceiptTransaction(
+    const InstallmentReceiptInput& input, const books::TransactionRepository& transactions, qint64 createdAt,
     const QString& partyId, const QString& paymentId, const QString& transactionId) {
-    const auto type = transactions.requireTransactionType(cash::TransactionType::paymentReceived);
+    const auto type = transactions.requireTransactionType(books::TransactionType::paymentReceived);
     if (!type.ok()) return type.failure();
     return buildPaymentTransaction(receivedPaymentOf(input, partyId, paymentId, createdAt), type.value(), transactionId,
                                    std::nullopt);

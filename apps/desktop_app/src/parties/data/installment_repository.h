@@ -2,7 +2,7 @@
 // The installment side of payments: a sale's installments read once, the receipt of one
 // installment (the payment, its money row and the rewritten installment rows in one batch), and
 // the builders that turn the receipt dialog's input into that payment and money row.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
@@ -71,7 +71,7 @@ public:
     // receipt payment and its money row. Anything refused leaves all of it unwritten.
     database::RepositoryResult<> addInstallmentPayment(const InstallmentChanges& changes, const PartyPayment& payment,
                                                        const QString& saleId,
-                                                       const std::optional<cash::VoucherTransaction>& transaction);
+                                                       const std::optional<books::VoucherTransaction>& transaction);
     // One batch: delete, insert and replace the installments as rows of the sale.
     database::RepositoryResult<> updateInstallment(const InstallmentChanges& changes, const QString& saleId);
     // One batch: the installment (already uncollected) replaced, the payment's money rows and the
@@ -102,8 +102,8 @@ database::RepositoryResult<PartyPayment> buildInstallmentReceiptPayment(const In
                                                                         const QString& paymentId, qint64 nowMs);
 // Its money row of type "payment_received" (no payment discount); refused while that type has
 // not been synced, so that no receipt is stored without its money.
-database::RepositoryResult<cash::VoucherTransaction> buildInstallmentReceiptTransaction(
-    const InstallmentReceiptInput& input, const cash::TransactionRepository& transactions, qint64 createdAt,
+database::RepositoryResult<books::VoucherTransaction> buildInstallmentReceiptTransaction(
+    const InstallmentReceiptInput& input, const books::TransactionRepository& transactions, qint64 createdAt,
     const QString& partyId, const QString& paymentId, const QString& transactionId);
 
 }  // namespace parties

@@ -124,8 +124,8 @@ std::optional<QString> partyAttachmentName(const Party& party, const QString& at
 }
 
 PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
-                                                const std::optional<cash::VoucherTransaction>& existing,
-                                                const cash::TransactionTypeModel& openingType, const QString& userId,
+                                                const std::optional<books::VoucherTransaction>& existing,
+                                                const books::TransactionTypeModel& openingType, const QString& userId,
                                                 const QString& newId) {
     PartyOpeningChange change;
     if (party.openingBalance <= 0) {
@@ -134,7 +134,7 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
     }
     const bool customer = party.partyType == PartyType::customer;
     const bool due = party.openingBalanceType == OpeningBalanceType::due;
-    cash::VoucherTransaction row = existing.value_or(cash::VoucherTransaction{
+    books::VoucherTransaction row = existing.value_or(books::VoucherTransaction{
         .id = newId,
         .referenceNo = party.id,
         .note = QString(),

@@ -1,7 +1,7 @@
 #pragma once
 // A customer or supplier of the business, its row conversions, its balances as the server's
 // summary gives them, and the opening-balance money row that carries what it owed at the start.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 #include "uikit/l10n.h"
@@ -103,8 +103,8 @@ struct PartyTotals {
 
 // What the save of a party does to its opening-balance money row.
 struct PartyOpeningChange {
-    std::optional<cash::VoucherTransaction> insert{};
-    std::optional<cash::VoucherTransaction> update{};
+    std::optional<books::VoucherTransaction> insert{};
+    std::optional<books::VoucherTransaction> update{};
     std::optional<QString> deleteId{};
     bool operator==(const PartyOpeningChange&) const = default;
 };
@@ -115,8 +115,8 @@ struct PartyOpeningChange {
 // the row is dated at the opening date (the creation time when there is none); a changed kind
 // rewrites the stored row's type and party column. A balance of 0 deletes a stored row.
 PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
-                                                const std::optional<cash::VoucherTransaction>& existing,
-                                                const cash::TransactionTypeModel& openingType, const QString& userId,
+                                                const std::optional<books::VoucherTransaction>& existing,
+                                                const books::TransactionTypeModel& openingType, const QString& userId,
                                                 const QString& newId);
 
 // The general customer and supplier (phone "N/A") under the names the server gives them show those

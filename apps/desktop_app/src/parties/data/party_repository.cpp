@@ -395,9 +395,10 @@ RepositoryResult<QString> PartyRepository::getPartyType(PartyType type) const {
         });
 }
 
-RepositoryResult<cash::TransactionTypeModel> PartyRepository::openingTransactionType(PartyType type) const {
-    const auto found = transactions_.getTransactionType(
-        type == PartyType::customer ? cash::TransactionType::customerOpening : cash::TransactionType::supplierOpening);
+RepositoryResult<books::TransactionTypeModel> PartyRepository::openingTransactionType(PartyType type) const {
+    const auto found =
+        transactions_.getTransactionType(type == PartyType::customer ? books::TransactionType::customerOpening
+                                                                     : books::TransactionType::supplierOpening);
     if (!found.ok()) return found.failure();
     if (!found.value()) return database::refusal(uikit::tr2(texts::openingTypeMissing));
     return *found.value();
@@ -413,7 +414,7 @@ RepositoryResult<bool> PartyRepository::partyInUse(const QString& partyId) const
 }
 
 RepositoryResult<> PartyRepository::insertParty(const Party& party,
-                                                const std::optional<cash::VoucherTransaction>& openingTransaction) {
+                                                const std::optional<books::VoucherTransaction>& openingTransaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertParty"), uikit::tr2(texts::insertPartyFailed), [&] {
             insertRecordWithMoney(client_, database::PartyTable::definition(), toPartyData(party).toColumns(false),
@@ -426,8 +427,8 @@ RepositoryResult<> PartyRepository::updateParty(const Party& party, const PartyO
         logger_, QStringLiteral("update party"), uikit::tr2(texts::updatePartyFailed), [&] {
             const auto partyRow = toPartyData(party);
             std::optional<database::TransactionTableData> insertRow, updateRow;
-            if (opening.insert) insertRow = cash::toTransactionData(*opening.insert);
-            if (opening.update) updateRow = cash::toTransactionData(*opening.update);
+            if (opening.insert) insertRow = books::toTransactionData(*opening.insert);
+            if (opening.update) updateRow = books::toTransactionData(*opening.update);
             client_.batch([&](Batch& b) {
                 const auto& transactions = database::TransactionTable::definition();
                 if (opening.deleteId) database::engine::batchDeleteById(b, transactions, *opening.deleteId);

@@ -2,7 +2,7 @@
 // Parties with their balances (from the server's "party_balance_summary"), their phones, the
 // check before a delete, and the writes of a party with its opening-balance money row, each one
 // batch. Lists are scoped to the given business.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
@@ -124,11 +124,11 @@ public:
     // The "party_types" row of the kind.
     database::RepositoryResult<QString> getPartyType(PartyType type) const;
     // The money-row type of the kind's opening balance; refused while it has not been synced.
-    database::RepositoryResult<cash::TransactionTypeModel> openingTransactionType(PartyType type) const;
+    database::RepositoryResult<books::TransactionTypeModel> openingTransactionType(PartyType type) const;
     database::RepositoryResult<bool> partyInUse(const QString& partyId) const;
 
     database::RepositoryResult<> insertParty(const Party& party,
-                                             const std::optional<cash::VoucherTransaction>& openingTransaction = {});
+                                             const std::optional<books::VoucherTransaction>& openingTransaction = {});
     database::RepositoryResult<> updateParty(const Party& party, const PartyOpeningChange& opening = {});
     // Refused while the party is named by any voucher, payment, order, opening entry, reuse record
     // or warranty (and when that check cannot run); otherwise deletes its opening rows and itself.
@@ -136,7 +136,7 @@ public:
 
 private:
     database::engine::DatabaseClient& client_;
-    cash::TransactionRepository transactions_;
+    books::TransactionRepository transactions_;
     const core::Logger& logger_;
 };
 

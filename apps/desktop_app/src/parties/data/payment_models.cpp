@@ -1,15 +1,15 @@
 #include "parties/data/payment_models.h"
 
-#include "cash/data/ledger_fields.h"
+#include "books/ledger_fields.h"
 #include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
 
 namespace parties {
 
-cash::TransactionType paymentTransactionKind(PaymentType type) {
-    return type == PaymentType::received ? cash::TransactionType::paymentReceived
-                                         : cash::TransactionType::partyPayment;
+books::TransactionType paymentTransactionKind(PaymentType type) {
+    return type == PaymentType::received ? books::TransactionType::paymentReceived
+                                         : books::TransactionType::partyPayment;
 }
 
 QString paymentTransactionKey(PaymentType type) {
@@ -64,26 +64,25 @@ PartyPayment partyPaymentFromData(const database::PartyPaymentTableData& row, st
     return p;
 }
 
-cash::VoucherTransaction buildPaymentTransaction(const PartyPayment& payment, const cash::TransactionTypeModel& type,
-                                                 const QString& transactionId,
-                                                 std::optional<double> paymentDiscount) {
-    cash::VoucherTransaction money{.id = transactionId,
-                                   .transactionTypeId = type.id,
-                                   .referenceNo = payment.id,
-                                   .note = QString(),
-                                   .businessId = payment.businessId,
-                                   .stamp = {.createdBy = payment.createdBy, .createdAt = payment.createdAt}};
+books::VoucherTransaction buildPaymentTransaction(const PartyPayment& payment, const books::TransactionTypeModel& type,
+                                                  const QString& transactionId, std::optional<double> paymentDiscount) {
+    books::VoucherTransaction money{.id = transactionId,
+                                    .transactionTypeId = type.id,
+                                    .referenceNo = payment.id,
+                                    .note = QString(),
+                                    .businessId = payment.businessId,
+                                    .stamp = {.createdBy = payment.createdBy, .createdAt = payment.createdAt}};
     const bool received = payment.paymentType == PaymentType::received;
-    cash::VoucherTransactionChanges changes{.transactionDate = payment.invoiceDate,
-                                            .paymentModeId = payment.paymentModeId,
-                                            .totalAmount = payment.amount,
-                                            .cash = payment.amount,
-                                            .paymentDiscount = paymentDiscount};
+    books::VoucherTransactionChanges changes{.transactionDate = payment.invoiceDate,
+                                             .paymentModeId = payment.paymentModeId,
+                                             .totalAmount = payment.amount,
+                                             .cash = payment.amount,
+                                             .paymentDiscount = paymentDiscount};
     if (received)
         changes.customerId = payment.partyId;
     else
         changes.supplierId = payment.partyId;
-    return cash::voucherTransactionForKind(money, paymentTransactionKind(payment.paymentType), changes);
+    return books::voucherTransactionForKind(money, paymentTransactionKind(payment.paymentType), changes);
 }
 
 }  // namespace parties

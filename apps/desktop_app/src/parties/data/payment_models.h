@@ -2,8 +2,8 @@
 // A party payment: money paid to a party or received from one (a due collection, also the
 // collection of one installment of a sale), stored in "party_receive_payments" together with one
 // money row whose reference is the payment's id.
-#include "cash/data/transaction_type.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_type.h"
+#include "books/voucher_ledger.h"
 #include "database/generated/rows.h"
 #include "parties/data/party_models.h"
 #include "sales/data/sale_models.h"
@@ -18,7 +18,7 @@ namespace parties {
 // Money paid to the party (0) or received from it (1); stored as its index. The route extras
 // declare it opaquely.
 enum class PaymentType : int { party, received };
-cash::TransactionType paymentTransactionKind(PaymentType type);
+books::TransactionType paymentTransactionKind(PaymentType type);
 // The content key of the money row's transaction type: "party_payment" or "payment_received".
 QString paymentTransactionKey(PaymentType type);
 
@@ -82,8 +82,7 @@ PartyPayment partyPaymentFromData(const database::PartyPaymentTableData& row, st
 // The money row of a payment under the transaction type of its kind: amount as total and cash,
 // the discount as payment discount (an installment receipt passes none), the party in the
 // customer (received) or supplier (paid) column, dated at the payment's date.
-cash::VoucherTransaction buildPaymentTransaction(const PartyPayment& payment, const cash::TransactionTypeModel& type,
-                                                 const QString& transactionId,
-                                                 std::optional<double> paymentDiscount);
+books::VoucherTransaction buildPaymentTransaction(const PartyPayment& payment, const books::TransactionTypeModel& type,
+                                                  const QString& transactionId, std::optional<double> paymentDiscount);
 
 }  // namespace parties

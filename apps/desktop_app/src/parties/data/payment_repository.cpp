@@ -150,7 +150,7 @@ RepositoryResult<std::optional<PartyPayment>> PaymentRepository::readPartyPaymen
 }
 
 RepositoryResult<> PaymentRepository::insertPayment(const PartyPayment& payment,
-                                                    const std::optional<cash::VoucherTransaction>& transaction) {
+                                                    const std::optional<books::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insert payment"), uikit::tr2(texts::createPaymentFailed), [&] {
             insertRecordWithMoney(client_, database::PartyPaymentTable::definition(),
@@ -160,14 +160,14 @@ RepositoryResult<> PaymentRepository::insertPayment(const PartyPayment& payment,
 
 RepositoryResult<> PaymentRepository::updatePayment(const PartyPayment& payment,
                                                     const std::vector<sales::SaleInstallment>& installments,
-                                                    const std::optional<cash::VoucherTransaction>& transaction) {
+                                                    const std::optional<books::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update payment"), uikit::tr2(texts::updatePaymentFailed), [&] {
             std::vector<database::SaleInstallmentTableData> installmentRows;
             for (const sales::SaleInstallment& i : installments)
                 installmentRows.push_back(sales::saleInstallmentToTableData(i, i.saleId));
             std::optional<database::TransactionTableData> moneyRow;
-            if (transaction) moneyRow = cash::toTransactionData(*transaction);
+            if (transaction) moneyRow = books::toTransactionData(*transaction);
             const auto paymentRow = toPartyPaymentData(payment);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;

@@ -2,7 +2,7 @@
 // Party payments with their party (and its balances), pay mode and collected installment, and
 // the writes of a payment with its money row and the installment rows it touches, each one batch.
 // Reads are scoped to the given business.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
@@ -66,12 +66,12 @@ public:
                                                                                  const QString& installmentId) const;
 
     database::RepositoryResult<> insertPayment(const PartyPayment& payment,
-                                               const std::optional<cash::VoucherTransaction>& transaction);
+                                               const std::optional<books::VoucherTransaction>& transaction);
     // Replaces the given installments and the payment by id; the money row is written whole
     // (so an edited payment that had none gets it).
     database::RepositoryResult<> updatePayment(const PartyPayment& payment,
                                                const std::vector<sales::SaleInstallment>& installments,
-                                               const std::optional<cash::VoucherTransaction>& transaction);
+                                               const std::optional<books::VoucherTransaction>& transaction);
     database::RepositoryResult<> deletePayment(const QString& paymentId,
                                                const std::optional<sales::SaleInstallment>& installment,
                                                const QStringList& transactionIds);

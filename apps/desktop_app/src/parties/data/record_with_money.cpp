@@ -6,9 +6,9 @@
 namespace parties {
 
 void insertRecordWithMoney(database::engine::DatabaseClient& client, const database::TableDef& table,
-                           const database::ColumnMap& record, const std::optional<cash::VoucherTransaction>& money) {
+                           const database::ColumnMap& record, const std::optional<books::VoucherTransaction>& money) {
     std::optional<database::TransactionTableData> moneyRow;
-    if (money) moneyRow = cash::toTransactionData(*money);
+    if (money) moneyRow = books::toTransactionData(*money);
     client.batch([&](database::engine::Batch& b) {
         database::engine::batchInsertOrReplace(b, table, record);
         if (moneyRow)

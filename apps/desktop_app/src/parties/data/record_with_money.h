@@ -1,7 +1,7 @@
 #pragma once
 // The write that a party and a payment share: the record's row inserted or replaced together
 // with its optional money row, in one batch.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "database/engine/database_client.h"
 #include "database/schema/column_map.h"
 #include "database/schema/schema_model.h"
@@ -12,6 +12,6 @@ namespace parties {
 
 // The money row is converted (and so checked) before anything is written.
 void insertRecordWithMoney(database::engine::DatabaseClient& client, const database::TableDef& table,
-                           const database::ColumnMap& record, const std::optional<cash::VoucherTransaction>& money);
+                           const database::ColumnMap& record, const std::optional<books::VoucherTransaction>& money);
 
 }  // namespace parties

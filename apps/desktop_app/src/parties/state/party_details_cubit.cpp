@@ -48,7 +48,7 @@ QString transactionMenuKey(const QString& contentKey) {
     return kind ? QString::fromLatin1(kind->menuKey) : QString();
 }
 
-TransactionBadge transactionStatusBadge(const cash::VoucherTransaction& t, const QLocale& locale) {
+TransactionBadge transactionStatusBadge(const books::VoucherTransaction& t, const QLocale& locale) {
     auto amount = [&locale](const uikit::Tx& label, double value) {
         return uikit::tr2(label) + QStringLiteral(": ") + uikit::formatTakaAmount(value, locale);
     };
@@ -116,7 +116,7 @@ void PartyDetailsCubit::listenPartyTransactions(const uikit::DateRange& range) {
     transactionsWatch_.cancel();
     const auto [start, end] = periodBoundsMs(range);
     transactionsWatch_ = sources_.transactions.watchPartyTransactions(
-        state().party.id, start, end, [this](const std::vector<cash::VoucherTransaction>& rows) {
+        state().party.id, start, end, [this](const std::vector<books::VoucherTransaction>& rows) {
             PartyDetailsState next = state();
             next.status = PartyDetailsStatus::success;
             next.transactions = rows;
@@ -125,7 +125,7 @@ void PartyDetailsCubit::listenPartyTransactions(const uikit::DateRange& range) {
         });
 }
 
-void PartyDetailsCubit::openTransactionDetails(cash::VoucherTransaction transaction) {
+void PartyDetailsCubit::openTransactionDetails(books::VoucherTransaction transaction) {
     PartyDetailsState closed = state();
     closed.openDetails = false;
     emitState(closed);

@@ -2,7 +2,7 @@
 // The state object of the party details: the party as the database keeps it, its voucher totals
 // and its transactions over the chosen period, all followed as the database changes, and the
 // voucher behind a transaction, loaded to open its details page.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "parties/data/party_models.h"
@@ -25,8 +25,8 @@ struct PartyDetailsState {
     uikit::DateRange dateRange = uikit::todayFilterRange();
     PartyTotals totals{};
     Party party{};
-    std::vector<cash::VoucherTransaction> transactions{};
-    std::optional<cash::VoucherTransaction> selectedTransaction{};
+    std::vector<books::VoucherTransaction> transactions{};
+    std::optional<books::VoucherTransaction> selectedTransaction{};
     // The voucher loaded for the selected transaction, as its details route takes it.
     std::shared_ptr<const std::any> selectedEntry{};
     bool openDetails = false;
@@ -54,14 +54,14 @@ struct TransactionBadge {
     TransactionBadgeTone tone = TransactionBadgeTone::neutral;
     bool operator==(const TransactionBadge&) const = default;
 };
-TransactionBadge transactionStatusBadge(const cash::VoucherTransaction& transaction, const QLocale& locale);
+TransactionBadge transactionStatusBadge(const books::VoucherTransaction& transaction, const QLocale& locale);
 
 // Reads the voucher a transaction names (its reference number); none when it does not exist.
 using VoucherLoader = std::function<database::RepositoryResult<std::optional<std::any>>(const QString& referenceNo)>;
 
 struct PartyDetailsSources {
     PartyRepository& parties;
-    cash::TransactionRepository& transactions;
+    books::TransactionRepository& transactions;
     core::MenuRepository& menus;
     core::MenuViewer viewer;
     // By content key; a payment kind needs none (its reference number is the entry), and a kind
@@ -81,7 +81,7 @@ public:
     void listenPartyTransactions(const uikit::DateRange& range);
     // Loads the transaction's voucher (once per transaction) and asks for its page to open. By value:
     // a row of the state's own list would not outlive the first state change.
-    void openTransactionDetails(cash::VoucherTransaction transaction);
+    void openTransactionDetails(books::VoucherTransaction transaction);
 
 private:
     PartyDetailsSources sources_;

@@ -100,7 +100,7 @@ uikit::ValidationResult firstPartyFormProblem(const PartyFormValues& values, con
     return std::nullopt;
 }
 
-PartyEntryCubit::PartyEntryCubit(PartyRepository& parties, cash::TransactionRepository& transactions,
+PartyEntryCubit::PartyEntryCubit(PartyRepository& parties, books::TransactionRepository& transactions,
                                  PartyEntryFiles files, PartyEntrySession session, std::optional<Party> party,
                                  Clock now, QObject* parent)
     : core::Cubit<PartyEntryState>(PartyEntryState{}, parent),
@@ -232,7 +232,7 @@ Party PartyEntryCubit::buildPartyFromForm(const PartyFormValues& values, const s
     return p;
 }
 
-std::optional<cash::TransactionTypeModel> PartyEntryCubit::openingTypeFor(PartyType type) const {
+std::optional<books::TransactionTypeModel> PartyEntryCubit::openingTypeFor(PartyType type) const {
     const auto found = parties_.openingTransactionType(type);
     if (!found.ok()) return std::nullopt;
     return found.value();
@@ -240,7 +240,7 @@ std::optional<cash::TransactionTypeModel> PartyEntryCubit::openingTypeFor(PartyT
 
 std::optional<QString> PartyEntryCubit::createPartyFromForm(const PartyFormValues& values) {
     const Party party = buildPartyFromForm(values, std::nullopt);
-    std::optional<cash::VoucherTransaction> opening;
+    std::optional<books::VoucherTransaction> opening;
     if (party.openingBalance > 0) {
         // Without the synced type row the party is saved without its money row.
         if (const auto type = openingTypeFor(*party.partyType))
@@ -257,7 +257,7 @@ std::optional<QString> PartyEntryCubit::updatePartyFromForm(const PartyFormValue
     const Party party = buildPartyFromForm(values, party_);
     const auto existing = transactions_.readTransactionsByReference(party.id);
     if (!existing.ok()) return existing.failureText();
-    std::optional<cash::VoucherTransaction> stored;
+    std::optional<books::VoucherTransaction> stored;
     if (!existing.value().empty()) stored = existing.value().front();
     PartyOpeningChange change;
     if (party.openingBalance <= 0) {
@@ -266,7 +266,7 @@ std::optional<QString> PartyEntryCubit::updatePartyFromForm(const PartyFormValue
         change = buildPartyOpeningTransaction(party, stored, *type, session_.userId, uikit::generateUuid());
     } else if (stored) {
         // The type row is missing: the stored row still gets the new amounts under its own type.
-        cash::TransactionTypeModel own;
+        books::TransactionTypeModel own;
         own.id = stored->transactionTypeId;
         change = buildPartyOpeningTransaction(party, stored, own, session_.userId, uikit::generateUuid());
     }

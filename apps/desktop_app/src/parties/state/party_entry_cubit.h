@@ -1,7 +1,7 @@
 #pragma once
 // The state object of the party entry screen: a customer or supplier with its opening balance,
 // picture and note, saved together with the party's opening-balance money row.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "parties/data/party_models.h"
@@ -104,9 +104,8 @@ class PartyEntryCubit : public core::Cubit<PartyEntryState> {
 public:
     using Clock = std::function<qint64()>;  // milliseconds since the epoch
 
-    PartyEntryCubit(PartyRepository& parties, cash::TransactionRepository& transactions, PartyEntryFiles files,
-                    PartyEntrySession session, std::optional<Party> party, Clock now = {},
-                    QObject* parent = nullptr);
+    PartyEntryCubit(PartyRepository& parties, books::TransactionRepository& transactions, PartyEntryFiles files,
+                    PartyEntrySession session, std::optional<Party> party, Clock now = {}, QObject* parent = nullptr);
     ~PartyEntryCubit() override;
 
     const std::optional<Party>& party() const { return party_; }
@@ -131,10 +130,10 @@ private:
     void writeParty(const PartyFormValues& values, bool isUpdate, bool imageChanged);
     std::optional<QString> createPartyFromForm(const PartyFormValues& values);
     std::optional<QString> updatePartyFromForm(const PartyFormValues& values);
-    std::optional<cash::TransactionTypeModel> openingTypeFor(PartyType type) const;
+    std::optional<books::TransactionTypeModel> openingTypeFor(PartyType type) const;
 
     PartyRepository& parties_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     PartyEntryFiles files_;
     PartyEntrySession session_;
     std::optional<Party> party_;

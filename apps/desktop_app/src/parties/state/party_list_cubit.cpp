@@ -1,6 +1,6 @@
 #include "parties/state/party_list_cubit.h"
 
-#include "cash/data/voucher_removal.h"
+#include "books/voucher_removal.h"
 #include "core/foundation/future_steps.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,8 +29,8 @@ PartyBalanceFilter partyBalanceFilterOf(uikit::OptionKey filter) {
 
 bool isGeneralParty(const Party& party) { return party.mobileNumber == QStringLiteral("N/A"); }
 
-PartyListCubit::PartyListCubit(PartyRepository& parties, cash::TransactionRepository& transactions,
-                               QString businessId, QObject* parent)
+PartyListCubit::PartyListCubit(PartyRepository& parties, books::TransactionRepository& transactions, QString businessId,
+                               QObject* parent)
     : core::Cubit<PartyListState>(PartyListState{}, parent),
       parties_(parties),
       transactions_(transactions),
@@ -114,10 +114,10 @@ void PartyListCubit::deletePartyFromList(const Party& party) {
     cleared.message = QString();
     emitState(std::move(cleared));
     PartyRepository* parties = &parties_;
-    cash::TransactionRepository* transactions = &transactions_;
+    books::TransactionRepository* transactions = &transactions_;
     const QString id = party.id;
     auto work = [parties, transactions, id]() -> std::optional<QString> {
-        const auto deleted = cash::removeWithTransactions(
+        const auto deleted = books::removeWithTransactions(
             *transactions, id, [parties, &id](const QStringList& ids) { return parties->deleteParty(id, ids); });
         if (!deleted.ok()) return deleted.failureText();
         return std::nullopt;

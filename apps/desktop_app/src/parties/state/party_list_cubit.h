@@ -1,7 +1,7 @@
 #pragma once
 // The state object of the party list: the parties of the business by name, searched and filtered
 // by balance in SQL and read in pages, the count and the footer totals, and the delete of one party.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "database/engine/paged_query.h"
 #include "parties/data/party_models.h"
@@ -44,7 +44,7 @@ bool isGeneralParty(const Party& party);
 class PartyListCubit : public core::Cubit<PartyListState> {
     Q_OBJECT
 public:
-    PartyListCubit(PartyRepository& parties, cash::TransactionRepository& transactions, QString businessId,
+    PartyListCubit(PartyRepository& parties, books::TransactionRepository& transactions, QString businessId,
                    QObject* parent = nullptr);
     ~PartyListCubit() override;
 
@@ -67,7 +67,7 @@ private:
     void onSummary(const PartyListSummary& summary);
     void fail(const QString& message);
     PartyRepository& parties_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     QString businessId_;
     std::shared_ptr<const database::engine::PagedQuery> query_;
     database::engine::WatchSubscription watch_;

@@ -373,7 +373,7 @@ std::optional<QString> PaymentEntryCubit::insertPaymentFromEntry() {
     p.payMode = s.payMode;
     p.note = s.note;
     payment_ = p;
-    const cash::VoucherTransaction money = buildPaymentTransaction(p, type.value(), uikit::generateUuid(), s.discount);
+    const books::VoucherTransaction money = buildPaymentTransaction(p, type.value(), uikit::generateUuid(), s.discount);
     return sources_.payments.insertPayment(p, money).failureOrNone();
 }
 
@@ -407,25 +407,25 @@ std::optional<QString> PaymentEntryCubit::updatePaymentFromEntry() {
     payment_ = p;
     const auto existing = sources_.transactions.readTransactionsByReference(p.id);
     if (!existing.ok()) return existing.failureText();
-    std::optional<cash::VoucherTransaction> money;
+    std::optional<books::VoucherTransaction> money;
     if (existing.value().empty()) {
         // A payment stored without its money row gets one now.
         const auto type = sources_.transactions.requireTransactionType(paymentTransactionKind(p.paymentType));
         if (!type.ok()) return type.failureText();
         money = buildPaymentTransaction(p, type.value(), uikit::generateUuid(), s.discount);
-        money = cash::voucherTransactionCopyWith(*money, {.updatedBy = session_.userId, .updatedAt = now});
+        money = books::voucherTransactionCopyWith(*money, {.updatedBy = session_.userId, .updatedAt = now});
     } else {
         const bool received = p.paymentType == PaymentType::received;
-        cash::VoucherTransaction t = existing.value().front();
+        books::VoucherTransaction t = existing.value().front();
         t.customerId = received ? std::optional<QString>(p.partyId) : std::nullopt;
         t.supplierId = received ? std::nullopt : std::optional<QString>(p.partyId);
-        money = cash::voucherTransactionCopyWith(t, {.transactionDate = p.invoiceDate,
-                                                     .paymentModeId = p.paymentModeId,
-                                                     .totalAmount = p.amount,
-                                                     .cash = p.amount,
-                                                     .paymentDiscount = s.discount,
-                                                     .updatedBy = session_.userId,
-                                                     .updatedAt = now});
+        money = books::voucherTransactionCopyWith(t, {.transactionDate = p.invoiceDate,
+                                                      .paymentModeId = p.paymentModeId,
+                                                      .totalAmount = p.amount,
+                                                      .cash = p.amount,
+                                                      .paymentDiscount = s.discount,
+                                                      .updatedBy = session_.userId,
+                                                      .updatedAt = now});
     }
     return sources_.payments.updatePayment(p, installments, money).failureOrNone();
 }

@@ -1,6 +1,6 @@
 #include "parties/state/payment_list_cubits.h"
 
-#include "cash/data/voucher_removal.h"
+#include "books/voucher_removal.h"
 #include "core/foundation/logger.h"
 #include "uikit/l10n.h"
 #include "uikit/state_member.h"
@@ -40,7 +40,7 @@ double PaymentListState::total() const {
     return sum;
 }
 
-PaymentListCubit::PaymentListCubit(PaymentRepository& payments, cash::TransactionRepository& transactions,
+PaymentListCubit::PaymentListCubit(PaymentRepository& payments, books::TransactionRepository& transactions,
                                    QString businessId, PaymentType type, QObject* parent)
     : Cubit(PaymentListState{}, parent),
       payments_(payments),
@@ -106,7 +106,7 @@ void PaymentListCubit::deletePaymentFromList(PartyPayment payment) {
         installment = payment.saleInstallment;
         installment->isCredit = false;
     }
-    const auto deleted = cash::removeWithTransactions(transactions_, payment.id, [&](const QStringList& ids) {
+    const auto deleted = books::removeWithTransactions(transactions_, payment.id, [&](const QStringList& ids) {
         return payments_.deletePayment(payment.id, installment, ids);
     });
     if (!deleted.ok()) return fail(deleted.failureText());

@@ -2,7 +2,7 @@
 // The lists of payments: the payment list of one type and period with its search and delete, the
 // total payment list behind a figure, the parties with a receivable or payable balance, and the
 // details of one payment followed live.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "database/engine/paged_query.h"
@@ -48,7 +48,7 @@ struct PaymentListState {
 class PaymentListCubit : public core::Cubit<PaymentListState> {
     Q_OBJECT
 public:
-    PaymentListCubit(PaymentRepository& payments, cash::TransactionRepository& transactions, QString businessId,
+    PaymentListCubit(PaymentRepository& payments, books::TransactionRepository& transactions, QString businessId,
                      PaymentType type, QObject* parent = nullptr);
     PaymentType paymentType() const { return type_; }
     void loadPaymentList(const uikit::DateRange& range);
@@ -57,7 +57,7 @@ public:
 
 private:
     PaymentRepository& payments_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     QString businessId_;
     PaymentType type_;
     database::engine::WatchSubscription watch_;

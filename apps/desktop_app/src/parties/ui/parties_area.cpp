@@ -1,6 +1,6 @@
 #include "parties/ui/parties_area.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
@@ -93,9 +93,12 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
             const PartyEntryFiles files = entryFiles(p);
             const PaymentType type = args.type;
             auto make = [p, s, files, type, entry, from, sms, printer](bool fresh) {
-                PaymentEntrySources sources{p->get<PaymentRepository>(),           p->get<PartyRepository>(),
-                                            p->get<settings::PayModeRepository>(), p->get<InstallmentRepository>(),
-                                            p->get<cash::TransactionRepository>(), p->get<core::MenuRepository>()};
+                PaymentEntrySources sources{p->get<PaymentRepository>(),
+                                            p->get<PartyRepository>(),
+                                            p->get<settings::PayModeRepository>(),
+                                            p->get<InstallmentRepository>(),
+                                            p->get<books::TransactionRepository>(),
+                                            p->get<core::MenuRepository>()};
                 return std::make_unique<PaymentEntryCubit>(
                     sources, files, PaymentEntrySession{s.businessId, s.userId, QStringLiteral("N/A")}, type,
                     fresh ? std::nullopt : entry, fresh ? std::nullopt : from,
@@ -133,10 +136,10 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                     values.insert(QStringLiteral("permission"), permission);
                 navigator->push(QStringLiteral("add_new_party_payment"), core::RouteExtras::map(values));
             };
-            return new PaymentListPage(std::make_unique<PaymentListCubit>(p->get<PaymentRepository>(),
-                                                                          p->get<cash::TransactionRepository>(),
-                                                                          s.businessId, type),
-                                       permission, std::move(actions));
+            return new PaymentListPage(
+                std::make_unique<PaymentListCubit>(p->get<PaymentRepository>(), p->get<books::TransactionRepository>(),
+                                                   s.businessId, type),
+                permission, std::move(actions));
         });
     registry.attach<core::IdPermissionArgs>(
         routes::paymentDetails,
@@ -207,7 +210,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
-    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<books::TransactionRepository>(r, db);
     provideIfMissing<core::MenuRepository>(r, db);
     provideIfMissing<sales::SaleRepository>(r, db);
     provideIfMissing<PaymentRepository>(r, db);
@@ -234,8 +237,9 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             PartyEntryFiles files = entryFiles(p);
             std::optional<Party> party;
             if (args.party) party = *args.party;
-            auto cubit = std::make_unique<PartyEntryCubit>(p->get<PartyRepository>(), p->get<cash::TransactionRepository>(),
-                                                           std::move(files), who, std::move(party));
+            auto cubit =
+                std::make_unique<PartyEntryCubit>(p->get<PartyRepository>(), p->get<books::TransactionRepository>(),
+                                                  std::move(files), who, std::move(party));
             PartyEntryForm::Setup setup;
             setup.openingBalanceEnabled = hooks.openingBalanceEnabled;
             setup.watchOpeningBalance = hooks.watchOpeningBalance;
@@ -265,10 +269,10 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 navigator->push(QStringLiteral("sms_preview"), core::RouteExtras::value(request));
             };
             actions.reminderEntry = hooks.reminderEntry;
-            return new PartyListPage(std::make_unique<PartyListCubit>(p->get<PartyRepository>(),
-                                                                      p->get<cash::TransactionRepository>(),
-                                                                      s.businessId),
-                                     permission, std::move(actions));
+            return new PartyListPage(
+                std::make_unique<PartyListCubit>(p->get<PartyRepository>(), p->get<books::TransactionRepository>(),
+                                                 s.businessId),
+                permission, std::move(actions));
         });
     registry.attach<core::PartyDetailsArgs>(
         routes::partyDetails,
@@ -276,8 +280,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             const core::RouteSession s = core::readSession(session);
             const core::MenuViewer viewer{s.userId, s.businessId};
             auto& menus = p->get<core::MenuRepository>();
-            PartyDetailsSources sources{p->get<PartyRepository>(), p->get<cash::TransactionRepository>(), menus,
-                                        viewer, {}};
+            PartyDetailsSources sources{
+                p->get<PartyRepository>(), p->get<books::TransactionRepository>(), menus, viewer, {}};
             // A row opens its voucher through the opener its kind's area provides.
             const core::VoucherOpeners& vouchers = core::voucherOpeners(*p);
             for (const QString& kind : vouchers.kinds())

@@ -134,7 +134,7 @@ PartyDetailsPage::PartyDetailsPage(std::unique_ptr<PartyDetailsCubit> cubit, cor
       actions_(std::move(actions)),
       redirectFrom_(cubit_->state().party.partyType == PartyType::customer ? QStringLiteral("from_customer")
                                                                            : QStringLiteral("from_supplier")),
-      rows_(std::make_shared<const std::vector<cash::VoucherTransaction>>()) {
+      rows_(std::make_shared<const std::vector<books::VoucherTransaction>>()) {
     setObjectName(QStringLiteral("partyDetailsPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -374,7 +374,7 @@ void PartyDetailsPage::onState(const PartyDetailsState& s) {
 
 std::vector<uikit::RowActionItem> PartyDetailsPage::rowActions(int row) {
     if (row < 0 || row >= int(rows_->size())) return {};
-    const cash::VoucherTransaction t = (*rows_)[size_t(row)];
+    const books::VoucherTransaction t = (*rows_)[size_t(row)];
     uikit::RowActions a;
     a.onView = [this, t] {
         const QString key = t.transactionType ? t.transactionType->contentKey : QString();
@@ -464,10 +464,10 @@ void PartyDetailsPage::renderTransactions(const PartyDetailsState& s) {
     for (const auto& t : s.transactions) key += t.id + QLatin1Char('|');
     if (!shownKey_.isNull() && key == shownKey_ && *rows_ == s.transactions) return;
     shownKey_ = key.isNull() ? QStringLiteral("") : key;
-    rows_ = std::make_shared<const std::vector<cash::VoucherTransaction>>(s.transactions);
+    rows_ = std::make_shared<const std::vector<books::VoucherTransaction>>(s.transactions);
     table_->setSource(uikit::tableRowSource(
         rows_,
-        [](const cash::VoucherTransaction& t, int row, int column) {
+        [](const books::VoucherTransaction& t, int row, int column) {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
@@ -486,7 +486,7 @@ void PartyDetailsPage::renderTransactions(const PartyDetailsState& s) {
                     return TableCell{};
             }
         },
-        [](const cash::VoucherTransaction& t) { return t.id; }));
+        [](const books::VoucherTransaction& t) { return t.id; }));
 }
 
 }  // namespace parties

@@ -109,7 +109,7 @@ private:
     uikit::DateScopeFilter* txPeriod_;
     uikit::FlexTable* table_;
     uikit::EmptyRecordsView* empty_;
-    std::shared_ptr<const std::vector<cash::VoucherTransaction>> rows_;
+    std::shared_ptr<const std::vector<books::VoucherTransaction>> rows_;
     QString shownKey_;
 };
 

@@ -10,52 +10,53 @@ double openingRowsQuantity(const QList<OpeningBatch>& rows) {
     return total;
 }
 
-cash::VoucherTransaction buildOpeningVoucher(const Product& product, const QList<OpeningBatch>& rows,
-                                             const std::optional<cash::VoucherTransaction>& stored,
-                                             const QString& typeId, const OpeningVoucherAuthor& who) {
-    cash::VoucherTransaction voucher =
+books::VoucherTransaction buildOpeningVoucher(const Product& product, const QList<OpeningBatch>& rows,
+                                              const std::optional<books::VoucherTransaction>& stored,
+                                              const QString& typeId, const OpeningVoucherAuthor& who) {
+    books::VoucherTransaction voucher =
         stored ? *stored
-               : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                          .transactionTypeId = typeId,
-                                          .transactionDate = product.stamp.createdAt,
-                                          .referenceNo = product.id,
-                                          .note = QString(),
-                                          .totalAmount = 0.0,
-                                          .businessId = who.businessId,
-                                          .stamp = {.createdBy = who.userId, .createdAt = product.stamp.createdAt}};
+               : books::VoucherTransaction{.id = uikit::generateUuid(),
+                                           .transactionTypeId = typeId,
+                                           .transactionDate = product.stamp.createdAt,
+                                           .referenceNo = product.id,
+                                           .note = QString(),
+                                           .totalAmount = 0.0,
+                                           .businessId = who.businessId,
+                                           .stamp = {.createdBy = who.userId, .createdAt = product.stamp.createdAt}};
     const double total = product.openingStock * product.purchasePrice;
     const std::optional<QString> supplier =
         who.supplierId ? who.supplierId : (rows.isEmpty() ? std::nullopt : rows.front().supplierId);
-    return cash::voucherTransactionCopyWith(voucher, {.note = product.note,
-                                                      .supplierId = supplier,
-                                                      .totalAmount = total,
-                                                      .capital = total,
-                                                      .updatedBy = who.userId,
-                                                      .updatedAt = product.stamp.updatedAt.value_or(0)});
+    return books::voucherTransactionCopyWith(voucher, {.note = product.note,
+                                                       .supplierId = supplier,
+                                                       .totalAmount = total,
+                                                       .capital = total,
+                                                       .updatedBy = who.userId,
+                                                       .updatedAt = product.stamp.updatedAt.value_or(0)});
 }
 
-cash::TransactionDetailLine buildOpeningLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
-                                             const std::optional<cash::TransactionDetailLine>& stored,
-                                             const OpeningVoucherAuthor& who) {
-    cash::TransactionDetailLine line =
+books::TransactionDetailLine buildOpeningLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
+                                              const std::optional<books::TransactionDetailLine>& stored,
+                                              const OpeningVoucherAuthor& who) {
+    books::TransactionDetailLine line =
         stored ? *stored
-               : cash::TransactionDetailLine{.id = uikit::generateUuid(),
-                                             .transactionId = voucherId,
-                                             .referenceNo = row.id,
-                                             .productId = product.id,
-                                             .batchNo = QString(),
-                                             .businessId = who.businessId,
-                                             .stamp = {.createdBy = who.userId, .createdAt = row.stamp.createdAt}};
+               : books::TransactionDetailLine{.id = uikit::generateUuid(),
+                                              .transactionId = voucherId,
+                                              .referenceNo = row.id,
+                                              .productId = product.id,
+                                              .batchNo = QString(),
+                                              .businessId = who.businessId,
+                                              .stamp = {.createdBy = who.userId, .createdAt = row.stamp.createdAt}};
     const double quantity = row.quantity.value_or(0.0);
-    return cash::transactionDetailLineCopyWith(line, {.batchNo = row.batchNo.value_or(QString()),
-                                                      .totalAmount = quantity * product.purchasePrice,
-                                                      .quantity = quantity,
-                                                      .unitPrice = product.purchasePrice,
-                                                      .updatedBy = who.userId,
-                                                      .updatedAt = product.stamp.updatedAt.value_or(0)});
+    return books::transactionDetailLineCopyWith(line, {.batchNo = row.batchNo.value_or(QString()),
+                                                       .totalAmount = quantity * product.purchasePrice,
+                                                       .quantity = quantity,
+                                                       .unitPrice = product.purchasePrice,
+                                                       .updatedBy = who.userId,
+                                                       .updatedAt = product.stamp.updatedAt.value_or(0)});
 }
 
-std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const cash::TransactionRepository& transactions,
+std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert,
+                                                 const books::TransactionRepository& transactions,
                                                  const OpeningVoucherAuthor& who) {
     // Serials stand for units in stock: none without stock management.
     if (!insert.product.isManageStock) insert.product.productSerials.clear();
@@ -64,9 +65,9 @@ std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const ca
     insert.voucher.reset();
     if (!insert.product.isManageStock || insert.product.openingStock <= 0) return std::nullopt;
     // Opening stock without its voucher would be stock nobody can see: refuse instead.
-    const auto type = transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
+    const auto type = transactions.requireTransactionType(books::TransactionType::productOpeningEntry);
     if (!type) return type.failureText();
-    const cash::VoucherTransaction voucher =
+    const books::VoucherTransaction voucher =
         buildOpeningVoucher(insert.product, insert.openingBatches, std::nullopt, type.value().id, who);
     for (const OpeningBatch& row : insert.openingBatches)
         insert.detailLines.push_back(buildOpeningLine(insert.product, row, voucher.id, std::nullopt, who));
@@ -75,16 +76,16 @@ std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const ca
 }
 
 std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QList<OpeningBatch>& rows,
-                                                 const cash::TransactionRepository& transactions,
+                                                 const books::TransactionRepository& transactions,
                                                  const OpeningVoucherAuthor& who) {
     if (!update.product.isManageStock) update.product.productSerials.clear();
     const Product& product = update.product;
-    const auto type = transactions.getTransactionType(cash::TransactionType::productOpeningEntry);
+    const auto type = transactions.getTransactionType(books::TransactionType::productOpeningEntry);
     if (!type) return type.failureText();
     const auto vouchers = transactions.readTransactionsByReference(product.id);
     if (!vouchers) return vouchers.failureText();
-    std::optional<cash::VoucherTransaction> stored;
-    for (const cash::VoucherTransaction& v : vouchers.value())
+    std::optional<books::VoucherTransaction> stored;
+    for (const books::VoucherTransaction& v : vouchers.value())
         if (type.value() && v.transactionTypeId == type.value()->id) {
             stored = v;
             break;
@@ -98,12 +99,12 @@ std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QL
     if (stored) {
         update.voucher = buildOpeningVoucher(product, rows, stored, stored->transactionTypeId, who);
         update.transactionExists = true;
-        cash::TransactionDetailLineDiff lines;
-        std::vector<cash::TransactionDetailLine> unmatched = stored->details;
-        auto takeLineOf = [&unmatched](const QString& rowId) -> std::optional<cash::TransactionDetailLine> {
+        books::TransactionDetailLineDiff lines;
+        std::vector<books::TransactionDetailLine> unmatched = stored->details;
+        auto takeLineOf = [&unmatched](const QString& rowId) -> std::optional<books::TransactionDetailLine> {
             for (auto it = unmatched.begin(); it != unmatched.end(); ++it)
                 if (it->referenceNo == rowId) {
-                    cash::TransactionDetailLine line = *it;
+                    books::TransactionDetailLine line = *it;
                     unmatched.erase(it);
                     return line;
                 }
@@ -111,21 +112,22 @@ std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QL
         };
         for (const OpeningBatch& row : rows) {
             // A row whose line went missing gets one again: stock follows the lines only.
-            const std::optional<cash::TransactionDetailLine> line = takeLineOf(row.id);
+            const std::optional<books::TransactionDetailLine> line = takeLineOf(row.id);
             (line ? lines.updatedDetailLines : lines.newDetailLines)
                 .push_back(buildOpeningLine(product, row, stored->id, line, who));
         }
         // A line of no row would be stock without an opening row.
-        for (const cash::TransactionDetailLine& left : unmatched) lines.removedDetailIds.append(left.id);
+        for (const books::TransactionDetailLine& left : unmatched) lines.removedDetailIds.append(left.id);
         update.detailLineDiff = lines;
         return std::nullopt;
     }
     if (rows.isEmpty() || product.openingStock <= 0) return std::nullopt;
     // Opening rows without a voucher (new, or kept from before) get their voucher now.
-    const auto required = transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
+    const auto required = transactions.requireTransactionType(books::TransactionType::productOpeningEntry);
     if (!required) return required.failureText();
-    const cash::VoucherTransaction voucher = buildOpeningVoucher(product, rows, std::nullopt, required.value().id, who);
-    cash::TransactionDetailLineDiff lines;
+    const books::VoucherTransaction voucher =
+        buildOpeningVoucher(product, rows, std::nullopt, required.value().id, who);
+    books::TransactionDetailLineDiff lines;
     for (const OpeningBatch& row : rows)
         lines.newDetailLines.push_back(buildOpeningLine(product, row, voucher.id, std::nullopt, who));
     update.voucher = voucher;

@@ -3,8 +3,8 @@
 // voucher lines only, so opening rows with a quantity always get their voucher and one line per
 // row, an edit keeps the lines in step with the rows, and serials stand for units in stock.
 // Both writers go through these functions, so they cannot write different rows.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "products/data/product_repository.h"
 
 #include <QList>
@@ -28,19 +28,20 @@ double openingRowsQuantity(const QList<OpeningBatch>& rows);
 
 // The opening voucher of `product` over `rows`: `stored` brought up to date, or a new one of the
 // type `typeId`; its amount is the product's opening stock at its purchase price.
-cash::VoucherTransaction buildOpeningVoucher(const Product& product, const QList<OpeningBatch>& rows,
-                                             const std::optional<cash::VoucherTransaction>& stored,
-                                             const QString& typeId, const OpeningVoucherAuthor& who);
+books::VoucherTransaction buildOpeningVoucher(const Product& product, const QList<OpeningBatch>& rows,
+                                              const std::optional<books::VoucherTransaction>& stored,
+                                              const QString& typeId, const OpeningVoucherAuthor& who);
 
 // The voucher line of one opening row: `stored` brought up to date, or a new one.
-cash::TransactionDetailLine buildOpeningLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
-                                             const std::optional<cash::TransactionDetailLine>& stored,
-                                             const OpeningVoucherAuthor& who);
+books::TransactionDetailLine buildOpeningLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
+                                              const std::optional<books::TransactionDetailLine>& stored,
+                                              const OpeningVoucherAuthor& who);
 
 // Fills the insert's serials (none without stock management), and its voucher and lines when the
 // product's opening stock is above 0; a failure text (no "product_opening_entry" kind) means
 // nothing may be written.
-std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const cash::TransactionRepository& transactions,
+std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert,
+                                                 const books::TransactionRepository& transactions,
                                                  const OpeningVoucherAuthor& who);
 
 // Fills the update's voucher work for the product's opening rows after the edit (`rows`): the
@@ -48,7 +49,7 @@ std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const ca
 // no row goes); rows with stock and no stored voucher get a new one; without stock management the
 // voucher and the serials go.
 std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QList<OpeningBatch>& rows,
-                                                 const cash::TransactionRepository& transactions,
+                                                 const books::TransactionRepository& transactions,
                                                  const OpeningVoucherAuthor& who);
 
 }  // namespace products

@@ -1,7 +1,7 @@
 #pragma once
 // A product's activity: the opening entries, purchases, purchase returns, sales and sale returns
 // that moved its stock, newest first, each with its kind and only this product's lines.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "database/engine/database_client.h"
 
 #include <QString>
@@ -13,7 +13,7 @@ namespace products {
 
 class ProductActivityRepository {
 public:
-    using ActivityCallback = std::function<void(const std::vector<cash::VoucherTransaction>&)>;
+    using ActivityCallback = std::function<void(const std::vector<books::VoucherTransaction>&)>;
 
     explicit ProductActivityRepository(database::engine::DatabaseClient& client) : client_(&client) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // A product's delete with the vouchers that name it: the product list and a brand's or category's
 // details delete a product the same way.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/filed_products.h"
 #include "products/data/product_repository.h"
 
@@ -13,14 +13,14 @@ namespace products {
 
 // Reads the vouchers whose reference is the product, then deletes the product with their detail
 // lines and the vouchers themselves. Answers the failure's text, or none.
-std::optional<QString> deleteProductWithVouchers(ProductRepository& products, cash::TransactionRepository& transactions,
-                                                 const QString& productId);
+std::optional<QString> deleteProductWithVouchers(ProductRepository& products,
+                                                 books::TransactionRepository& transactions, const QString& productId);
 
 // The same delete for the catalogue's brand and category details pages, provided to them by the
 // product screens' area.
 class CatalogueProductRemoval final : public catalogue::FiledProductRemoval {
 public:
-    CatalogueProductRemoval(ProductRepository& products, cash::TransactionRepository& transactions)
+    CatalogueProductRemoval(ProductRepository& products, books::TransactionRepository& transactions)
         : products_(products),
           transactions_(transactions) {}
     database::RepositoryResult<bool> mustStay(const QString& productId) const override {
@@ -32,7 +32,7 @@ public:
 
 private:
     ProductRepository& products_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
 };
 
 }  // namespace products

@@ -346,10 +346,10 @@ RepositoryResult<> ProductRepository::insertProduct(const ProductInsert& insert)
                 valueRows.push_back(variantAttributeValueToTableData(value));
             const auto serialRows = productSerialsToTableData(insert.serials);
             std::optional<database::TransactionTableData> voucherRow;
-            if (insert.voucher) voucherRow = cash::toTransactionData(*insert.voucher);
+            if (insert.voucher) voucherRow = books::toTransactionData(*insert.voucher);
             std::vector<database::TransactionDetailsTableData> lineRows;
             if (insert.voucher)
-                for (const auto& line : insert.detailLines) lineRows.push_back(cash::toTransactionDetailsData(line));
+                for (const auto& line : insert.detailLines) lineRows.push_back(books::toTransactionDetailsData(line));
 
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
@@ -397,13 +397,13 @@ RepositoryResult<> ProductRepository::updateProduct(const ProductUpdate& u) {
             }
             const auto serialRows = productSerialsToTableData(product.productSerials);
             std::optional<database::TransactionTableData> voucherRow;
-            if (u.voucher) voucherRow = cash::toTransactionData(*u.voucher);
+            if (u.voucher) voucherRow = books::toTransactionData(*u.voucher);
             std::vector<database::TransactionDetailsTableData> newLines, keptLines;
             if (u.detailLineDiff) {
                 for (const auto& line : u.detailLineDiff->newDetailLines)
-                    newLines.push_back(cash::toTransactionDetailsData(line));
+                    newLines.push_back(books::toTransactionDetailsData(line));
                 for (const auto& line : u.detailLineDiff->updatedDetailLines)
-                    keptLines.push_back(cash::toTransactionDetailsData(line));
+                    keptLines.push_back(books::toTransactionDetailsData(line));
             }
 
             client_.batch([&](Batch& b) {

@@ -3,7 +3,7 @@
 // checks before a delete or a serial's removal, and the write batches of a product with its
 // opening stock, serials, variants and opening voucher. Each write is one database batch.
 // Lists are scoped to the given business; global catalogue rows (no business) stay visible.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
@@ -39,8 +39,8 @@ struct ProductInsert {
     Product product;
     QList<OpeningBatch> openingBatches{};
     QList<ProductSerial> serials{};
-    std::optional<cash::VoucherTransaction> voucher{};
-    std::vector<cash::TransactionDetailLine> detailLines{};
+    std::optional<books::VoucherTransaction> voucher{};
+    std::vector<books::TransactionDetailLine> detailLines{};
     QList<ProductVariant> variants{};
     QList<VariantAttributeValue> attributeValues{};
 };
@@ -52,8 +52,8 @@ struct ProductUpdate {
     uikit::KeyDiff<OpeningBatch> openingBatchDiff{};
     std::optional<QString> transactionToDelete{};
     bool transactionExists = false;
-    std::optional<cash::TransactionDetailLineDiff> detailLineDiff{};
-    std::optional<cash::VoucherTransaction> voucher{};
+    std::optional<books::TransactionDetailLineDiff> detailLineDiff{};
+    std::optional<books::VoucherTransaction> voucher{};
     std::optional<uikit::KeyDiff<VariantAttributeValue>> attributeValueDiff{};
     std::optional<uikit::KeyDiff<ProductVariant>> variantDiff{};
 };

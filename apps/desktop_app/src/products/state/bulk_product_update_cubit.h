@@ -65,7 +65,7 @@ struct BulkProductUpdateState {
 
 struct BulkProductUpdateDeps {
     ProductRepository& products;
-    const cash::TransactionRepository& transactions;
+    const books::TransactionRepository& transactions;
     catalogue::ProductCategoryRepository& categories;
     catalogue::ProductBrandRepository& brands;
     catalogue::GenericNameRepository& genericNames;

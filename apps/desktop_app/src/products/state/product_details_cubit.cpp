@@ -35,7 +35,7 @@ ProductDetailsCubit::ProductDetailsCubit(ProductDetailsRepositories repositories
                                                                   emitState(s);
                                                               });
     activityWatch_ = repositories_.activity.watchProductActivity(
-        productId_, [this](const std::vector<cash::VoucherTransaction>& activity) {
+        productId_, [this](const std::vector<books::VoucherTransaction>& activity) {
             ProductDetailsState s = state();
             s.activity = activity;
             emitState(s);
@@ -76,9 +76,9 @@ void ProductDetailsCubit::notFound(const QString& text) {
     emitState(s);
 }
 
-void ProductDetailsCubit::openActivityEntry(const cash::VoucherTransaction& tapped) {
+void ProductDetailsCubit::openActivityEntry(const books::VoucherTransaction& tapped) {
     // A copy: the row may live in the activity list that the next state replaces.
-    const cash::VoucherTransaction row = tapped;
+    const books::VoucherTransaction row = tapped;
     ProductDetailsState s = state();
     s.navigate = false;
     s.message.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // One product's details: the product, its stock by batch and its activity, and the voucher behind
 // an activity row, opened on the voucher's own page.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "database/engine/repository_result.h"
@@ -25,8 +25,8 @@ struct ProductDetailsState {
     ProductDetailsStatus status = ProductDetailsStatus::loading;
     std::optional<Product> product{};
     QList<BatchStock> batches{};
-    std::vector<cash::VoucherTransaction> activity{};
-    std::optional<cash::VoucherTransaction> selectedTransaction{};
+    std::vector<books::VoucherTransaction> activity{};
+    std::optional<books::VoucherTransaction> selectedTransaction{};
     // The sale, sale return, purchase or purchase return read for the selected row.
     std::any openedVoucher{};
     bool navigate = false;
@@ -67,7 +67,7 @@ public:
     ~ProductDetailsCubit() override;
 
     // Reads the row's voucher and its menu's permission once, then asks the page to open it.
-    void openActivityEntry(const cash::VoucherTransaction& tapped);
+    void openActivityEntry(const books::VoucherTransaction& tapped);
 
     // The menu key whose rights the voucher's page receives, and the page's route; empty for other kinds.
     static QString menuKeyOf(const QString& contentKey);

@@ -2,7 +2,7 @@
 // The one state object of the product entry page and every dialog it opens: the form's values,
 // the watched master lists, opening batches and serials, and the save of a product with its
 // opening rows, serials and opening voucher in one batch.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -30,7 +30,7 @@ struct ProductEntryRepositories {
     catalogue::ProductCategoryRepository& categories;
     catalogue::ProductBrandRepository& brands;
     catalogue::GenericNameRepository& genericNames;
-    cash::TransactionRepository& transactions;
+    books::TransactionRepository& transactions;
     catalogue::UnitConversionRepository& unitConversions;
     parties::PartyRepository& parties;
     // The Variations tab; without them the entry has no variants.

@@ -151,7 +151,7 @@ void ProductListCubit::deletePicture(const ProductPickItem& item) {
 
 void ProductListCubit::finishDelete(const ProductPickItem& item) {
     ProductRepository* products = &repositories_.products;
-    cash::TransactionRepository* transactions = &repositories_.transactions;
+    books::TransactionRepository* transactions = &repositories_.transactions;
     core::whenFinished(
         this,
         QtConcurrent::run([products, transactions, id = item.id] {

@@ -1,7 +1,7 @@
 #pragma once
 // The product list: the business's products filtered by a search text, a category and a brand in
 // SQL and read in pages, their count, and the delete of a product with its opening voucher and picture.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "core/attachments/file_repository.h"
@@ -48,7 +48,7 @@ struct ProductListState {
 
 struct ProductListRepositories {
     ProductRepository& products;
-    cash::TransactionRepository& transactions;
+    books::TransactionRepository& transactions;
     catalogue::ProductCategoryRepository& categories;
     catalogue::ProductBrandRepository& brands;
     core::FileRepository* files = nullptr;  // none: pictures are left alone

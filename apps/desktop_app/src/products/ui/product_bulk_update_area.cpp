@@ -1,6 +1,6 @@
 #include "products/ui/product_bulk_update_area.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/unit_repository.h"
@@ -56,13 +56,12 @@ void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::App
             const ProductEntryFiles f = productEntryFiles(files);
             ProductBarcodeCheck* check = &p->get<ProductBarcodeCheck>();
             auto cubit = std::make_unique<BulkProductUpdateCubit>(
-                BulkProductUpdateDeps{p->get<ProductRepository>(), p->get<cash::TransactionRepository>(),
-                                      p->get<catalogue::ProductCategoryRepository>(),
-                                      p->get<catalogue::ProductBrandRepository>(),
-                                      p->get<catalogue::GenericNameRepository>(), p->get<catalogue::UnitRepository>(),
-                                      f,
-                                      [check](const QStringList& barcodes) { return check->checkBarcodesOnServer(barcodes); },
-                                      s.businessId, s.userId},
+                BulkProductUpdateDeps{
+                    p->get<ProductRepository>(), p->get<books::TransactionRepository>(),
+                    p->get<catalogue::ProductCategoryRepository>(), p->get<catalogue::ProductBrandRepository>(),
+                    p->get<catalogue::GenericNameRepository>(), p->get<catalogue::UnitRepository>(), f,
+                    [check](const QStringList& barcodes) { return check->checkBarcodesOnServer(barcodes); },
+                    s.businessId, s.userId},
                 args.permission);
             core::Navigator* navigator = &context.navigator;
             const ProductEntryHooks entryHooks = hooks ? hooks(*navigator) : ProductEntryHooks{};

@@ -176,7 +176,7 @@ ProductDetailsPage::ProductDetailsPage(std::unique_ptr<ProductDetailsCubit> cubi
 std::vector<uikit::RowActionItem> ProductDetailsPage::activityActions(int row) {
     const auto& activity = cubit_->state().activity;
     if (row < 0 || row >= int(activity.size())) return {};
-    const cash::VoucherTransaction& t = activity[size_t(row)];
+    const books::VoucherTransaction& t = activity[size_t(row)];
     if (t.transactionType && t.transactionType->contentKey == QLatin1String("product_opening_entry")) return {};
     uikit::RowActions a;
     a.onPrint = [this, t] { cubit_->openActivityEntry(t); };
@@ -263,10 +263,10 @@ void ProductDetailsPage::render() {
         [](const BatchStock& b) { return b.batchNo; }));
 
     const QString unit = product.unit ? product.unit->name : QString();
-    auto activity = std::make_shared<const std::vector<cash::VoucherTransaction>>(s.activity);
+    auto activity = std::make_shared<const std::vector<books::VoucherTransaction>>(s.activity);
     activityTable_->setSource(uikit::tableRowSource(
         activity,
-        [unit](const cash::VoucherTransaction& t, int, int column) {
+        [unit](const books::VoucherTransaction& t, int, int column) {
             switch (column) {
                 case 0:
                     return TableCell{uikit::textOrNA(t.transactionType ? t.transactionType->name : QString())};
@@ -288,7 +288,7 @@ void ProductDetailsPage::render() {
                     return TableCell{};
             }
         },
-        [](const cash::VoucherTransaction& t) { return t.id; }));
+        [](const books::VoucherTransaction& t) { return t.id; }));
 }
 
 }  // namespace products

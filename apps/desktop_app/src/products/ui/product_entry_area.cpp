@@ -1,6 +1,6 @@
 #include "products/ui/product_entry_area.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/unit_repository.h"
@@ -33,7 +33,7 @@ core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core:
     provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
     provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     provideIfMissing<catalogue::GenericNameRepository>(r, db);
-    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<books::TransactionRepository>(r, db);
     return r;
 }
 
@@ -78,7 +78,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
                                                   p->get<catalogue::ProductCategoryRepository>(),
                                                   p->get<catalogue::ProductBrandRepository>(),
                                                   p->get<catalogue::GenericNameRepository>(),
-                                                  p->get<cash::TransactionRepository>(),
+                                                  p->get<books::TransactionRepository>(),
                                                   p->get<catalogue::UnitConversionRepository>(),
                                                   p->get<parties::PartyRepository>(),
                                                   &p->get<catalogue::AttributeRepository>(),

@@ -1,6 +1,6 @@
 #include "products/ui/product_screens_area.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "core/attachments/file_repository.h"
@@ -25,14 +25,14 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
     core::provideIfMissing<ProductRepository>(r, db);
     core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
-    core::provideIfMissing<cash::TransactionRepository>(r, db);
+    core::provideIfMissing<books::TransactionRepository>(r, db);
     core::provideIfMissing<core::MenuRepository>(r, db);
     core::provideIfMissing<ProductActivityRepository>(r, db);
     // The catalogue's brand and category details delete products through it.
     if (!r.has<catalogue::FiledProductRemoval>())
         r.provide<catalogue::FiledProductRemoval>([](core::Providers& p) {
             return std::make_unique<CatalogueProductRemoval>(p.get<ProductRepository>(),
-                                                             p.get<cash::TransactionRepository>());
+                                                             p.get<books::TransactionRepository>());
         });
 
     core::Providers* p = &r;
@@ -43,7 +43,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
             const auto sales =
                 p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("sales"));
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
-            ProductListRepositories repositories{p->get<ProductRepository>(), p->get<cash::TransactionRepository>(),
+            ProductListRepositories repositories{p->get<ProductRepository>(), p->get<books::TransactionRepository>(),
                                                  p->get<catalogue::ProductCategoryRepository>(),
                                                  p->get<catalogue::ProductBrandRepository>(), files};
             core::Navigator* navigator = &context.navigator;

@@ -7,7 +7,7 @@
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
 #include "vouchers/data/voucher_repository_names.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -185,7 +185,7 @@ QString PurchaseOrderRepository::draftOrderQuantitiesSql() {
                "LEFT JOIN \"products\" p ON p.\"id\" = d.\"product_id\" "
                "WHERE o.\"deleted_at\" IS NULL AND o.\"status\" = ? AND o.\"business_id\" = ? "
                "GROUP BY d.\"product_id\"")
-        .arg(vouchers::unitRateSql(QStringLiteral("d.\"uom_id\""), QStringLiteral("p.\"unit_id\"")));
+        .arg(books::unitRateSql(QStringLiteral("d.\"uom_id\""), QStringLiteral("p.\"unit_id\"")));
 }
 
 WatchSubscription PurchaseOrderRepository::watchDraftOrderQuantities(const QString& businessId,

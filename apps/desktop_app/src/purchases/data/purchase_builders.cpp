@@ -30,11 +30,11 @@ Purchase buildPurchaseFromEntry(const PurchaseEntryFigures& entry, const std::op
     return p;
 }
 
-cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchase, const PurchaseEntryFigures& entry,
-                                                         const QString& transactionTypeId,
-                                                         const std::optional<cash::VoucherTransaction>& stored,
-                                                         const PurchaseSaveContext& context) {
-    cash::VoucherTransaction t =
+books::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchase, const PurchaseEntryFigures& entry,
+                                                          const QString& transactionTypeId,
+                                                          const std::optional<books::VoucherTransaction>& stored,
+                                                          const PurchaseSaveContext& context) {
+    books::VoucherTransaction t =
         vouchers::startVoucherTransaction(stored, {context.businessId, context.userId, purchase.stamp.createdAt});
     t.transactionTypeId = transactionTypeId;
     t.transactionDate = purchase.billDate;
@@ -53,11 +53,11 @@ cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchas
     return t;
 }
 
-cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, const QString& transactionId,
-                                                  const std::optional<cash::TransactionDetailLine>& stored,
-                                                  const PurchaseSaveContext& context) {
+books::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, const QString& transactionId,
+                                                   const std::optional<books::TransactionDetailLine>& stored,
+                                                   const PurchaseSaveContext& context) {
     const double rate = lineUnitRate(line);
-    cash::TransactionDetailLine row = vouchers::startVoucherStockRow(
+    books::TransactionDetailLine row = vouchers::startVoucherStockRow(
         stored, {context.businessId, context.userId, line.stamp.createdAt}, transactionId, line.id);
     row.productId = line.productId;
     row.serviceId.reset();
@@ -72,13 +72,13 @@ cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, cons
     return row;
 }
 
-cash::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<cash::TransactionDetailLine>& storedRows,
-                                                     const uikit::KeyDiff<PurchaseLine>& lineDiff,
-                                                     const QString& transactionId,
-                                                     const PurchaseSaveContext& context) {
+books::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<books::TransactionDetailLine>& storedRows,
+                                                      const uikit::KeyDiff<PurchaseLine>& lineDiff,
+                                                      const QString& transactionId,
+                                                      const PurchaseSaveContext& context) {
     return vouchers::voucherStockRowDiff(
         storedRows, lineDiff, [](const PurchaseLine& line) { return line.id; },
-        [&](const PurchaseLine& line, const std::optional<cash::TransactionDetailLine>& old) {
+        [&](const PurchaseLine& line, const std::optional<books::TransactionDetailLine>& old) {
             return buildPurchaseStockRow(line, transactionId, old, context);
         });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a save builds from the entry: the purchase header, its money row and one stock row per
 // line. Pure functions of their inputs; the entry state object and the benchmarks call them.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_totals.h"
 
@@ -50,24 +50,23 @@ Purchase buildPurchaseFromEntry(const PurchaseEntryFigures& entry, const std::op
 
 // The money row of the purchase: a new one (new id, created at the purchase's creation) or the
 // stored one with the new figures (its id and creation kept).
-cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchase, const PurchaseEntryFigures& entry,
-                                                         const QString& transactionTypeId,
-                                                         const std::optional<cash::VoucherTransaction>& stored,
-                                                         const PurchaseSaveContext& context);
+books::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchase, const PurchaseEntryFigures& entry,
+                                                          const QString& transactionTypeId,
+                                                          const std::optional<books::VoucherTransaction>& stored,
+                                                          const PurchaseSaveContext& context);
 
 // The stock row of a line: quantity ÷ rate, price × rate, the rounded line subtotal. A replaced
 // row keeps its id, transaction, reference, business, creator and creation, and its batch and
 // discount when the line has none.
-cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, const QString& transactionId,
-                                                  const std::optional<cash::TransactionDetailLine>& stored,
-                                                  const PurchaseSaveContext& context);
+books::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, const QString& transactionId,
+                                                   const std::optional<books::TransactionDetailLine>& stored,
+                                                   const PurchaseSaveContext& context);
 
 // The stock-row changes of an update: new rows for added lines, the rows of kept lines rebuilt,
 // the rows of removed lines deleted (matched through referenceNo).
-cash::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<cash::TransactionDetailLine>& storedRows,
-                                                     const uikit::KeyDiff<PurchaseLine>& lineDiff,
-                                                     const QString& transactionId,
-                                                     const PurchaseSaveContext& context);
+books::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<books::TransactionDetailLine>& storedRows,
+                                                      const uikit::KeyDiff<PurchaseLine>& lineDiff,
+                                                      const QString& transactionId, const PurchaseSaveContext& context);
 
 // The lines and charges compared with the stored purchase, by id. Charges of no amount are left
 // out first, so a charge set back to 0 is removed.

@@ -1,7 +1,7 @@
 #include "purchases/data/purchase_models.h"
 
 #include "database/schema/model_fields.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 namespace purchases {
 
@@ -67,7 +67,7 @@ PurchaseAdditionalCharge purchaseChargeFromRow(const database::PurchaseAdditiona
 
 double lineUnitRate(const PurchaseLine& line) {
     // A rate of 0 would divide by zero in the stock row; such a unit counts as the own unit.
-    return vouchers::conversionRateOf(line.unit);
+    return books::conversionRateOf(line.unit);
 }
 
 QStringList lineSerialNumbers(const PurchaseLine& line) {

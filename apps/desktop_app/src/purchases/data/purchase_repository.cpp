@@ -8,7 +8,7 @@
 #include "purchases/data/returned_quantities.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 #include "vouchers/data/voucher_repository_names.h"
 #include "vouchers/data/voucher_rows.h"
 
@@ -138,10 +138,10 @@ PurchaseRepository::PurchaseRepository(database::engine::DatabaseClient& client)
 
 RepositoryResult<> PurchaseRepository::insertPurchase(const std::vector<PurchaseAdditionalCharge>& charges,
                                                       const Purchase& purchase, const std::vector<PurchaseLine>& lines,
-                                                      const std::optional<cash::VoucherTransaction>& transaction,
-                                                      const std::vector<cash::TransactionDetailLine>& details) {
+                                                      const std::optional<books::VoucherTransaction>& transaction,
+                                                      const std::vector<books::TransactionDetailLine>& details) {
     // Without its kind the money row cannot be written; the purchase is not written at all.
-    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchase);
+    const auto type = transactions_.requireTransactionType(books::TransactionType::purchase);
     if (!type.ok()) return type.failure();
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("insert Purchase"), uikit::tr2(texts::createPurchaseFailed), [&](Batch& b) {
@@ -163,9 +163,9 @@ QHash<QString, double> PurchaseRepository::returnedQuantities(const QStringList&
 
 RepositoryResult<> PurchaseRepository::updatePurchase(
     const ListChanges<PurchaseAdditionalCharge>& chargeChanges, const ListChanges<PurchaseLine>& lineChanges,
-    const Purchase& purchase, const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-    const std::optional<cash::VoucherTransaction>& transaction) {
-    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchase);
+    const Purchase& purchase, const std::optional<books::TransactionDetailLineDiff>& detailChanges,
+    const std::optional<books::VoucherTransaction>& transaction) {
+    const auto type = transactions_.requireTransactionType(books::TransactionType::purchase);
     if (!type.ok()) return type.failure();
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Purchase"), uikit::tr2(texts::updatePurchaseFailed),
@@ -193,11 +193,11 @@ RepositoryResult<> PurchaseRepository::updatePurchase(
                 b.deleteWhere(QStringLiteral("product_serial"), kByPurchaseId, {purchase.id});
                 vouchers::batchInsertRows(b, database::ProductSerialEntryTable::definition(), serialRows);
                 if (transaction) {
-                    const auto row = cash::toTransactionData(*transaction);
+                    const auto row = books::toTransactionData(*transaction);
                     batchUpdate(b, database::TransactionTable::definition(), row.toColumns(false), kById,
                                 {transaction->id});
                 }
-                if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+                if (detailChanges) books::batchWriteDetailLineDiff(b, *detailChanges);
             });
             return {};
         });
@@ -223,7 +223,7 @@ QString PurchaseRepository::selectPurchasesJoined(LinesJoin lines) {
                                        database::PurchaseDetailsTable, database::PurchaseAdditionalChargeTable,
                                        database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
                                        database::UnitConversionTable>(),
-             linesJoin, vouchers::oneUnitConversionJoin());
+             linesJoin, books::oneUnitConversionJoin());
 }
 
 PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f,

@@ -3,8 +3,8 @@
 // nothing), its reads (one joined select folded in memory, serial numbers by one more query), the
 // light list, the bill numbers, and the batch lookups the sale entry asks. Every read is scoped to
 // the given business.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
@@ -45,16 +45,16 @@ public:
     // stock rows. Refused, writing nothing, while the "purchase" transaction type has not been synced.
     database::RepositoryResult<> insertPurchase(const std::vector<PurchaseAdditionalCharge>& charges,
                                                 const Purchase& purchase, const std::vector<PurchaseLine>& lines,
-                                                const std::optional<cash::VoucherTransaction>& transaction,
-                                                const std::vector<cash::TransactionDetailLine>& transactionDetails);
+                                                const std::optional<books::VoucherTransaction>& transaction,
+                                                const std::vector<books::TransactionDetailLine>& transactionDetails);
     // Rewrites a stored purchase from the change sets of its children; its serial rows are always
     // rewritten. Refused, writing nothing, when the "purchase" type is missing, when a removed line
     // is named by a purchase return, or a kept line drops below what was returned of it (in the
     // product's own unit), or when that check cannot run.
     database::RepositoryResult<> updatePurchase(const ListChanges<PurchaseAdditionalCharge>& chargeChanges,
                                                 const ListChanges<PurchaseLine>& lineChanges, const Purchase& purchase,
-                                                const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-                                                const std::optional<cash::VoucherTransaction>& transaction);
+                                                const std::optional<books::TransactionDetailLineDiff>& detailChanges,
+                                                const std::optional<books::VoucherTransaction>& transaction);
 
     // The purchase of the business with supplier, pay mode, lines (product, unit, serials) and
     // charges; none for an unknown id.
@@ -137,7 +137,7 @@ private:
     QHash<QString, double> returnedQuantities(const QStringList& lineIds) const;
 
     database::engine::DatabaseClient& client_;
-    cash::TransactionRepository transactions_;
+    books::TransactionRepository transactions_;
     const core::Logger& logger_;
 };
 

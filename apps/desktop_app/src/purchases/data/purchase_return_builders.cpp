@@ -50,10 +50,10 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
     return r;
 }
 
-cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
-                                                        const QString& transactionTypeId,
-                                                        const std::optional<cash::VoucherTransaction>& stored) {
-    cash::VoucherTransaction t = vouchers::startReturnTransaction(
+books::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
+                                                         const QString& transactionTypeId,
+                                                         const std::optional<books::VoucherTransaction>& stored) {
+    books::VoucherTransaction t = vouchers::startReturnTransaction(
         stored, {draft.businessId, draft.userId, saving.stamp.createdAt}, transactionTypeId, saving.id);
     const double linesTotal = purchaseReturnLinesTotal(draft.lines);
     const PurchaseReturnBalance balance = purchaseReturnBalance(linesTotal, draft.paidAmount);
@@ -68,11 +68,11 @@ cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraf
     return t;
 }
 
-cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
-                                                         const PurchaseReturnLine& line, const QString& transactionId,
-                                                         const std::optional<cash::TransactionDetailLine>& stored) {
+books::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
+                                                          const PurchaseReturnLine& line, const QString& transactionId,
+                                                          const std::optional<books::TransactionDetailLine>& stored) {
     const double rate = returnLineRate(line);
-    cash::TransactionDetailLine d = vouchers::startVoucherStockRow(
+    books::TransactionDetailLine d = vouchers::startVoucherStockRow(
         stored, {draft.businessId, draft.userId, line.stamp.createdAt}, transactionId, line.id);
     if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
     d.totalAmount = purchaseReturnLineAmount(line);

@@ -3,7 +3,7 @@
 // header, the money row of type "purchase_return" and one stock row per line (positive quantities
 // in the product's own unit; the type says they leave the stock). The charges are recorded on
 // the money row only: the stored total and the balance are the lines total.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "purchases/data/purchase_return_models.h"
 #include "vouchers/data/voucher_draft.h"
 
@@ -51,13 +51,13 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
 // The money row of `saving`: new (id a new UUID, reference the return) or the stored one, with
 // total the lines total, the charges apart, cash the paid amount and the balance as receivable or
 // advance_receive; the other amounts stay empty or as stored.
-cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
-                                                        const QString& transactionTypeId,
-                                                        const std::optional<cash::VoucherTransaction>& stored);
+books::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
+                                                         const QString& transactionTypeId,
+                                                         const std::optional<books::VoucherTransaction>& stored);
 // One stock row of a line: quantity q / rate, unit price p × rate, the line amount, its discount
 // (kept when none) and the purchased line's batch; new or rebuilt from the stored row.
-cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
-                                                         const PurchaseReturnLine& line, const QString& transactionId,
-                                                         const std::optional<cash::TransactionDetailLine>& stored);
+books::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
+                                                          const PurchaseReturnLine& line, const QString& transactionId,
+                                                          const std::optional<books::TransactionDetailLine>& stored);
 
 }  // namespace purchases

@@ -1,7 +1,7 @@
 #include "purchases/data/purchase_return_models.h"
 
 #include "database/schema/model_fields.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 namespace purchases {
 
@@ -59,9 +59,7 @@ double purchaseReturnLineAmount(const PurchaseReturnLine& line) {
     return purchaseReturnLineGross(line) - line.discountAmount.value_or(0);
 }
 
-double returnLineRate(const PurchaseReturnLine& line) {
-    return vouchers::conversionRateOf(line.unit);
-}
+double returnLineRate(const PurchaseReturnLine& line) { return books::conversionRateOf(line.unit); }
 
 PurchaseReturn purchaseReturnFromRow(const database::PurchaseReturnTableData& row) {
     return fromRow<PurchaseReturn>(row, purchase_return_fields::header);

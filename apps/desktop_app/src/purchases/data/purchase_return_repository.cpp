@@ -14,7 +14,7 @@
 #include "vouchers/data/voucher_return_reads.h"
 #include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 #include <QSet>
 
@@ -54,8 +54,8 @@ PurchaseReturnRepository::PurchaseReturnRepository(database::engine::DatabaseCli
 
 RepositoryResult<> PurchaseReturnRepository::insertPurchaseReturn(
     const std::vector<PurchaseReturnAdditionalCharge>& charges, const std::vector<PurchaseReturnLine>& lines,
-    const PurchaseReturn& purchaseReturn, const std::optional<cash::VoucherTransaction>& transaction,
-    const std::vector<cash::TransactionDetailLine>& stockLines) {
+    const PurchaseReturn& purchaseReturn, const std::optional<books::VoucherTransaction>& transaction,
+    const std::vector<books::TransactionDetailLine>& stockLines) {
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("insert Purchase Return"), uikit::tr2(texts::createPurchaseReturnFailed),
         [&](Batch& b) {
@@ -73,9 +73,10 @@ RepositoryResult<> PurchaseReturnRepository::insertPurchaseReturn(
 }
 
 RepositoryResult<> PurchaseReturnRepository::updatePurchaseReturn(
-    const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges, const ListChanges<PurchaseReturnLine>& lineChanges,
-    const PurchaseReturn& purchaseReturn, const std::optional<cash::TransactionDetailLineDiff>& stockChanges,
-    const std::optional<cash::VoucherTransaction>& transaction) {
+    const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges,
+    const ListChanges<PurchaseReturnLine>& lineChanges, const PurchaseReturn& purchaseReturn,
+    const std::optional<books::TransactionDetailLineDiff>& stockChanges,
+    const std::optional<books::VoucherTransaction>& transaction) {
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("update Purchase Return"), uikit::tr2(texts::updatePurchaseReturnFailed),
         [&](Batch& b) {
@@ -99,8 +100,8 @@ RepositoryResult<> PurchaseReturnRepository::updatePurchaseReturn(
             vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
             if (transaction)
                 batchUpdate(b, database::TransactionTable::definition(),
-                            cash::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
-            if (stockChanges) cash::batchWriteDetailLineDiff(b, *stockChanges);
+                            books::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
+            if (stockChanges) books::batchWriteDetailLineDiff(b, *stockChanges);
         });
 }
 
@@ -128,9 +129,10 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(cons
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {
     return vouchers::saveNewReturn<PurchaseReturn>(
-        transactions_, cash::TransactionType::purchaseReturn, draft, buildPurchaseReturn, buildPurchaseReturnTransaction,
-        buildPurchaseReturnStockLine, [&](const PurchaseReturn& saving, const cash::VoucherTransaction& money,
-                                          const std::vector<cash::TransactionDetailLine>& stockLines) {
+        transactions_, books::TransactionType::purchaseReturn, draft, buildPurchaseReturn,
+        buildPurchaseReturnTransaction, buildPurchaseReturnStockLine,
+        [&](const PurchaseReturn& saving, const books::VoucherTransaction& money,
+            const std::vector<books::TransactionDetailLine>& stockLines) {
             return insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
         });
 }
@@ -139,7 +141,7 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseRet
                                                                                     const PurchaseReturn& stored) {
     // Without a stored money row the edit writes no money.
     return vouchers::saveEditedReturn(
-        transactions_, cash::TransactionType::purchaseReturn, draft, stored, stored.charges,
+        transactions_, books::TransactionType::purchaseReturn, draft, stored, stored.charges,
         [](const PurchaseReturnLine& line) { return line.id; }, false, buildPurchaseReturn,
         buildPurchaseReturnTransaction, buildPurchaseReturnStockLine,
         [this](const auto&... parts) { return updatePurchaseReturn(parts...); });
@@ -167,7 +169,7 @@ QString PurchaseReturnRepository::purchaseReturnSelect() {
                                            database::PurchaseReturnAdditionalChargeTable, database::AdditionalChargeTable,
                                            database::ProductTable, database::UnitTable,
                                            database::UnitConversionTable>());
-    return sql + vouchers::oneUnitConversionJoin();
+    return sql + books::oneUnitConversionJoin();
 }
 
 PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString& businessId,
@@ -329,9 +331,10 @@ WatchSubscription PurchaseReturnRepository::watchPurchaseLinesForReturn(const QS
             "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" ")
             .arg(vouchers::selectColumnsOf<database::PurchaseDetailsTable, database::ProductTable, database::UnitTable,
                                            database::UnitConversionTable>()) +
-        vouchers::oneUnitConversionJoin() +
-        QStringLiteral(" WHERE \"purchase_details\".\"purchase_id\" = ? ORDER BY \"purchase_details\".\"created_at\", "
-                       "\"purchase_details\".\"id\"");
+        books::oneUnitConversionJoin() +
+        QStringLiteral(
+            " WHERE \"purchase_details\".\"purchase_id\" = ? ORDER BY \"purchase_details\".\"created_at\", "
+            "\"purchase_details\".\"id\"");
     return vouchers::watchFolded<PurchaseLine>(
         client_, sql, {purchaseId}, tables,
         [this, purchaseId](const std::vector<ResultRow>& rows) {

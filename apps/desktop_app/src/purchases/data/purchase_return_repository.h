@@ -4,8 +4,8 @@
 // "purchase_return" transaction type has not been synced), the watched and single reads folded
 // into returns, the lines of a bill with their returnable serials, and what stored returns took
 // back of each bill line. Lists and lookups are scoped to the given business.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/query_rows.h"
@@ -51,15 +51,15 @@ public:
     database::RepositoryResult<> insertPurchaseReturn(const std::vector<PurchaseReturnAdditionalCharge>& charges,
                                                       const std::vector<PurchaseReturnLine>& lines,
                                                       const PurchaseReturn& purchaseReturn,
-                                                      const std::optional<cash::VoucherTransaction>& transaction,
-                                                      const std::vector<cash::TransactionDetailLine>& stockLines);
+                                                      const std::optional<books::VoucherTransaction>& transaction,
+                                                      const std::vector<books::TransactionDetailLine>& stockLines);
     // The change sets by id; the header's present columns; the serial rows of the return rewritten
     // from the added and kept lines; the money row's present columns; the stock row changes.
-    database::RepositoryResult<> updatePurchaseReturn(const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges,
-                                                      const ListChanges<PurchaseReturnLine>& lineChanges,
-                                                      const PurchaseReturn& purchaseReturn,
-                                                      const std::optional<cash::TransactionDetailLineDiff>& stockChanges,
-                                                      const std::optional<cash::VoucherTransaction>& transaction);
+    database::RepositoryResult<> updatePurchaseReturn(
+        const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges,
+        const ListChanges<PurchaseReturnLine>& lineChanges, const PurchaseReturn& purchaseReturn,
+        const std::optional<books::TransactionDetailLineDiff>& stockChanges,
+        const std::optional<books::VoucherTransaction>& transaction);
     // Stock rows, money rows, charges, lines, the header, its serials; no guard.
     database::RepositoryResult<> deletePurchaseReturn(const PurchaseReturn& purchaseReturn,
                                                       const QStringList& transactionDetailIds,
@@ -120,7 +120,7 @@ private:
                                                                 const QStringList& returnIds) const;
 
     database::engine::DatabaseClient& client_;
-    cash::TransactionRepository transactions_;
+    books::TransactionRepository transactions_;
     const core::Logger& logger_;
 };
 

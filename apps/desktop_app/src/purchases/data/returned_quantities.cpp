@@ -1,7 +1,7 @@
 #include "purchases/data/returned_quantities.h"
 
 #include "database/engine/bound_values.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 namespace purchases {
 
@@ -20,7 +20,7 @@ QHash<QString, double> readReturnedQuantities(database::engine::DatabaseClient& 
             "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / %1) FROM \"purchase_return_details\" rd "
             "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
             "WHERE rd.\"purchase_details_id\" IN (%2)%3 GROUP BY rd.\"purchase_details_id\"")
-            .arg(vouchers::unitRateSql(QStringLiteral("rd.\"unit_id\""), QStringLiteral("p.\"unit_id\"")),
+            .arg(books::unitRateSql(QStringLiteral("rd.\"unit_id\""), QStringLiteral("p.\"unit_id\"")),
                  database::engine::placeholders(lineIds.size()), except);
     for (const QVariantList& row : client.select(sql, params).rows)
         returned.insert(row.value(0).toString(), row.value(1).toDouble());

@@ -479,7 +479,7 @@ void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange&
     if (c.expDate) s.editorExpDate = *c.expDate;
     if (c.salePrice) s.editorSalePrice = *c.salePrice;
     // Prices typed in another unit are kept per the product's own unit too.
-    const double factor = s.editorUnit.id != s.editorProduct.unitId ? vouchers::conversionRateOf(s.editorUnit) : 1.0;
+    const double factor = s.editorUnit.id != s.editorProduct.unitId ? books::conversionRateOf(s.editorUnit) : 1.0;
     if (c.unitPrice) {
         s.editorPrice = *c.unitPrice;
         s.editorBasePrice = *c.unitPrice * factor;
@@ -496,7 +496,7 @@ void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange&
 void PurchaseEntryCubit::changePurchaseLineUnit(const std::optional<catalogue::Unit>& unit) {
     if (!unit) return;
     PurchaseEntryState s = state();
-    const double rate = vouchers::conversionRateOf(*unit);
+    const double rate = books::conversionRateOf(*unit);
     s.editorPrice = s.editorBasePrice / rate;
     s.editorMrp = s.editorBaseMrp / rate;
     s.editorUnit = *unit;
@@ -748,13 +748,13 @@ std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachme
     const PurchaseSaveContext ctx = context();
     // A new purchase is dated when it is saved, unless another day was chosen.
     if (!setup_.entry) figures.billDate = uikit::dateOnSave(openedDate_, figures.billDate, ctx.now);
-    const auto type = services_.transactions.requireTransactionType(cash::TransactionType::purchase);
+    const auto type = services_.transactions.requireTransactionType(books::TransactionType::purchase);
     if (!type.ok()) return type.failureText();
     if (!setup_.entry) {
         Purchase purchase = buildPurchaseFromEntry(figures, std::nullopt, ctx);
-        const cash::VoucherTransaction t =
+        const books::VoucherTransaction t =
             buildPurchaseVoucherTransaction(purchase, figures, type.value().id, std::nullopt, ctx);
-        std::vector<cash::TransactionDetailLine> rows;
+        std::vector<books::TransactionDetailLine> rows;
         for (const PurchaseLine& line : s.lines) rows.push_back(buildPurchaseStockRow(line, t.id, std::nullopt, ctx));
         const auto written = services_.purchases.insertPurchase(chargedOnly(s.charges), purchase, s.lines, t, rows);
         if (!written.ok()) return written.failureText();
@@ -766,10 +766,10 @@ std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachme
     if (!transactions.ok()) return transactions.failureText();
     Purchase purchase = buildPurchaseFromEntry(figures, stored, ctx);
     const auto lineDiff = purchaseLineDiff(s.lines, stored);
-    std::optional<cash::VoucherTransaction> t;
-    std::optional<cash::TransactionDetailLineDiff> rows;
+    std::optional<books::VoucherTransaction> t;
+    std::optional<books::TransactionDetailLineDiff> rows;
     if (!transactions.value().empty()) {
-        const cash::VoucherTransaction& money = transactions.value().front();
+        const books::VoucherTransaction& money = transactions.value().front();
         t = buildPurchaseVoucherTransaction(purchase, figures, type.value().id, money, ctx);
         rows = purchaseStockRowDiff(money.details, lineDiff, t->id, ctx);
     }

@@ -244,7 +244,7 @@ bool PurchaseReturnEntryCubit::purchaseReturnLineFromEntry(const std::optional<P
     s.returnableSerials = line->productSerials ? std::vector<products::ProductSerial>(line->productSerials->begin(),
                                                                                      line->productSerials->end())
                                                : std::vector<products::ProductSerial>{};
-    s.lineBasePrice = line->price * vouchers::conversionRateOf(line->unit);
+    s.lineBasePrice = line->price * books::conversionRateOf(line->unit);
     s.status = PurchaseReturnEntryStatus::initial;
     s.message.clear();
     emitState(std::move(s));
@@ -268,7 +268,7 @@ void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
     s.unitChoices = std::move(units);
     for (const catalogue::Unit& u : s.unitChoices)
         if (u.id == line.unitId) s.chosenUnit = u;
-    s.lineBasePrice = line.price * vouchers::conversionRateOf(s.chosenUnit);
+    s.lineBasePrice = line.price * books::conversionRateOf(s.chosenUnit);
     emitState(std::move(s));
 }
 
@@ -278,7 +278,7 @@ void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
     PurchaseReturnEntryState s = state();
     if (!read.ok()) {
         // Unknown: nothing more may go back until it can be read.
-        s.returnedElsewhere = line.quantity / vouchers::conversionRateOf(line.unit);
+        s.returnedElsewhere = line.quantity / books::conversionRateOf(line.unit);
         s.message = read.failureText();
     } else {
         s.returnedElsewhere = read.value().value(line.id, 0);
@@ -325,7 +325,7 @@ void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<dou
     } else if (price) {
         s.lineUnitPrice = *price;
         const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
-        s.lineBasePrice = otherUnit ? *price * vouchers::conversionRateOf(s.chosenUnit) : *price;
+        s.lineBasePrice = otherUnit ? *price * books::conversionRateOf(s.chosenUnit) : *price;
         recomputeDiscount(s, std::nullopt, true, std::nullopt);
     } else if (discountPercent) {
         recomputeDiscount(s, discountPercent, false, std::nullopt);
@@ -341,7 +341,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
     if (!unit) return;
     PurchaseReturnEntryState s = state();
     s.chosenUnit = unit;
-    s.lineUnitPrice = s.lineBasePrice / vouchers::conversionRateOf(unit);
+    s.lineUnitPrice = s.lineBasePrice / books::conversionRateOf(unit);
     recomputeDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
@@ -349,7 +349,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
 double PurchaseReturnEntryCubit::lineReturnLimit() const {
     const PurchaseReturnEntryState& s = state();
     if (!s.chosenBillLine) return 0;
-    double limit = s.chosenBillLine->quantity / vouchers::conversionRateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
+    double limit = s.chosenBillLine->quantity / books::conversionRateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
     for (const PurchaseReturnLine& l : s.lines)
         if (l.purchaseDetailsId == s.chosenBillLine->id && !(s.editedLine && s.editedLine->id == l.id))
             limit -= ownUnitQuantity(l);
@@ -361,7 +361,7 @@ std::optional<QString> PurchaseReturnEntryCubit::lineQuantityProblem(const QStri
     const auto q = numberOf(text);
     if (!q) return uikit::tr2(texts::invalidQuantity);
     if (*q <= 0) return uikit::tr2(texts::quantityNotPositive);
-    const double own = *q / vouchers::conversionRateOf(state().chosenUnit);
+    const double own = *q / books::conversionRateOf(state().chosenUnit);
     if (own > lineReturnLimit() + kQuantityTolerance) return uikit::tr2(texts::quantityAbovePurchase);
     if (own > state().batchStock.value_or(0) + kQuantityTolerance) return uikit::tr2(texts::currentStockExceeds);
     return std::nullopt;
@@ -513,7 +513,7 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     next.lineDiscountAmount = line.discountAmount.value_or(0);
     next.lineDiscountPercent = line.discountPercent.value_or(0);
     if (line.unit) next.chosenUnit = line.unit;
-    next.lineBasePrice = line.price * vouchers::conversionRateOf(next.chosenUnit);
+    next.lineBasePrice = line.price * books::conversionRateOf(next.chosenUnit);
     emitState(std::move(next));
 }
 

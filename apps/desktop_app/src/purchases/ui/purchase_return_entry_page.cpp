@@ -234,7 +234,7 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
         for (size_t i = 0; i < shownUnits_.size(); ++i) {
             catalogue::Unit against = shownUnits_[i];
             // Labelled against the bill line's unit.
-            against.conversionRate = against.conversionRate / vouchers::conversionRateOf(s.billLineUnit);
+            against.conversionRate = against.conversionRate / books::conversionRateOf(s.billLineUnit);
             unit_->comboBox()->addItem(catalogue::unitConversionLabel(against, baseId, baseName));
             if (unitId && shownUnits_[i].id == *unitId) selected = int(i);
         }

@@ -1,7 +1,7 @@
 #include "purchases/ui/purchases_area.h"
 
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
@@ -46,11 +46,11 @@ void provideRepositories(const core::AppServices& s) {
     vouchers::entry::provideEntryRepositories(r, db);
     core::provideIfMissing<PurchaseRepository>(r, db);
     core::provideIfMissing<core::MenuRepository>(r, db);
-    core::provideIfMissing<cash::TransactionRepository>(r, db);
+    core::provideIfMissing<books::TransactionRepository>(r, db);
 }
 
 PurchaseListServices listServices(core::Providers* p) {
-    PurchaseListServices s{p->get<PurchaseRepository>(), p->get<cash::TransactionRepository>()};
+    PurchaseListServices s{p->get<PurchaseRepository>(), p->get<books::TransactionRepository>()};
     s.businesses = p->has<accounts::BusinessRepository>() ? &p->get<accounts::BusinessRepository>() : nullptr;
     if (s.businesses) {
         auto* businesses = &p->get<accounts::BusinessRepository>();
@@ -252,7 +252,7 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
                                                        who.userId)
                     : nullptr;
             auto make = [p, app, feeds, sms, who, wired, permission, fromParty](const std::optional<Purchase>& entry) {
-                PurchaseEntryServices services{p->get<PurchaseRepository>(), p->get<cash::TransactionRepository>(),
+                PurchaseEntryServices services{p->get<PurchaseRepository>(), p->get<books::TransactionRepository>(),
                                                *feeds};
                 services.attachments = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
                 services.businesses =

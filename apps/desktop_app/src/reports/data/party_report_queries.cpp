@@ -247,7 +247,7 @@ TransactionType transactionTypeFromName(const QString& name) {
 QString transactionTypeLabel(TransactionType type) {
     for (const TypeName& t : kStatementTypeNames)
         if (t.type == type) return QString::fromLatin1(t.name);
-    throw std::invalid_argument(("Unsupported Data " + cash::contentKey(type)).toStdString());
+    throw std::invalid_argument(("Unsupported Data " + books::contentKey(type)).toStdString());
 }
 
 PartyStatementRow readPartyStatementRow(const ResultRow& r) {

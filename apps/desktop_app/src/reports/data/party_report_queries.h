@@ -7,7 +7,7 @@
 #include "reports/data/report_repository.h"
 #include "reports/data/report_rows.h"
 
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "products/data/product_models.h"
 
 #include <optional>
@@ -64,7 +64,7 @@ ReportQuery salePurchaseByPartyQuery(qint64 start, qint64 end, const QString& bu
 
 // ---- Party Statement ----
 
-using cash::TransactionType;
+using books::TransactionType;
 
 // The six party kinds by their English display names, exactly; any other name is refused with
 // "Unsupported Data " and the name (std::invalid_argument).

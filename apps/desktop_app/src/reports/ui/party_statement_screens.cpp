@@ -156,7 +156,9 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
     // The table shows the state's rows in their order (the running balance changes no row's place).
     openVouchersFromRows<PartyStatementRow>(
         table_, [c]() -> const QList<PartyStatementRow>& { return c->state().rows; },
-        [](const PartyStatementRow& row) { return ReportVoucher{row.voucherId, {cash::contentKey(row.transactionType)}}; },
+        [](const PartyStatementRow& row) {
+            return ReportVoucher{row.voucherId, {books::contentKey(row.transactionType)}};
+        },
         services_.openVoucher);
     followState(&PartyStatementScreen::showState);
 }

@@ -1,6 +1,6 @@
 #include "reports/ui/sale_and_purchase_report_screen.h"
 
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/filters.h"
@@ -32,7 +32,7 @@ std::vector<PaymentStatusBadge> paymentStatusBadges(double balance) {
 }
 
 QString saleAndPurchaseTypeText(const SaleAndPurchaseRow& row) {
-    return row.totalQty == 0 ? uikit::tr2(sp_tx::quickSale) : cash::shownTransactionTypeName(row.transactionType);
+    return row.totalQty == 0 ? uikit::tr2(sp_tx::quickSale) : books::shownTransactionTypeName(row.transactionType);
 }
 
 namespace {
@@ -91,7 +91,7 @@ PdfDocument SaleAndPurchasePdf::build() const {
     rows.push_back(reportPdfTableRow(widths, std::move(header)));
     for (int i = 0; i < rows_.size(); ++i) {
         const SaleAndPurchaseRow& r = rows_[i];
-        const std::optional<uikit::Tx> stored = cash::transactionTypeNameTx(r.transactionType);
+        const std::optional<uikit::Tx> stored = books::transactionTypeNameTx(r.transactionType);
         const QString type = r.totalQty == 0 ? text(sp_tx::quickSale) : stored ? text(*stored) : r.transactionType;
         const QStringList values{uikit::formatAmountPlain(i + 1, loc),
                                  pdfDate(r.transactionDate),

@@ -1,6 +1,6 @@
 #include "reports/ui/user_wise_transaction_report_screen.h"
 
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "reports/ui/report_voucher_opening.h"
 #include "uikit/cards.h"
 #include "uikit/theme.h"
@@ -68,7 +68,7 @@ UserWiseTransactionReportPdf::UserWiseTransactionReportPdf(ReportPdfContext cont
 PdfDocument UserWiseTransactionReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const UserWiseTransactionRow& r, int i) -> QStringList {
-        const std::optional<uikit::Tx> type = cash::transactionTypeNameTx(r.transactionType);
+        const std::optional<uikit::Tx> type = books::transactionTypeNameTx(r.transactionType);
         return {uikit::formatAmountPlain(i + 1, loc),
                 type ? text(*type) : r.transactionType,
                 pdfDate(r.transactionDate),
@@ -202,7 +202,9 @@ uikit::TableCell userWiseCell(const UserWiseTransactionRow& row, int index, int 
     cell.alignment = Qt::AlignCenter;
     switch (column) {
         case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-        case 1: cell.text = cash::shownTransactionTypeName(row.transactionType); break;
+        case 1:
+            cell.text = books::shownTransactionTypeName(row.transactionType);
+            break;
         case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
         case 3: cell.text = row.partyName; break;
         case 4: cell.text = row.docNo; break;

@@ -24,10 +24,10 @@ SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<Sal
     return r;
 }
 
-cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft, const SaleReturn& saving,
-                                                    const QString& transactionTypeId,
-                                                    const std::optional<cash::VoucherTransaction>& stored) {
-    cash::VoucherTransaction t = vouchers::startReturnTransaction(
+books::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft, const SaleReturn& saving,
+                                                     const QString& transactionTypeId,
+                                                     const std::optional<books::VoucherTransaction>& stored) {
+    books::VoucherTransaction t = vouchers::startReturnTransaction(
         stored, {draft.businessId, draft.userId, saving.stamp.createdAt}, transactionTypeId, saving.id);
     const double paid = saving.totalPaid.value_or(0);
     const double subtotal = saleReturnLinesTotal(draft.lines);
@@ -42,12 +42,12 @@ cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft
     return t;
 }
 
-cash::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& draft, const ReturnLine& line,
-                                                      const QString& transactionId,
-                                                      const std::optional<cash::TransactionDetailLine>& stored) {
+books::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& draft, const ReturnLine& line,
+                                                       const QString& transactionId,
+                                                       const std::optional<books::TransactionDetailLine>& stored) {
     const SaleReturnLineBase& l = baseOf(line);
     const double rate = lineRate(l);
-    cash::TransactionDetailLine d = vouchers::startVoucherStockRow(
+    books::TransactionDetailLine d = vouchers::startVoucherStockRow(
         stored, {draft.businessId, draft.userId, l.stamp.createdAt}, transactionId, l.id);
     if (const auto* invoiceLine = std::get_if<SaleReturnLine>(&line))
         if (invoiceLine->saleDetails && invoiceLine->saleDetails->batchNo) d.batchNo = invoiceLine->saleDetails->batchNo;

@@ -2,7 +2,7 @@
 // What a save of the sale return entry writes, built from the entry's values: the header, the
 // money row of type "sale_return" and one stock row per line (positive quantities in the
 // product's own unit; the type says they come back into stock).
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "returns/data/sale_return_models.h"
 #include "vouchers/data/voucher_draft.h"
 
@@ -32,13 +32,13 @@ SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<Sal
 // The money row of `saving`: new (id a new UUID, reference the return) or the stored one, with
 // payable max(0, total − paid), advance_pay the overpaid part, cash the paid amount, the lines'
 // VAT and the charges; the other columns stay empty or as stored.
-cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft, const SaleReturn& saving,
-                                                    const QString& transactionTypeId,
-                                                    const std::optional<cash::VoucherTransaction>& stored);
+books::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft, const SaleReturn& saving,
+                                                     const QString& transactionTypeId,
+                                                     const std::optional<books::VoucherTransaction>& stored);
 // One stock row of a line: quantity q / rate, unit price p × rate, the line total, its VAT and
 // discount, the sold line's batch for an invoice line; new or rebuilt from the stored row.
-cash::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& draft, const ReturnLine& line,
-                                                      const QString& transactionId,
-                                                      const std::optional<cash::TransactionDetailLine>& stored);
+books::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& draft, const ReturnLine& line,
+                                                       const QString& transactionId,
+                                                       const std::optional<books::TransactionDetailLine>& stored);
 
 }  // namespace returns

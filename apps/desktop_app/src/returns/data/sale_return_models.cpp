@@ -1,7 +1,7 @@
 #include "returns/data/sale_return_models.h"
 
 #include "database/schema/model_fields.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 namespace returns {
 
@@ -21,9 +21,7 @@ double overpaidAmount(const SaleReturn& saleReturn) {
     return d >= 0 ? 0 : -d;
 }
 
-double lineRate(const SaleReturnLineBase& line) {
-    return vouchers::conversionRateOf(line.unit);
-}
+double lineRate(const SaleReturnLineBase& line) { return books::conversionRateOf(line.unit); }
 
 // The field tables (named apart from the other model files of a unity build).
 namespace sale_return_fields {

@@ -13,7 +13,7 @@
 #include "vouchers/data/voucher_return_reads.h"
 #include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 #include <QHash>
 #include <QSet>
@@ -55,8 +55,8 @@ const QString kReturnedUnitRate = QStringLiteral("returned_unit_rate");
 double returnedUnitRate(const ResultRow& row) {
     const database::SqlValue* rate = row.find(kReturnedUnitRate);
     if (!rate || rate->isNull()) return 1.0;
-    return vouchers::usableRate(rate->kind() == database::SqlValue::Kind::Integer ? double(rate->toInteger())
-                                                                                  : rate->toReal());
+    return books::usableRate(rate->kind() == database::SqlValue::Kind::Integer ? double(rate->toInteger())
+                                                                               : rate->toReal());
 }
 
 void writeLineInsert(Batch& b, const ReturnLine& line, const QString& saleReturnId) {
@@ -87,8 +87,8 @@ RepositoryResult<books::LastPurchasePrices> SaleReturnRepository::lastPurchasePr
 RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<SaleReturnAdditionalCharge>& charges,
                                                           const std::vector<ReturnLine>& lines,
                                                           const SaleReturn& saleReturn,
-                                                          const std::optional<cash::VoucherTransaction>& transaction,
-                                                          const std::vector<cash::TransactionDetailLine>& details) {
+                                                          const std::optional<books::VoucherTransaction>& transaction,
+                                                          const std::vector<books::TransactionDetailLine>& details) {
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("insert Sale Return"), uikit::tr2(texts::createSaleReturnFailed),
         [&](Batch& b) {
@@ -108,8 +108,8 @@ RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<Sale
 
 RepositoryResult<> SaleReturnRepository::updateSaleReturn(
     const ListChanges<SaleReturnAdditionalCharge>& chargeChanges, const ListChanges<ReturnLine>& lineChanges,
-    const SaleReturn& saleReturn, const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-    const std::optional<cash::VoucherTransaction>& transaction) {
+    const SaleReturn& saleReturn, const std::optional<books::TransactionDetailLineDiff>& detailChanges,
+    const std::optional<books::VoucherTransaction>& transaction) {
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("update Sale Return"), uikit::tr2(texts::updateSaleReturnFailed),
         [&](Batch& b) {
@@ -164,19 +164,20 @@ RepositoryResult<> SaleReturnRepository::deleteSaleReturn(const SaleReturn& sale
 }
 
 RepositoryResult<SaleReturn> SaleReturnRepository::saveNewSaleReturn(const SaleReturnDraft& draft) {
-    return vouchers::saveNewReturn<SaleReturn>(
-        transactions_, cash::TransactionType::saleReturn, draft, buildSaleReturn, buildSaleReturnTransaction,
-        buildSaleReturnDetailLine, [&](const SaleReturn& saving, const cash::VoucherTransaction& money,
-                                       const std::vector<cash::TransactionDetailLine>& stockRows) {
-            return insertSaleReturn(chargedOf(draft), draft.lines, saving, money, stockRows);
-        });
+    return vouchers::saveNewReturn<SaleReturn>(transactions_, books::TransactionType::saleReturn, draft,
+                                               buildSaleReturn, buildSaleReturnTransaction, buildSaleReturnDetailLine,
+                                               [&](const SaleReturn& saving, const books::VoucherTransaction& money,
+                                                   const std::vector<books::TransactionDetailLine>& stockRows) {
+                                                   return insertSaleReturn(chargedOf(draft), draft.lines, saving, money,
+                                                                           stockRows);
+                                               });
 }
 
 RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const SaleReturnDraft& draft,
                                                                         const SaleReturn& stored) {
     // No stored money row: a new one, with every current line's stock row.
     return vouchers::saveEditedReturn(
-        transactions_, cash::TransactionType::saleReturn, draft, stored, stored.additionalCharges,
+        transactions_, books::TransactionType::saleReturn, draft, stored, stored.additionalCharges,
         [](const ReturnLine& line) { return lineId(line); }, true, buildSaleReturn, buildSaleReturnTransaction,
         buildSaleReturnDetailLine, [this](const auto&... parts) { return updateSaleReturn(parts...); });
 }
@@ -206,7 +207,7 @@ QString SaleReturnRepository::saleReturnJoinQuery() {
                                               database::SaleDetailsTable, database::SaleReturnAdditionalChargeTable,
                                               database::AdditionalChargeTable, database::ProductTable,
                                               database::UnitTable, database::UnitConversionTable>()) +
-           vouchers::oneUnitConversionJoin();
+           books::oneUnitConversionJoin();
 }
 
 BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, const SaleReturnFilter& filter) {
@@ -338,9 +339,9 @@ QString SaleReturnRepository::returnableSoldLinesQuery() {
         .arg(vouchers::selectColumnsOf<database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
                                        database::UnitTable, database::UnitConversionTable,
                                        database::SaleReturnDetailsTable>(),
-             vouchers::unitRateSql(QStringLiteral("\"sale_return_details\".\"unit_id\""),
-                                   QStringLiteral("\"products\".\"unit_id\"")),
-             kReturnedUnitRate, vouchers::oneUnitConversionJoin());
+             books::unitRateSql(QStringLiteral("\"sale_return_details\".\"unit_id\""),
+                                QStringLiteral("\"products\".\"unit_id\"")),
+             kReturnedUnitRate, books::oneUnitConversionJoin());
 }
 
 std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const std::vector<ResultRow>& rows) const {
@@ -377,7 +378,7 @@ std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const s
             line.service = catalogue::serviceFromTableData(*service);
         line.unit = vouchers::joinedUnit(row);
         if (productTable.readTableOrNull(row) && sold.unitId()) {
-            const double rate = vouchers::conversionRateOf(line.unit);
+            const double rate = books::conversionRateOf(line.unit);
             line.quantity = (sold.quantity() / rate - returned.value(sold.id(), 0)) * rate;
         }
         std::vector<sales::SaleProductSerial> own;

@@ -4,8 +4,8 @@
 // "sale_return" transaction type has not been synced), the watched and single reads folded into
 // returns, the returnable serials of sold lines, and the returnable sold lines of an invoice.
 // Reads are scoped to the given business.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
@@ -77,15 +77,15 @@ public:
     // lines, then the money row (insert or replace) and its stock rows.
     database::RepositoryResult<> insertSaleReturn(const std::vector<SaleReturnAdditionalCharge>& charges,
                                                   const std::vector<ReturnLine>& lines, const SaleReturn& saleReturn,
-                                                  const std::optional<cash::VoucherTransaction>& transaction,
-                                                  const std::vector<cash::TransactionDetailLine>& transactionDetails);
+                                                  const std::optional<books::VoucherTransaction>& transaction,
+                                                  const std::vector<books::TransactionDetailLine>& transactionDetails);
     // The change sets by id; the serial rows of the return rewritten from the new and kept
     // invoice lines; the money row written whether or not it is stored yet.
     database::RepositoryResult<> updateSaleReturn(const ListChanges<SaleReturnAdditionalCharge>& chargeChanges,
                                                   const ListChanges<ReturnLine>& lineChanges,
                                                   const SaleReturn& saleReturn,
-                                                  const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-                                                  const std::optional<cash::VoucherTransaction>& transaction);
+                                                  const std::optional<books::TransactionDetailLineDiff>& detailChanges,
+                                                  const std::optional<books::VoucherTransaction>& transaction);
     // Stock rows, money rows, charges, lines of both kinds, the header, its serials; no guard.
     database::RepositoryResult<> deleteSaleReturn(const SaleReturn& saleReturn, const QStringList& transactionDetailIds,
                                                   const QStringList& transactionIds);
@@ -167,7 +167,7 @@ public:
 
 private:
     database::engine::DatabaseClient& client_;
-    cash::TransactionRepository transactions_;
+    books::TransactionRepository transactions_;
     sales::SaleRepository sales_;
     const core::Logger& logger_;
 };

@@ -74,7 +74,7 @@ void fillFieldsFrom(SaleReturnEntryState& s, const Line& line, std::optional<dou
 
 void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
     fillFieldsFrom(s, b, &SaleReturnLineBase::discountAmount);
-    s.linePriceBase = b.price * vouchers::conversionRateOf(b.unit);
+    s.linePriceBase = b.price * books::conversionRateOf(b.unit);
 }
 
 }  // namespace
@@ -316,7 +316,7 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     selectListedUnit(line.unitId.value_or(QString()));
     SaleReturnEntryState next = state();
     next.soldUnit = next.selectedUnit;
-    next.linePriceBase = line.price * vouchers::conversionRateOf(next.selectedUnit);
+    next.linePriceBase = line.price * books::conversionRateOf(next.selectedUnit);
     emitState(std::move(next));
 }
 
@@ -332,7 +332,7 @@ void SaleReturnEntryCubit::changeLineUnit(const catalogue::Unit& chosen) {
     const catalogue::Unit unit = chosen;
     SaleReturnEntryState s = state();
     s.selectedUnit = unit;
-    s.linePrice = s.linePriceBase / vouchers::conversionRateOf(unit);
+    s.linePrice = s.linePriceBase / books::conversionRateOf(unit);
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
                                                  lineEditorAmounts(s).subTotal, std::nullopt, true, std::nullopt);
     s.lineDiscountPercentage = d.percent;
@@ -346,7 +346,7 @@ void SaleReturnEntryCubit::updateLineFields(const LineFieldsChange& change) {
     if (change.vat) s.lineVatPercentage = *change.vat;
     if (change.price) {
         s.linePrice = *change.price;
-        s.linePriceBase = *change.price * vouchers::conversionRateOf(s.selectedUnit);
+        s.linePriceBase = *change.price * books::conversionRateOf(s.selectedUnit);
     }
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
                                                  lineEditorAmounts(s).subTotal, change.discountPercentage,
@@ -395,12 +395,12 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     if (soldLineAlreadyAdded(current, sold.id, editedId)) return fail(uikit::tr2(texts::productAlreadyAdded)), false;
     const std::vector<ReturnLine> stored =
         setup_.returnToEdit ? setup_.returnToEdit->lines.value_or(std::vector<ReturnLine>{}) : std::vector<ReturnLine>{};
-    const double rate = vouchers::conversionRateOf(unit);
+    const double rate = books::conversionRateOf(unit);
     // A tolerance of a millionth of an own unit: the limits come out of divisions.
     if (input.quantity / rate > returnLimitInOwnUnits(sold, current, stored, editedId) + 1e-6)
         return fail(uikit::tr2(texts::quantityAboveSold)), false;
     // The sold price per own unit, shown in the chosen unit.
-    const double soldRate = vouchers::conversionRateOf(sold.unit);
+    const double soldRate = books::conversionRateOf(sold.unit);
     if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
@@ -444,7 +444,7 @@ double SaleReturnEntryCubit::chooseReturnProduct(const products::Product& chosen
     if (!prices.ok()) s.message = prices.failureText();
     s.selectedUnit = product.unit;
     s.soldUnit = product.unit;
-    s.linePrice = s.referencePrice / vouchers::conversionRateOf(product.unit);
+    s.linePrice = s.referencePrice / books::conversionRateOf(product.unit);
     s.linePriceBase = s.referencePrice;
     s.lineDiscountAmount = product.discountAmount;
     s.lineDiscountPercentage = product.discountPercentage;
@@ -458,7 +458,7 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     const SaleReturnEntryState& st = state();
     if (!st.selectedProduct) return false;
     const products::Product product = *st.selectedProduct;
-    const double rate = vouchers::conversionRateOf(unit);
+    const double rate = books::conversionRateOf(unit);
     if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
     if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
     const std::optional<parties::Party> general = st.generalCustomer;

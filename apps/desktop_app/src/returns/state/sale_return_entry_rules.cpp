@@ -22,7 +22,7 @@ double ownQuantityOf(const SaleReturnLineBase& line) { return line.quantity / li
 
 double returnLimitInOwnUnits(const sales::SaleLine& sold, const std::vector<ReturnLine>& currentLines,
                              const std::vector<ReturnLine>& storedLines, const std::optional<QString>& editedLineId) {
-    const double soldRate = vouchers::conversionRateOf(sold.unit);
+    const double soldRate = books::conversionRateOf(sold.unit);
     double limit = sold.quantity / soldRate;
     for (const ReturnLine& line : storedLines)
         if (const auto* l = std::get_if<SaleReturnLine>(&line); l && l->saleDetailsId == sold.id)

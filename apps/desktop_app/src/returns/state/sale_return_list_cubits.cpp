@@ -32,7 +32,7 @@ QString saleReturnItemsText(const SaleReturn& r) {
 
 // ---- The list ----
 
-SaleReturnListCubit::SaleReturnListCubit(SaleReturnRepository& returns, cash::TransactionRepository& transactions,
+SaleReturnListCubit::SaleReturnListCubit(SaleReturnRepository& returns, books::TransactionRepository& transactions,
                                          QString businessId, QObject* parent)
     : core::Cubit<SaleReturnListState>(SaleReturnListState{}, parent),
       returns_(returns),

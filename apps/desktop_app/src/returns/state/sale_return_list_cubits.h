@@ -1,7 +1,7 @@
 #pragma once
 // The sale return list (search, paid/due filter, sum, deletion) and the total sale return list of
 // one kind, customer, pay mode and period.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "returns/data/sale_return_repository.h"
@@ -60,8 +60,8 @@ class SaleReturnListCubit : public core::Cubit<SaleReturnListState> {
 public:
     using ReturnCallback = std::function<void(const SaleReturn&)>;
 
-    SaleReturnListCubit(SaleReturnRepository& returns, cash::TransactionRepository& transactions,
-                        QString businessId, QObject* parent = nullptr);
+    SaleReturnListCubit(SaleReturnRepository& returns, books::TransactionRepository& transactions, QString businessId,
+                        QObject* parent = nullptr);
     ~SaleReturnListCubit() override;
 
     // The search and the filter are applied in SQL; the count and sum follow on a worker.
@@ -87,7 +87,7 @@ private:
     void finish(SaleReturnListStatus status, const QString& message);
 
     SaleReturnRepository& returns_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     QString businessId_;
     std::shared_ptr<const database::engine::PagedQuery> query_;
     // A search or filter was applied and its list has not answered yet.

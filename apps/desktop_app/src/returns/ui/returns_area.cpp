@@ -1,6 +1,6 @@
 #include "returns/ui/returns_area.h"
 
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -91,11 +91,10 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         routes::saleReturnList,
         [p, session, printExtra](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
-            return new SaleReturnListPage(std::make_unique<SaleReturnListCubit>(p->get<SaleReturnRepository>(),
-                                                                                p->get<cash::TransactionRepository>(),
-                                                                                who.businessId),
-                                          args.permission,
-                                          pageActions(&context.navigator, printExtra(context.navigator)));
+            return new SaleReturnListPage(
+                std::make_unique<SaleReturnListCubit>(p->get<SaleReturnRepository>(),
+                                                      p->get<books::TransactionRepository>(), who.businessId),
+                args.permission, pageActions(&context.navigator, printExtra(context.navigator)));
         });
     registry.attach<core::SaleReturnDetailsArgs>(
         routes::saleReturnDetails,
@@ -130,10 +129,9 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
             actions.print = wired.printInstallment;
             const bool canWrite = args.permission.isWrite;
             actions.paymentCubit = [p, who, wired, canWrite](const sales::SaleInstallment& installment) {
-                InstallmentPaymentServices services{p->get<parties::InstallmentRepository>(),
-                                                    p->get<cash::TransactionRepository>(),
-                                                    p->get<parties::PartyRepository>(),
-                                                    p->get<settings::PayModeRepository>(), wired.installmentSms};
+                InstallmentPaymentServices services{
+                    p->get<parties::InstallmentRepository>(), p->get<books::TransactionRepository>(),
+                    p->get<parties::PartyRepository>(), p->get<settings::PayModeRepository>(), wired.installmentSms};
                 InstallmentPaymentSetup setup;
                 setup.installment = installment;
                 setup.businessId = who.businessId;
@@ -160,7 +158,7 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     using core::provideIfMissing;
     provideIfMissing<SaleReturnRepository>(r, db);
     vouchers::entry::provideEntryRepositories(r, db);
-    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<books::TransactionRepository>(r, db);
     provideIfMissing<parties::InstallmentRepository>(r, db);
     provideIfMissing<parties::PaymentRepository>(r, db);
     std::shared_ptr<ApiSaleReturnSms> sms =

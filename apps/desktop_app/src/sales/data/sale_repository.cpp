@@ -6,7 +6,7 @@
 #include "sales/data/sale_texts.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 #include "vouchers/data/voucher_repository_names.h"
 
 #include <QHash>
@@ -124,11 +124,11 @@ SaleRepository::SaleRepository(database::engine::DatabaseClient& client)
 RepositoryResult<> SaleRepository::insertSale(const std::vector<SaleAdditionalCharge>& charges,
                                               const std::vector<SaleLine>& lines, const Sale& sale,
                                               const std::vector<SaleInstallment>& installments,
-                                              const std::optional<cash::VoucherTransaction>& transaction,
-                                              const std::vector<cash::TransactionDetailLine>& transactionDetails,
+                                              const std::optional<books::VoucherTransaction>& transaction,
+                                              const std::vector<books::TransactionDetailLine>& transactionDetails,
                                               const std::optional<stock::ReuseProductRecord>& reuseRecord) {
     // The money row's kind comes with the master data; without it the sale is not written at all.
-    const auto saleType = transactions_.requireTransactionType(cash::TransactionType::sale);
+    const auto saleType = transactions_.requireTransactionType(books::TransactionType::sale);
     if (!saleType.ok()) return saleType.failure();
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("insert Sale"), uikit::tr2(texts::createSaleFailed), [&](Batch& b) {
@@ -166,11 +166,11 @@ RepositoryResult<> SaleRepository::updateSale(const ListChanges<SaleAdditionalCh
                                               const ListChanges<SaleLine>& lineChanges,
                                               const std::optional<ListChanges<SaleInstallment>>& installmentChanges,
                                               const Sale& sale,
-                                              const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-                                              const std::optional<cash::VoucherTransaction>& transaction,
+                                              const std::optional<books::TransactionDetailLineDiff>& detailChanges,
+                                              const std::optional<books::VoucherTransaction>& transaction,
                                               const std::optional<ListChanges<ProductWarranty>>& warrantyChanges,
                                               const std::optional<stock::ReuseProductRecord>& reuseRecord) {
-    const auto saleType = transactions_.requireTransactionType(cash::TransactionType::sale);
+    const auto saleType = transactions_.requireTransactionType(books::TransactionType::sale);
     if (!saleType.ok()) return saleType.failure();
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Sale"), uikit::tr2(texts::updateSaleFailed), [&]() -> RepositoryResult<> {
@@ -291,7 +291,7 @@ QString SaleRepository::selectSalesJoined() {
                                        database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
                                        database::UnitTable, database::ProductBrandTable, database::UnitConversionTable,
                                        database::SaleAdditionalChargeTable, database::AdditionalChargeTable>(),
-             vouchers::oneUnitConversionJoin());
+             books::oneUnitConversionJoin());
 }
 
 std::vector<SaleProductSerial> SaleRepository::getSaleSerials(const QStringList& productIds,

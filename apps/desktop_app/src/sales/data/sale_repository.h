@@ -3,8 +3,8 @@
 // or nothing), the check before a delete, the read of one sale and the foldings of joined rows
 // into sales with their lines, charges, serials, warranties and installments. Reads are scoped to
 // the given business.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
@@ -41,8 +41,8 @@ public:
     database::RepositoryResult<> insertSale(const std::vector<SaleAdditionalCharge>& charges,
                                             const std::vector<SaleLine>& lines, const Sale& sale,
                                             const std::vector<SaleInstallment>& installments,
-                                            const std::optional<cash::VoucherTransaction>& transaction,
-                                            const std::vector<cash::TransactionDetailLine>& transactionDetails = {},
+                                            const std::optional<books::VoucherTransaction>& transaction,
+                                            const std::vector<books::TransactionDetailLine>& transactionDetails = {},
                                             const std::optional<stock::ReuseProductRecord>& reuseRecord = {});
     // Rewrites a stored sale from the change sets of its children. Its serial rows are always
     // rewritten; kept warranties take the sale's current invoice number (their dates stay); the
@@ -52,8 +52,8 @@ public:
                                             const ListChanges<SaleLine>& lineChanges,
                                             const std::optional<ListChanges<SaleInstallment>>& installmentChanges,
                                             const Sale& sale,
-                                            const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-                                            const std::optional<cash::VoucherTransaction>& transaction,
+                                            const std::optional<books::TransactionDetailLineDiff>& detailChanges,
+                                            const std::optional<books::VoucherTransaction>& transaction,
                                             const std::optional<ListChanges<ProductWarranty>>& warrantyChanges,
                                             const std::optional<stock::ReuseProductRecord>& reuseRecord = {});
     // Refused for a sale used by a sale return or whose installments have receipt payments, and
@@ -134,7 +134,7 @@ private:
     bool anyLineReturned(const QStringList& lineIds) const;
 
     database::engine::DatabaseClient& client_;
-    cash::TransactionRepository transactions_;
+    books::TransactionRepository transactions_;
     const core::Logger& logger_;
 };
 

@@ -183,9 +183,9 @@ Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) co
     return sale;
 }
 
-cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
-    const Sale& sale, const std::optional<cash::VoucherTransaction>& existing, const QString& typeId) const {
-    cash::VoucherTransaction t;
+books::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
+    const Sale& sale, const std::optional<books::VoucherTransaction>& existing, const QString& typeId) const {
+    books::VoucherTransaction t;
     if (existing) {
         t = *existing;
     } else {
@@ -206,16 +206,16 @@ cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
     return t;
 }
 
-database::RepositoryResult<cash::VoucherTransaction> QuickSaleEntryCubit::buildQuickSaleLedgerRow(
+database::RepositoryResult<books::VoucherTransaction> QuickSaleEntryCubit::buildQuickSaleLedgerRow(
     const Sale& sale) const {
     const auto stored = services_.transactions.readTransactionsByReference(sale.id);
     if (!stored.ok()) return stored.failure();
     if (!stored.value().empty()) {
-        const cash::VoucherTransaction& first = stored.value().front();
+        const books::VoucherTransaction& first = stored.value().front();
         return buildQuickSaleTransaction(sale, first, first.transactionTypeId);
     }
     // Without the "sale" type the sale is refused rather than written without its money row.
-    const auto type = services_.transactions.requireTransactionType(cash::TransactionType::sale);
+    const auto type = services_.transactions.requireTransactionType(books::TransactionType::sale);
     if (!type.ok()) return type.failure();
     return buildQuickSaleTransaction(sale, std::nullopt, type.value().id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The quick sale: a sale recorded by its amount alone (no cart, no stock rows), with its customer,
 // date, paid amount and pay mode, saved with its money row and an optional due SMS.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"
@@ -71,7 +71,7 @@ double quickSaleCashReturnable(const QuickSaleEntryState& state);
 
 struct QuickSaleServices {
     SaleRepository& sales;
-    cash::TransactionRepository& transactions;
+    books::TransactionRepository& transactions;
     parties::PartyRepository& parties;
     settings::PayModeRepository& payModes;
     // Without them the due SMS option cannot be turned on.
@@ -111,9 +111,9 @@ public:
     // The sale to write: new, or the edited one with the form's values.
     Sale buildQuickSale(const std::optional<Sale>& existing) const;
     // The money row of `sale`: new under `typeId`, or `existing` rebuilt.
-    cash::VoucherTransaction buildQuickSaleTransaction(const Sale& sale,
-                                                       const std::optional<cash::VoucherTransaction>& existing,
-                                                       const QString& typeId) const;
+    books::VoucherTransaction buildQuickSaleTransaction(const Sale& sale,
+                                                        const std::optional<books::VoucherTransaction>& existing,
+                                                        const QString& typeId) const;
 
     // Writes the quick sale once (a call while one runs, or after one wrote it, does nothing); a
     // due SMS follows a successful write when ticked, then success.
@@ -130,7 +130,7 @@ private:
     // The due SMS of the stored quick sale to the customer; its answer becomes the message, then `then` runs.
     void sendQuickSaleDueSms(const parties::Party& customer, std::function<void()> then);
     // The stored money row rebuilt, else a new one; a refusal when the "sale" type is missing.
-    database::RepositoryResult<cash::VoucherTransaction> buildQuickSaleLedgerRow(const Sale& sale) const;
+    database::RepositoryResult<books::VoucherTransaction> buildQuickSaleLedgerRow(const Sale& sale) const;
 
     QuickSaleServices services_;
     QuickSaleSetup setup_;

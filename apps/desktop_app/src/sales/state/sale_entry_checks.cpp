@@ -62,10 +62,10 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
     return sale;
 }
 
-cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
-                                              const std::optional<cash::VoucherTransaction>& existing,
-                                              const QString& saleTypeId, const SaleBuildContext& context) {
-    cash::VoucherTransaction base = storedOrNew(existing, context, sale.stamp.createdAt);
+books::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
+                                               const std::optional<books::VoucherTransaction>& existing,
+                                               const QString& saleTypeId, const SaleBuildContext& context) {
+    books::VoucherTransaction base = storedOrNew(existing, context, sale.stamp.createdAt);
     if (!existing) {
         base.transactionTypeId = saleTypeId;
         base.referenceNo = sale.id;
@@ -73,44 +73,44 @@ cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const
         base.paymentModeId = state.payMode.id;
         base.totalAmount = 0;
     }
-    return cash::voucherTransactionCopyWith(base, cash::VoucherTransactionChanges{
-                                                      .transactionDate = sale.invoiceDate,
-                                                      .customerId = sale.customerId,
-                                                      .paymentModeId = state.payMode.id,
-                                                      .totalAmount = sale.totalInvoiceAmount,
-                                                      .vat = saleLineVatSum(state.lines),
-                                                      .receivable = sale.dueCollection.value_or(0),
-                                                      .advanceReceive = sale.advanceCollection.value_or(0),
-                                                      .cash = sale.totalPaid.value_or(0),
-                                                      .salesAdditionalCharges = saleChargesOfState(state),
-                                                      .salesDiscount = saleTotalWithDiscount(state),
-                                                      .updatedBy = context.userId,
-                                                      .updatedAt = sale.stamp.updatedAt.value_or(0),
-                                                  });
+    return books::voucherTransactionCopyWith(base, books::VoucherTransactionChanges{
+                                                       .transactionDate = sale.invoiceDate,
+                                                       .customerId = sale.customerId,
+                                                       .paymentModeId = state.payMode.id,
+                                                       .totalAmount = sale.totalInvoiceAmount,
+                                                       .vat = saleLineVatSum(state.lines),
+                                                       .receivable = sale.dueCollection.value_or(0),
+                                                       .advanceReceive = sale.advanceCollection.value_or(0),
+                                                       .cash = sale.totalPaid.value_or(0),
+                                                       .salesAdditionalCharges = saleChargesOfState(state),
+                                                       .salesDiscount = saleTotalWithDiscount(state),
+                                                       .updatedBy = context.userId,
+                                                       .updatedAt = sale.stamp.updatedAt.value_or(0),
+                                                   });
 }
 
-cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& state, const SaleLine& line,
-                                                       const QString& transactionId,
-                                                       const std::optional<cash::TransactionDetailLine>& existing,
-                                                       const SaleBuildContext& context) {
+books::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& state, const SaleLine& line,
+                                                        const QString& transactionId,
+                                                        const std::optional<books::TransactionDetailLine>& existing,
+                                                        const SaleBuildContext& context) {
     const int d = state.decimalPoint;
-    const double rate = vouchers::conversionRateOf(line.unit);
-    cash::TransactionDetailLine base = storedOrNew(existing, context, line.stamp.createdAt);
+    const double rate = books::conversionRateOf(line.unit);
+    books::TransactionDetailLine base = storedOrNew(existing, context, line.stamp.createdAt);
     if (!existing) {
         base.transactionId = transactionId;
         base.referenceNo = line.id;
     }
-    cash::TransactionDetailLine detail =
-        cash::transactionDetailLineCopyWith(base, cash::TransactionDetailLineChanges{
-                                                      .batchNo = line.batchNo.value_or(QString()),
-                                                      .totalAmount = saleLineTotal(line, d),
-                                                      .quantity = line.quantity / rate,
-                                                      .unitPrice = line.price * rate,
-                                                      .discount = line.discount.value_or(0),
-                                                      .vat = saleLineVatAmount(line, d),
-                                                      .updatedBy = context.userId,
-                                                      .updatedAt = line.stamp.updatedAt.value_or(0),
-                                                  });
+    books::TransactionDetailLine detail =
+        books::transactionDetailLineCopyWith(base, books::TransactionDetailLineChanges{
+                                                       .batchNo = line.batchNo.value_or(QString()),
+                                                       .totalAmount = saleLineTotal(line, d),
+                                                       .quantity = line.quantity / rate,
+                                                       .unitPrice = line.price * rate,
+                                                       .discount = line.discount.value_or(0),
+                                                       .vat = saleLineVatAmount(line, d),
+                                                       .updatedBy = context.userId,
+                                                       .updatedAt = line.stamp.updatedAt.value_or(0),
+                                                   });
     // A copy never clears a member: a line's product or service is set as the line has it.
     detail.productId = line.productId;
     detail.serviceId = line.serviceId;

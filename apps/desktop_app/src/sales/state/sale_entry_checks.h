@@ -1,7 +1,7 @@
 #pragma once
 // The checks before a sale is saved and the builders of the records a save writes: the sale,
 // its money row, one stock row per line and, for the reuse business type, the reuse record.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "sales/data/sale_models.h"
 #include "sales/state/sale_entry_state.h"
 #include "stock/data/reuse_product_record.h"
@@ -34,14 +34,14 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
                         const std::optional<QString>& attachment, const SaleBuildContext& context);
 // The money row of `sale`: new under `saleTypeId`, or the stored one rebuilt (id, type,
 // reference, creation and stock rows kept).
-cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
-                                              const std::optional<cash::VoucherTransaction>& existing,
-                                              const QString& saleTypeId, const SaleBuildContext& context);
+books::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
+                                               const std::optional<books::VoucherTransaction>& existing,
+                                               const QString& saleTypeId, const SaleBuildContext& context);
 // The stock row of one line in the product's own unit: quantity ÷ rate, price × rate.
-cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& state, const SaleLine& line,
-                                                       const QString& transactionId,
-                                                       const std::optional<cash::TransactionDetailLine>& existing,
-                                                       const SaleBuildContext& context);
+books::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& state, const SaleLine& line,
+                                                        const QString& transactionId,
+                                                        const std::optional<books::TransactionDetailLine>& existing,
+                                                        const SaleBuildContext& context);
 stock::ReuseProductRecord buildReuseProductRecord(const SaleEntryState& state, const Sale& sale,
                                                   const std::optional<stock::ReuseProductRecord>& existing,
                                                   const SaleBuildContext& context);

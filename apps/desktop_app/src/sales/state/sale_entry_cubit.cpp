@@ -356,10 +356,10 @@ QFuture<database::RepositoryResult<>> SaleEntryCubit::insertSaleFromEntry() {
     // being applied): on a worker, so that the counter's window keeps answering meanwhile.
     return QtConcurrent::run([&sales = services_.sales, &transactions = services_.transactions, s, ctx,
                               sale = *savedSale_, reuse]() -> database::RepositoryResult<> {
-        const auto type = transactions.requireTransactionType(cash::TransactionType::sale);
+        const auto type = transactions.requireTransactionType(books::TransactionType::sale);
         if (!type.ok()) return type.failure();
-        const cash::VoucherTransaction money = buildSaleTransaction(s, sale, std::nullopt, type.value().id, ctx);
-        std::vector<cash::TransactionDetailLine> details;
+        const books::VoucherTransaction money = buildSaleTransaction(s, sale, std::nullopt, type.value().id, ctx);
+        std::vector<books::TransactionDetailLine> details;
         for (const SaleLine& line : s.lines)
             details.push_back(buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx));
         return sales.insertSale(chargesToWrite(s), s.lines, sale, s.installments, money, details, reuse);
@@ -392,22 +392,22 @@ database::RepositoryResult<> SaleEntryCubit::updateSaleFromEntry() {
         attachmentName_.isEmpty() ? std::nullopt : std::optional<QString>(attachmentName_);
     savedSale_ = buildSaleFromEntry(s, loaded, attachment, ctx);
 
-    cash::VoucherTransaction money;
-    cash::TransactionDetailLineDiff detailChanges;
+    books::VoucherTransaction money;
+    books::TransactionDetailLineDiff detailChanges;
     if (!moneyRows.value().empty()) {
-        const cash::VoucherTransaction& stored = moneyRows.value().front();
+        const books::VoucherTransaction& stored = moneyRows.value().front();
         money = buildSaleTransaction(s, *savedSale_, stored, stored.transactionTypeId, ctx);
-        detailChanges = cash::diffTransactionDetailLines(
+        detailChanges = books::diffTransactionDetailLines(
             stored.details, lineChanges,
             [&](const SaleLine& line) { return buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx); },
             [&](const SaleLine& line,
-                const cash::TransactionDetailLine& detail) -> std::optional<cash::TransactionDetailLine> {
+                const books::TransactionDetailLine& detail) -> std::optional<books::TransactionDetailLine> {
                 if (detail.referenceNo != line.id) return std::nullopt;
                 return buildSaleTransactionDetail(s, line, money.id, detail, ctx);
             });
     } else {
         // A sale saved without its money row gets one now, with a stock row for every line.
-        const auto type = services_.transactions.requireTransactionType(cash::TransactionType::sale);
+        const auto type = services_.transactions.requireTransactionType(books::TransactionType::sale);
         if (!type.ok()) return type.failure();
         money = buildSaleTransaction(s, *savedSale_, std::nullopt, type.value().id, ctx);
         for (const SaleLine& line : s.lines)

@@ -2,7 +2,7 @@
 // One sale entry tab: the sale being entered or edited, its summary fields, its line editor's
 // discount and units, and saving it with its attachment, print hand-off and SMS.
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/service_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
@@ -36,7 +36,7 @@ namespace sales {
 // business memberships an edited sale prints the seller name it was read with.
 struct SaleEntryServices {
     SaleRepository& sales;
-    cash::TransactionRepository& transactions;
+    books::TransactionRepository& transactions;
     stock::ReuseProductRecordRepository& reuseRecords;
     SaleEntryReads& reads;
     catalogue::ServiceRepository& serviceItems;

@@ -201,7 +201,7 @@ double SaleEntryCubit::ownUnitsPerFrom(const QString& unitId, const std::vector<
     const QString own = state().lineBaseUnit.id;
     if (unitId.isEmpty() || unitId == own) return 1.0;
     for (const catalogue::Unit& u : units)
-        if (u.id == own) return vouchers::conversionRateOf(u);
+        if (u.id == own) return books::conversionRateOf(u);
     lineLog().warning(QStringLiteral("No conversion of unit ") + unitId + QStringLiteral(" to unit ") + own +
                       QStringLiteral(", counted at rate 1"));
     return 1.0;
@@ -299,7 +299,7 @@ void SaleEntryCubit::applyStockPrices(const products::BatchStock& batch, const s
         const bool own = unit.id == state().lineBaseUnit.id;
         update({.lineBatch = batch,
                 .linePrice = p.mrp,
-                .lineSalePrice = own ? p.mrp : p.mrp / vouchers::conversionRateOf(unit),
+                .lineSalePrice = own ? p.mrp : p.mrp / books::conversionRateOf(unit),
                 .lineMinSalePrice = p.minimum,
                 .lineBatchMrp = std::optional<double>(p.mrp)});
     }
@@ -309,7 +309,7 @@ void SaleEntryCubit::applyStockPrices(const products::BatchStock& batch, const s
 void SaleEntryCubit::selectLineUnit(const std::optional<catalogue::Unit>& unit) {
     if (closed_ || !unit) return;
     const SaleEntryState& s = state();
-    const double price = unit->id == s.lineBaseUnit.id ? s.linePrice : s.linePrice / vouchers::conversionRateOf(*unit);
+    const double price = unit->id == s.lineBaseUnit.id ? s.linePrice : s.linePrice / books::conversionRateOf(*unit);
     update({.lineUnit = *unit, .lineSalePrice = price});
     updateLineDiscount({.priceChanged = true});
 }
@@ -335,7 +335,7 @@ void SaleEntryCubit::loadLineBatches(const QString& productId, const std::option
         return;
     }
     const bool stored = editedLine->saleId && !editedLine->saleId->isEmpty();
-    const double back = stored ? editedLine->quantity / vouchers::conversionRateOf(state().lineUnit) : 0.0;
+    const double back = stored ? editedLine->quantity / books::conversionRateOf(state().lineUnit) : 0.0;
     const QString batchNo = editedLine->batchNo.value_or(QString());
     auto it =
         std::find_if(list.begin(), list.end(), [&](const products::BatchStock& b) { return b.batchNo == batchNo; });
@@ -377,7 +377,7 @@ void SaleEntryCubit::setLinePrice(std::optional<double> price) {
     const bool differs = s.lineProduct.unitId.isEmpty() && !s.lineProduct.unit
                              ? !s.lineUnit.id.isEmpty()
                              : unitOf(s.lineProduct).id != s.lineUnit.id;
-    const double own = differs ? *price * vouchers::conversionRateOf(s.lineUnit) : *price;
+    const double own = differs ? *price * books::conversionRateOf(s.lineUnit) : *price;
     update({.linePrice = own, .lineSalePrice = *price});
 }
 
@@ -541,7 +541,7 @@ database::RepositoryResult<double> SaleEntryCubit::lineCostPrice(const std::opti
                                                                  const std::optional<QString>& lineId,
                                                                  double quantity) {
     if (!services_.lineSource) return database::RepositoryFailure{kNoSource};
-    const double rate = vouchers::conversionRateOf(state().lineUnit);
+    const double rate = books::conversionRateOf(state().lineUnit);
     // A new line from the batch its pick, scan or choice read: the cost comes from those reads,
     // not from the database again on the window's thread.
     const StockPriceReads* known = nullptr;
@@ -787,7 +787,7 @@ void SaleEntryCubit::editSaleLine(const SaleLine& line) {
     loadLineUnits(product.unitId.isEmpty() ? unitOf(product).id : product.unitId, line.unitId);
     loadLineBatches(product.id, line);
     update({.lineQuantity = line.quantity,
-            .linePrice = vouchers::conversionRateOf(state().lineUnit) * line.price,
+            .linePrice = books::conversionRateOf(state().lineUnit) * line.price,
             .lineSalePrice = line.price});
     // The price bounds of the line's stock hold for the edit as for a new line.
     if (state().lineBatch) {

@@ -39,7 +39,7 @@ std::optional<QString> validateLinePrice(const QString& text, const SaleEntrySta
     if (text.trimmed().isEmpty()) return uikit::tr2(texts::priceRequired);
     const std::optional<double> typed = uikit::parseAmountText(text, state.decimalPoint);
     if (!typed) return uikit::tr2(texts::invalidPrice);
-    const double b = *typed * vouchers::conversionRateOf(state.lineUnit);
+    const double b = *typed * books::conversionRateOf(state.lineUnit);
     if (b < 0) return uikit::tr2(texts::priceAboveZero);
     if (state.lineMinSalePrice > 0 && b < state.lineMinSalePrice) return uikit::tr2(texts::priceBelowMinimum);
     const double r = linePriceBound(state);
@@ -58,7 +58,7 @@ std::optional<QString> validateLineQuantity(const QString& text, const SaleEntry
     const std::optional<double> typed = uikit::parseAmountText(text, state.decimalPoint);
     if (!typed) return uikit::tr2(texts::invalidQuantity);
     if (state.lineType == SaleLineType::service) return std::nullopt;
-    const double q = *typed / vouchers::conversionRateOf(state.lineUnit);
+    const double q = *typed / books::conversionRateOf(state.lineUnit);
     if (!(q > 0)) return uikit::tr2(texts::quantityAboveZero);
     // No product chosen yet: there is no stock to measure against.
     if (state.lineProduct.id.isEmpty()) return std::nullopt;

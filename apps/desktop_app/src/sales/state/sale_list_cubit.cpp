@@ -18,7 +18,7 @@ const core::Logger& logger() { return core::Logger::get(QStringLiteral("SaleList
 SaleListPayment saleListPaymentOf(uikit::OptionKey filter) { return vouchers::listPaymentOf<SaleListPayment>(filter); }
 
 SaleListCubit::SaleListCubit(SaleRepository& sales, accounts::BusinessRepository& businesses,
-                             cash::TransactionRepository& transactions,
+                             books::TransactionRepository& transactions,
                              stock::ReuseProductRecordRepository& reuseRecords, QString businessId, QObject* parent)
     : Cubit(SaleListState{}, parent),
       sales_(sales),

@@ -2,7 +2,7 @@
 // The sale list: every sale of the business with its customer, newest first, searched and
 // filtered by payment state in SQL and read in pages, and the row actions' reads and the delete.
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "sales/data/sale_list_models.h"
 #include "sales/data/sale_repository.h"
@@ -51,7 +51,7 @@ public:
     using SaleCallback = std::function<void(const Sale&)>;
 
     SaleListCubit(SaleRepository& sales, accounts::BusinessRepository& businesses,
-                  cash::TransactionRepository& transactions, stock::ReuseProductRecordRepository& reuseRecords,
+                  books::TransactionRepository& transactions, stock::ReuseProductRecordRepository& reuseRecords,
                   QString businessId, QObject* parent = nullptr);
     ~SaleListCubit() override;
 
@@ -81,7 +81,7 @@ private:
     void startLoading();
 
     SaleRepository& sales_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     stock::ReuseProductRecordRepository& reuseRecords_;
     QString businessId_;
     std::shared_ptr<const database::engine::PagedQuery> query_;

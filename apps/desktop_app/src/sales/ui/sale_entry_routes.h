@@ -2,7 +2,7 @@
 // The "sale_entry" route: its page over the repositories, the settings and the hooks the
 // builder reads when it builds the page.
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/service_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
@@ -31,7 +31,7 @@ class SaleEntryCubit;
 struct SaleEntryRouteDeps {
     std::function<database::engine::DatabaseClient&()> database;
     std::function<SaleRepository&()> sales;
-    std::function<cash::TransactionRepository&()> transactions;
+    std::function<books::TransactionRepository&()> transactions;
     std::function<stock::ReuseProductRecordRepository&()> reuseRecords;
     std::function<catalogue::ServiceRepository&()> services;
     std::function<catalogue::UnitRepository&()> units;

@@ -16,7 +16,7 @@ void provideRepositories(const core::AppServices& s) {
     using core::provideIfMissing;
     provideIfMissing<SaleRepository>(r, db);
     // The delete reads the sale's money rows; the cash area provides the same repository.
-    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<books::TransactionRepository>(r, db);
     provideIfMissing<stock::ReuseProductRecordRepository>(r, db);
     if (!r.has<core::OpenCarts>())
         r.provide<core::OpenCarts>([](core::Providers&) { return std::make_unique<core::OpenCarts>(); });
@@ -40,7 +40,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     SaleListRouteDeps deps;
     deps.sales = [p]() -> SaleRepository& { return p->get<SaleRepository>(); };
     deps.businesses = [p]() -> accounts::BusinessRepository& { return p->get<accounts::BusinessRepository>(); };
-    deps.transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); };
+    deps.transactions = [p]() -> books::TransactionRepository& { return p->get<books::TransactionRepository>(); };
     deps.reuseRecords = [p]() -> stock::ReuseProductRecordRepository& {
         return p->get<stock::ReuseProductRecordRepository>();
     };

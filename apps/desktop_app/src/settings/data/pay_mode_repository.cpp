@@ -245,7 +245,7 @@ WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId
 }
 
 database::RepositoryResult<> PayModeRepository::insertPayMode(
-    const std::optional<cash::VoucherTransaction>& openingTransaction, const PayMode& payMode) {
+    const std::optional<books::VoucherTransaction>& openingTransaction, const PayMode& payMode) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertPayMode"), uikit::tr2(kInsertPayModeFailed), [&] {
             client_.batch([&](Batch& b) {
@@ -254,24 +254,25 @@ database::RepositoryResult<> PayModeRepository::insertPayMode(
                 if (openingTransaction)
                     database::engine::batchInsertOrReplace(
                         b, database::TransactionTable::definition(),
-                        cash::toTransactionData(*openingTransaction).toColumns(false));
+                        books::toTransactionData(*openingTransaction).toColumns(false));
             });
         });
 }
 
 database::RepositoryResult<> PayModeRepository::updatePayMode(
-    const std::optional<QString>& deleteTransactionId, const std::optional<cash::VoucherTransaction>& insertTransaction,
-    const std::optional<cash::VoucherTransaction>& updateTransaction, const PayMode& payMode) {
+    const std::optional<QString>& deleteTransactionId,
+    const std::optional<books::VoucherTransaction>& insertTransaction,
+    const std::optional<books::VoucherTransaction>& updateTransaction, const PayMode& payMode) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update PayMode"), uikit::tr2(kUpdatePayModeFailed), [&] {
             client_.batch([&](Batch& b) {
                 const auto& transactions = database::TransactionTable::definition();
                 if (insertTransaction)
                     database::engine::batchInsertOrReplace(
-                        b, transactions, cash::toTransactionData(*insertTransaction).toColumns(false));
+                        b, transactions, books::toTransactionData(*insertTransaction).toColumns(false));
                 if (updateTransaction)
                     database::engine::batchUpdate(b, transactions,
-                                                  cash::toTransactionData(*updateTransaction).toColumns(false),
+                                                  books::toTransactionData(*updateTransaction).toColumns(false),
                                                   QStringLiteral("\"id\" = ?"), {updateTransaction->id});
                 if (deleteTransactionId) database::engine::batchDeleteById(b, transactions, *deleteTransactionId);
                 database::engine::batchUpdate(b, database::PayModeTable::definition(),

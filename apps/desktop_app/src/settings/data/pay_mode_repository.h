@@ -2,7 +2,7 @@
 // Reads and writes of pay modes: the list with balances, one balance, the ledger of one pay
 // mode, and the writes of a pay mode together with its opening-balance "transaction" row.
 // Nothing here throws: each call answers its value or its failure (logged once).
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
@@ -55,12 +55,12 @@ public:
                                                                          ErrorCallback onError = {},
                                                                          const QString& businessId = {}) const;
 
-    database::RepositoryResult<> insertPayMode(const std::optional<cash::VoucherTransaction>& openingTransaction,
+    database::RepositoryResult<> insertPayMode(const std::optional<books::VoucherTransaction>& openingTransaction,
                                                const PayMode& payMode);
     // In one batch: insert, then update, then delete of the opening transaction, then the pay mode.
     database::RepositoryResult<> updatePayMode(const std::optional<QString>& deleteTransactionId,
-                                               const std::optional<cash::VoucherTransaction>& insertTransaction,
-                                               const std::optional<cash::VoucherTransaction>& updateTransaction,
+                                               const std::optional<books::VoucherTransaction>& insertTransaction,
+                                               const std::optional<books::VoucherTransaction>& updateTransaction,
                                                const PayMode& payMode);
     // Refused while the pay mode is in use, and also when that cannot be told.
     database::RepositoryResult<> deletePayMode(const QString& payModeId, const QStringList& transactionIds);

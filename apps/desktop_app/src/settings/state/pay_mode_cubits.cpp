@@ -61,28 +61,29 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
                .openingBalanceDate = input.openingBalanceDate});
 }
 
-database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(
-    const cash::TransactionRepository& transactions, const PayMode& payMode,
-    const std::optional<cash::VoucherTransaction>& existing, const PayModeAuthor& author) {
-    cash::VoucherTransaction opening;
+database::RepositoryResult<std::optional<books::VoucherTransaction>> buildOpeningTransaction(
+    const books::TransactionRepository& transactions, const PayMode& payMode,
+    const std::optional<books::VoucherTransaction>& existing, const PayModeAuthor& author) {
+    books::VoucherTransaction opening;
     if (existing) {
         opening = *existing;
     } else {
-        const auto found = transactions.getTransactionType(cash::TransactionType::bankOpening);
+        const auto found = transactions.getTransactionType(books::TransactionType::bankOpening);
         if (!found) return found.failure();
         const auto& type = found.value();
-        if (!type) return std::optional<cash::VoucherTransaction>();
-        opening = cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                           .transactionTypeId = type->id,
-                                           .referenceNo = payMode.id,
-                                           .note = QString(),
-                                           .paymentModeId = payMode.id,
-                                           .businessId = author.businessId,
-                                           .stamp = {.createdBy = author.userId, .createdAt = payMode.stamp.createdAt}};
+        if (!type) return std::optional<books::VoucherTransaction>();
+        opening =
+            books::VoucherTransaction{.id = uikit::generateUuid(),
+                                      .transactionTypeId = type->id,
+                                      .referenceNo = payMode.id,
+                                      .note = QString(),
+                                      .paymentModeId = payMode.id,
+                                      .businessId = author.businessId,
+                                      .stamp = {.createdBy = author.userId, .createdAt = payMode.stamp.createdAt}};
     }
     // The opening's money row stands on the opening balance's own date, so a balance carried in
     // from an earlier day is no cash taken in on the day it was typed.
-    return std::optional(cash::voucherTransactionCopyWith(
+    return std::optional(books::voucherTransactionCopyWith(
         opening, {.transactionDate = payMode.openingBalanceDate.value_or(payMode.stamp.createdAt),
                   .totalAmount = payMode.openingBalance.value_or(0.0),
                   .updatedBy = author.userId,
@@ -136,7 +137,7 @@ uikit::ValidationResult payModeDateValidator(const QString& text) {
     }
 }
 
-PayModeEntryCubit::PayModeEntryCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
+PayModeEntryCubit::PayModeEntryCubit(PayModeRepository& repository, const books::TransactionRepository& transactions,
                                      PayModeAuthor author, std::optional<PayMode> edited, QObject* parent)
     : core::Cubit<PayModeEntryState>(PayModeEntryState{}, parent),
       repository_(repository),
@@ -176,7 +177,7 @@ void PayModeEntryCubit::addPayMode(const PayModeFormInput& input) {
         return failSave(*duplicate);
     const PayMode payMode = buildPayModeFromForm(input, std::nullopt, state().kind, state().hasOpeningBalance, author_,
                                                  uikit::nowEpochMillis());
-    std::optional<cash::VoucherTransaction> opening;
+    std::optional<books::VoucherTransaction> opening;
     if (payMode.openingBalance.value_or(0.0) > 0) {
         auto built = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
         if (!built) return failSave(uikit::tr2(kInsertPayModeFailed));
@@ -194,13 +195,13 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
         buildPayModeFromForm(input, edited, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
     const bool hasOpening = payMode.openingBalance.value_or(0.0) > 0;
     std::optional<QString> deleteId;
-    std::optional<cash::VoucherTransaction> insert, update;
+    std::optional<books::VoucherTransaction> insert, update;
     // Each read logs its own failure; the screen shows the update's failure text.
     const auto read = transactions_.readTransactionsByReference(payMode.id);
     if (!read) return failSave(uikit::tr2(kUpdatePayModeFailed));
-    const std::vector<cash::VoucherTransaction>& stored = read.value();
+    const std::vector<books::VoucherTransaction>& stored = read.value();
     if (hasOpening) {
-        const std::optional<cash::VoucherTransaction> existing =
+        const std::optional<books::VoucherTransaction> existing =
             stored.empty() ? std::nullopt : std::optional(stored.front());
         auto built = buildOpeningTransaction(transactions_, payMode, existing, author_);
         if (!built) return failSave(uikit::tr2(kUpdatePayModeFailed));
@@ -222,7 +223,7 @@ void PayModeEntryCubit::emitSaveStatus(PayModeEntryStatus status, const QString&
 
 // ---- List --------------------------------------------------------------------------------
 
-PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
+PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const books::TransactionRepository& transactions,
                                    QObject* parent)
     : core::Cubit<PayModeListState>(PayModeListState{}, parent),
       repository_(repository),
@@ -265,7 +266,7 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
         failure = uikit::tr2(kDeletePayModeFailed);
     } else {
         QStringList ids;
-        for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
+        for (const books::VoucherTransaction& t : stored.value()) ids << t.id;
         failure = repository_.deletePayMode(payMode.id, ids).failureOrNone();
     }
     emitState(uikit::settledState(state(), failure, PayModeListStatus::success, PayModeListStatus::failure,

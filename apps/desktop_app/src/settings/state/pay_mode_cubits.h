@@ -1,7 +1,7 @@
 #pragma once
 // The state objects of the pay-mode screens: the entry form, the list and the details with
 // the ledger of one pay mode.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "uikit/l10n.h"
 #include "core/foundation/cubit.h"
 #include "settings/data/pay_mode_repository.h"
@@ -64,9 +64,9 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
                              bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
 // The "bank_opening" transaction of the pay mode, built new or from the existing one; nothing
 // when no such transaction type exists; the read's failure when the type could not be read.
-database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(
-    const cash::TransactionRepository& transactions, const PayMode& payMode,
-    const std::optional<cash::VoucherTransaction>& existing, const PayModeAuthor& author);
+database::RepositoryResult<std::optional<books::VoucherTransaction>> buildOpeningTransaction(
+    const books::TransactionRepository& transactions, const PayMode& payMode,
+    const std::optional<books::VoucherTransaction>& existing, const PayModeAuthor& author);
 
 // Field rules of the entry form.
 uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,
@@ -87,7 +87,7 @@ inline const QString kAccountNumberRequired = QStringLiteral("Account Number is 
 class PayModeEntryCubit : public core::Cubit<PayModeEntryState> {
     Q_OBJECT
 public:
-    PayModeEntryCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
+    PayModeEntryCubit(PayModeRepository& repository, const books::TransactionRepository& transactions,
                       PayModeAuthor author, std::optional<PayMode> edited, QObject* parent = nullptr);
 
     void setPayModeKind(PayModeKind kind);
@@ -103,7 +103,7 @@ private:
     void emitSaveStatus(PayModeEntryStatus status, const QString& message);
     void failSave(const QString& message) { emitSaveStatus(PayModeEntryStatus::failure, message); }
     PayModeRepository& repository_;
-    const cash::TransactionRepository& transactions_;
+    const books::TransactionRepository& transactions_;
     PayModeAuthor author_;
 };
 
@@ -124,7 +124,7 @@ struct PayModeListState {
 class PayModeListCubit : public core::Cubit<PayModeListState> {
     Q_OBJECT
 public:
-    PayModeListCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
+    PayModeListCubit(PayModeRepository& repository, const books::TransactionRepository& transactions,
                      QObject* parent = nullptr);
 
     void searchPayModes(const QString& query);
@@ -132,7 +132,7 @@ public:
 
 private:
     PayModeRepository& repository_;
-    const cash::TransactionRepository& transactions_;
+    const books::TransactionRepository& transactions_;
     database::engine::WatchSubscription watch_;
 };
 

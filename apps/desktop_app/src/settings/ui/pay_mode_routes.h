@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the pay-mode screens.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/state/app_state.h"
 #include "settings/ui/settings_route_args.h"
@@ -12,7 +12,7 @@ namespace settings {
 struct PayModeRouteDeps {
     // Services that live from start-up to exit, read when a page is built.
     std::function<PayModeRepository&()> repository;
-    std::function<cash::TransactionRepository&()> transactions;
+    std::function<books::TransactionRepository&()> transactions;
     std::function<AppStateObject&()> appState;
 };
 

@@ -1,7 +1,7 @@
 #include "settings/ui/settings_area.h"
 
 #include "accounts/data/business_repository.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/subscription.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
@@ -26,9 +26,9 @@ void provideRepositories(const core::AppServices& s) {
     r.provide<AdditionalChargeRepository>(
         [db](core::Providers&) { return std::make_unique<AdditionalChargeRepository>(*db); });
     // The pay-mode ledger reads the cash area's transactions.
-    if (!r.has<cash::TransactionRepository>())
-        r.provide<cash::TransactionRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+    if (!r.has<books::TransactionRepository>())
+        r.provide<books::TransactionRepository>(
+            [db](core::Providers&) { return std::make_unique<books::TransactionRepository>(*db); });
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices&
 
     PayModeRouteDeps payModes;
     payModes.repository = [p]() -> PayModeRepository& { return p->get<PayModeRepository>(); };
-    payModes.transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); };
+    payModes.transactions = [p]() -> books::TransactionRepository& { return p->get<books::TransactionRepository>(); };
     payModes.appState = appState;
     attachPayModeRoutes(registry, payModes);
 

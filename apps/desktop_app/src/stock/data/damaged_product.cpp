@@ -29,11 +29,11 @@ struct DamageRows {
     std::vector<database::DamageProductSerialTableData> serials;
 };
 
-DamageRows damageRowsOf(const DamagedProduct& damage, const cash::VoucherTransaction& voucher,
-                        const cash::TransactionDetailLine& line) {
+DamageRows damageRowsOf(const DamagedProduct& damage, const books::VoucherTransaction& voucher,
+                        const books::TransactionDetailLine& line) {
     return DamageRows{.damage = damagedProductToTableData(damage),
-                      .voucher = cash::toTransactionData(voucher),
-                      .line = cash::toTransactionDetailsData(line),
+                      .voucher = books::toTransactionData(voucher),
+                      .line = books::toTransactionDetailsData(line),
                       .serials = damageSerialRows(damage, damage.id)};
 }
 
@@ -113,20 +113,20 @@ DamagedProductRepository::DamagedProductRepository(database::engine::DatabaseCli
       logger_(core::Logger::get(QStringLiteral("DamagedProductRepository"))) {}
 
 RepositoryResult<> DamagedProductRepository::insertDamageProduct(const DamagedProduct& damage,
-                                                                 const cash::VoucherTransaction& voucher,
-                                                                 const cash::TransactionDetailLine& line) {
+                                                                 const books::VoucherTransaction& voucher,
+                                                                 const books::TransactionDetailLine& line) {
     return writeDamage(damage, voucher, line, true);
 }
 
 RepositoryResult<> DamagedProductRepository::updateDamageProduct(const DamagedProduct& damage,
-                                                                 const cash::VoucherTransaction& voucher,
-                                                                 const cash::TransactionDetailLine& line) {
+                                                                 const books::VoucherTransaction& voucher,
+                                                                 const books::TransactionDetailLine& line) {
     return writeDamage(damage, voucher, line, false);
 }
 
 RepositoryResult<> DamagedProductRepository::writeDamage(const DamagedProduct& damage,
-                                                         const cash::VoucherTransaction& voucher,
-                                                         const cash::TransactionDetailLine& line, bool inserting) {
+                                                         const books::VoucherTransaction& voucher,
+                                                         const books::TransactionDetailLine& line, bool inserting) {
     return database::runRepositoryOperation(
         logger_, inserting ? QStringLiteral("insert Damage Product") : QStringLiteral("update Damage Product"),
         uikit::tr2(inserting ? damage_texts::insertFailed : damage_texts::updateFailed), [&] {

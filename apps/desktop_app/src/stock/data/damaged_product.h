@@ -4,7 +4,7 @@
 // whose line the stock reads count as stock going out. The repository writes all of them in one
 // batch, so a damage and its voucher are stored, changed or removed together.
 #include "catalogue/data/record_stamps.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "catalogue/data/catalogue_models.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
@@ -73,11 +73,11 @@ public:
     explicit DamagedProductRepository(database::engine::DatabaseClient& client);
 
     database::RepositoryResult<> insertDamageProduct(const DamagedProduct& damage,
-                                                     const cash::VoucherTransaction& voucher,
-                                                     const cash::TransactionDetailLine& line);
+                                                     const books::VoucherTransaction& voucher,
+                                                     const books::TransactionDetailLine& line);
     database::RepositoryResult<> updateDamageProduct(const DamagedProduct& damage,
-                                                     const cash::VoucherTransaction& voucher,
-                                                     const cash::TransactionDetailLine& line);
+                                                     const books::VoucherTransaction& voucher,
+                                                     const books::TransactionDetailLine& line);
     database::RepositoryResult<> deleteDamagedProduct(const DamagedProduct& damage, const QStringList& detailIds,
                                                       const QStringList& transactionIds);
 
@@ -93,8 +93,8 @@ public:
 
 private:
     // The insert's or the update's one batch: the damage, its voucher and line, and its serials.
-    database::RepositoryResult<> writeDamage(const DamagedProduct& damage, const cash::VoucherTransaction& voucher,
-                                             const cash::TransactionDetailLine& line, bool inserting);
+    database::RepositoryResult<> writeDamage(const DamagedProduct& damage, const books::VoucherTransaction& voucher,
+                                             const books::TransactionDetailLine& line, bool inserting);
     QList<DamagedSerialItem> serialsOf(const QString& damageId, const QString& productId) const;
     database::engine::DatabaseClient& client_;
     const core::Logger& logger_;

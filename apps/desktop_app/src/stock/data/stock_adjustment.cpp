@@ -37,7 +37,7 @@ StockAdjustment stockAdjustmentFromRow(const ResultRow& row) {
 }
 
 StockAdjustmentRepository::StockAdjustmentRepository(database::engine::DatabaseClient& client,
-                                                     cash::TransactionRepository& transactions)
+                                                     books::TransactionRepository& transactions)
     : client_(client),
       transactions_(transactions),
       logger_(core::Logger::get(QStringLiteral("StockAdjustmentRepository"))) {}
@@ -55,14 +55,14 @@ RepositoryResult<> StockAdjustmentRepository::insertStockAdjustment(const StockA
             if (booking.damage && booking.damageVoucher && booking.damageLine) {
                 damageRow = damagedProductToTableData(
                     damagedProductCopyWith(*booking.damage, {.stockAdjustmentId = adjustment.id}));
-                voucherRows.push_back(cash::toTransactionData(*booking.damageVoucher));
-                lineRows.push_back(cash::toTransactionDetailsData(*booking.damageLine));
+                voucherRows.push_back(books::toTransactionData(*booking.damageVoucher));
+                lineRows.push_back(books::toTransactionDetailsData(*booking.damageLine));
             }
             if (booking.openingBatch && booking.openingVoucher && booking.openingLine) {
                 openingRow = products::openingBatchToTableData(
                     products::openingBatchCopyWith(*booking.openingBatch, {.stockAdjustmentId = adjustment.id}));
-                voucherRows.push_back(cash::toTransactionData(*booking.openingVoucher));
-                lineRows.push_back(cash::toTransactionDetailsData(*booking.openingLine));
+                voucherRows.push_back(books::toTransactionData(*booking.openingVoucher));
+                lineRows.push_back(books::toTransactionDetailsData(*booking.openingLine));
             }
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
@@ -102,7 +102,7 @@ RepositoryResult<> StockAdjustmentRepository::deleteStockAdjustment(const StockA
                 const auto vouchers = transactions_.readTransactionsByReference(*reference);
                 if (!vouchers.ok()) return database::refusal(adjustment_texts::deleteFailed);
                 for (const auto& voucher : vouchers.value()) voucherIds.append(voucher.id);
-                detailIds = cash::transactionDetailIds(vouchers.value());
+                detailIds = books::transactionDetailIds(vouchers.value());
             }
             client_.batch([&](Batch& b) {
                 using database::engine::placeholders;

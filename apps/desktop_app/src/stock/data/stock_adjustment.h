@@ -3,8 +3,8 @@
 // itself; an increase is booked as an opening entry and a decrease as a damage, each with its
 // voucher, all carrying the adjustment's id, and written with the adjustment in one batch.
 #include "catalogue/data/record_stamps.h"
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 #include "catalogue/data/catalogue_models.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
@@ -49,11 +49,11 @@ StockAdjustment stockAdjustmentFromRow(const database::ResultRow& row);
 // and stock line. A part left incomplete is not written.
 struct StockAdjustmentBooking {
     std::optional<DamagedProduct> damage{};
-    std::optional<cash::VoucherTransaction> damageVoucher{};
-    std::optional<cash::TransactionDetailLine> damageLine{};
+    std::optional<books::VoucherTransaction> damageVoucher{};
+    std::optional<books::TransactionDetailLine> damageLine{};
     std::optional<products::OpeningBatch> openingBatch{};
-    std::optional<cash::VoucherTransaction> openingVoucher{};
-    std::optional<cash::TransactionDetailLine> openingLine{};
+    std::optional<books::VoucherTransaction> openingVoucher{};
+    std::optional<books::TransactionDetailLine> openingLine{};
 };
 
 namespace adjustment_texts {
@@ -64,7 +64,7 @@ inline const QString deleteFailed = QStringLiteral("Couldn't Delete Stock Adjust
 class StockAdjustmentRepository {
 public:
     using AdjustmentsCallback = std::function<void(const QList<StockAdjustment>&)>;
-    StockAdjustmentRepository(database::engine::DatabaseClient& client, cash::TransactionRepository& transactions);
+    StockAdjustmentRepository(database::engine::DatabaseClient& client, books::TransactionRepository& transactions);
 
     // One batch: the adjustment and what it books; a refused row writes nothing.
     database::RepositoryResult<> insertStockAdjustment(const StockAdjustment& adjustment,
@@ -79,7 +79,7 @@ public:
 
 private:
     database::engine::DatabaseClient& client_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     const core::Logger& logger_;
 };
 

@@ -108,8 +108,8 @@ void BulkStockAdjustmentService::runChunk(std::shared_ptr<Run> run, QObject* con
     });
 }
 
-BulkStockAdjustmentService::CachedType BulkStockAdjustmentService::typeOf(cash::TransactionType kind,
-                                                                        std::optional<CachedType>& cache) {
+BulkStockAdjustmentService::CachedType BulkStockAdjustmentService::typeOf(books::TransactionType kind,
+                                                                          std::optional<CachedType>& cache) {
     if (cache) return *cache;
     const auto type = ops_.requireType(kind);
     if (type.ok()) return cache.emplace(CachedType{type.value().id, {}});
@@ -151,32 +151,32 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
                                      .stamp = {.createdBy = userId_, .createdAt = now}};
     const bool increase = difference > 0;
     const double q = increase ? difference : -difference;
-    const CachedType type = increase ? typeOf(cash::TransactionType::productOpeningEntry, openingType_)
-                                      : typeOf(cash::TransactionType::productDamage, damageType_);
+    const CachedType type = increase ? typeOf(books::TransactionType::productOpeningEntry, openingType_)
+                                     : typeOf(books::TransactionType::productDamage, damageType_);
     // Without its voucher kind the booking would never reach the stock: nothing is written.
     if (type.id.isEmpty()) return asError(type.failure);
 
     const QString voucherId = uikit::generateUuid();
     const QString bookedId = uikit::generateUuid();
     const QString batch = ledger.batchNo.value_or(QString());
-    const cash::VoucherTransaction voucher{.id = voucherId,
-                                           .transactionTypeId = type.id,
-                                           .transactionDate = now,
-                                           .referenceNo = bookedId,
-                                           .note = QString(),
-                                           .totalAmount = cost * q,
-                                           .businessId = businessId_,
-                                           .stamp = {.createdBy = userId_, .createdAt = now}};
-    const cash::TransactionDetailLine line{.id = uikit::generateUuid(),
-                                           .transactionId = voucherId,
-                                           .referenceNo = bookedId,
-                                           .productId = ledger.productId,
-                                           .batchNo = batch,
-                                           .totalAmount = cost * q,
-                                           .quantity = q,
-                                           .unitPrice = cost,
-                                           .businessId = businessId_,
-                                           .stamp = {.createdBy = userId_, .updatedBy = userId_, .createdAt = now}};
+    const books::VoucherTransaction voucher{.id = voucherId,
+                                            .transactionTypeId = type.id,
+                                            .transactionDate = now,
+                                            .referenceNo = bookedId,
+                                            .note = QString(),
+                                            .totalAmount = cost * q,
+                                            .businessId = businessId_,
+                                            .stamp = {.createdBy = userId_, .createdAt = now}};
+    const books::TransactionDetailLine line{.id = uikit::generateUuid(),
+                                            .transactionId = voucherId,
+                                            .referenceNo = bookedId,
+                                            .productId = ledger.productId,
+                                            .batchNo = batch,
+                                            .totalAmount = cost * q,
+                                            .quantity = q,
+                                            .unitPrice = cost,
+                                            .businessId = businessId_,
+                                            .stamp = {.createdBy = userId_, .updatedBy = userId_, .createdAt = now}};
     StockAdjustmentBooking booking;
     if (increase) {
         booking.openingBatch = bookedWithStamps(
@@ -203,17 +203,19 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
 
 BulkStockAdjustmentService::Operations bulkSaveOperations(StockAdjustmentRepository& adjustments,
                                                           StockRepository& stock,
-                                                          cash::TransactionRepository& transactions,
+                                                          books::TransactionRepository& transactions,
                                                           const QString& businessId) {
     return {
-        .requireType = [&transactions](cash::TransactionType kind) { return transactions.requireTransactionType(kind); },
-        .readBatchPrices = [&stock, businessId](const QString& productId, const QString& batchNo) {
-            return stock.readBatchPrices(businessId, batchNo, productId);
-        },
-        .insertStockAdjustment = [&adjustments](const StockAdjustment& adjustment,
-                                                const StockAdjustmentBooking& booking) {
-            return adjustments.insertStockAdjustment(adjustment, booking);
-        },
+        .requireType =
+            [&transactions](books::TransactionType kind) { return transactions.requireTransactionType(kind); },
+        .readBatchPrices =
+            [&stock, businessId](const QString& productId, const QString& batchNo) {
+                return stock.readBatchPrices(businessId, batchNo, productId);
+            },
+        .insertStockAdjustment =
+            [&adjustments](const StockAdjustment& adjustment, const StockAdjustmentBooking& booking) {
+                return adjustments.insertStockAdjustment(adjustment, booking);
+            },
     };
 }
 

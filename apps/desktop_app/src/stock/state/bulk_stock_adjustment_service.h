@@ -2,10 +2,10 @@
 // Save All of the stock-taking grid: every modified row becomes a stock adjustment, an increase
 // booked as an opening entry and a decrease as a damage, each row its own batch. Rows go in
 // chunks of 20; the event loop runs between chunks so the grid shows the progress.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "database/engine/repository_result.h"
 #include "stock/data/stock_adjustment.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "stock/data/stock_models.h"
 #include "stock/data/stock_repository.h"
 #include "stock/state/bulk_adjustment_rows.h"
@@ -43,7 +43,7 @@ QString bulkSaveSummaryText(const BulkSaveSummary& summary);
 class BulkStockAdjustmentService {
 public:
     struct Operations {
-        std::function<database::RepositoryResult<cash::TransactionTypeModel>(cash::TransactionType)> requireType;
+        std::function<database::RepositoryResult<books::TransactionTypeModel>(books::TransactionType)> requireType;
         std::function<database::RepositoryResult<std::optional<BatchPrices>>(const QString& productId,
                                                                              const QString& batchNo)>
             readBatchPrices;
@@ -71,7 +71,7 @@ private:
         QString id;       // empty: the type row is missing
         QString failure;  // the text a save without it fails with
     };
-    CachedType typeOf(cash::TransactionType kind, std::optional<CachedType>& cache);
+    CachedType typeOf(books::TransactionType kind, std::optional<CachedType>& cache);
     struct Run;
     void runChunk(std::shared_ptr<Run> run, QObject* context);
 
@@ -85,7 +85,7 @@ private:
 // The operations over the application's repositories, for the business.
 BulkStockAdjustmentService::Operations bulkSaveOperations(StockAdjustmentRepository& adjustments,
                                                           StockRepository& stock,
-                                                          cash::TransactionRepository& transactions,
+                                                          books::TransactionRepository& transactions,
                                                           const QString& businessId);
 
 }  // namespace stock

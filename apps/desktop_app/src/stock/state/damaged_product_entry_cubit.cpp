@@ -2,12 +2,12 @@
 
 #include "stock/data/damaged_product_texts.h"
 
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 #include "database/schema/model_fields.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 #include <QDateTime>
 
@@ -39,7 +39,7 @@ std::optional<QString> damageQuantityProblem(const QString& text, const DamagedP
     if (!value) return uikit::tr2(damage_texts::invalidQuantity);
     if (*value <= 0) return uikit::tr2(damage_texts::quantityPositive);
     if (s.manageStock) {
-        const double available = s.batch.currentStock * vouchers::conversionRateOf(s.unit);
+        const double available = s.batch.currentStock * books::conversionRateOf(s.unit);
         if (*value > available)
             return uikit::tr2(damage_texts::quantityExceeds) + plainReal(available) + QLatin1Char(' ') +
                    (s.unit ? s.unit->shortName : QString()) + QLatin1Char('!');
@@ -89,7 +89,7 @@ void DamagedProductEntryCubit::searchDamageProducts(const QString& text) {
                                                      });
 }
 
-double DamagedProductEntryCubit::chosenRate() const { return vouchers::conversionRateOf(state().unit); }
+double DamagedProductEntryCubit::chosenRate() const { return books::conversionRateOf(state().unit); }
 
 void DamagedProductEntryCubit::updateDamageEntry(const std::optional<QString>& productId, std::optional<qint64> date,
                                                  std::optional<double> quantity, std::optional<double> price) {
@@ -188,7 +188,7 @@ void DamagedProductEntryCubit::selectDamageBatch(const std::optional<products::B
         std::optional<double> baseRate;
         if (conversions.ok())
             for (const auto& unit : conversions.value())
-                if (unit.id == baseUnit->id) baseRate = vouchers::conversionRateOf(unit);
+                if (unit.id == baseUnit->id) baseRate = books::conversionRateOf(unit);
         // Without a conversion to the own unit the lot's price cannot be trusted in it: keep the old prices.
         if (baseRate) {
             basePrice = *purchase / *baseRate;
@@ -210,7 +210,7 @@ void DamagedProductEntryCubit::selectDamageUnit(const std::optional<catalogue::U
     if (!unit) return;
     update([&](DamagedProductEntryState& s) {
         s.unit = unit;
-        s.price = sameUnit(unit, s.baseUnit) ? s.basePrice : s.basePrice / vouchers::conversionRateOf(unit);
+        s.price = sameUnit(unit, s.baseUnit) ? s.basePrice : s.basePrice / books::conversionRateOf(unit);
     }, true);
 }
 
@@ -256,8 +256,7 @@ void DamagedProductEntryCubit::loadDamageForEdit(const DamagedProduct& damage) {
     // The stored price is per stored unit: one own unit costs it times the unit's rate.
     update(
         [&](DamagedProductEntryState& s) {
-            s.basePrice =
-                sameUnit(s.unit, s.baseUnit) ? damage.price : damage.price * vouchers::conversionRateOf(s.unit);
+            s.basePrice = sameUnit(s.unit, s.baseUnit) ? damage.price : damage.price * books::conversionRateOf(s.unit);
         },
         true);
     loadDamageBatches(damage.productId);
@@ -308,45 +307,45 @@ DamagedProduct DamagedProductEntryCubit::buildDamagedProduct(qint64 now) const {
                                         });
 }
 
-cash::VoucherTransaction DamagedProductEntryCubit::buildDamageVoucher(
-    const DamagedProduct& damage, const std::optional<cash::VoucherTransaction>& existing) const {
-    const cash::VoucherTransaction base =
+books::VoucherTransaction DamagedProductEntryCubit::buildDamageVoucher(
+    const DamagedProduct& damage, const std::optional<books::VoucherTransaction>& existing) const {
+    const books::VoucherTransaction base =
         existing
             ? *existing
-            : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                       .transactionTypeId = transactionTypeId_,
-                                       .referenceNo = damage.id,
-                                       .note = QString(),
-                                       .totalAmount = 0.0,
-                                       .businessId = context_.businessId,
-                                       .stamp = {.createdBy = context_.userId, .createdAt = damage.stamp.createdAt}};
-    return cash::voucherTransactionCopyWith(base, {.transactionDate = damage.damageDate,
-                                                   .totalAmount = savePrice_ * damage.quantity,
-                                                   .updatedBy = context_.userId,
-                                                   .updatedAt = damage.stamp.updatedAt.value_or(0)});
+            : books::VoucherTransaction{.id = uikit::generateUuid(),
+                                        .transactionTypeId = transactionTypeId_,
+                                        .referenceNo = damage.id,
+                                        .note = QString(),
+                                        .totalAmount = 0.0,
+                                        .businessId = context_.businessId,
+                                        .stamp = {.createdBy = context_.userId, .createdAt = damage.stamp.createdAt}};
+    return books::voucherTransactionCopyWith(base, {.transactionDate = damage.damageDate,
+                                                    .totalAmount = savePrice_ * damage.quantity,
+                                                    .updatedBy = context_.userId,
+                                                    .updatedAt = damage.stamp.updatedAt.value_or(0)});
 }
 
-cash::TransactionDetailLine DamagedProductEntryCubit::buildDamageDetailLine(
+books::TransactionDetailLine DamagedProductEntryCubit::buildDamageDetailLine(
     const DamagedProduct& damage, const QString& voucherId,
-    const std::optional<cash::TransactionDetailLine>& existing) const {
+    const std::optional<books::TransactionDetailLine>& existing) const {
     const double rate = chosenRate();
-    const cash::TransactionDetailLine base =
-        existing
-            ? *existing
-            : cash::TransactionDetailLine{.id = uikit::generateUuid(),
-                                          .transactionId = voucherId,
-                                          .referenceNo = damage.id,
-                                          .batchNo = QString(),
-                                          .businessId = context_.businessId,
-                                          .stamp = {.createdBy = context_.userId, .createdAt = damage.stamp.createdAt}};
+    const books::TransactionDetailLine base =
+        existing ? *existing
+                 : books::TransactionDetailLine{
+                       .id = uikit::generateUuid(),
+                       .transactionId = voucherId,
+                       .referenceNo = damage.id,
+                       .batchNo = QString(),
+                       .businessId = context_.businessId,
+                       .stamp = {.createdBy = context_.userId, .createdAt = damage.stamp.createdAt}};
     // Quantity in the own unit and the price of one own unit, so quantity × price is the total.
-    return cash::transactionDetailLineCopyWith(base, {.productId = damage.productId,
-                                                      .batchNo = damage.batchNo,
-                                                      .totalAmount = damage.quantity * savePrice_,
-                                                      .quantity = damage.quantity / rate,
-                                                      .unitPrice = savePrice_ * rate,
-                                                      .updatedBy = context_.userId,
-                                                      .updatedAt = damage.stamp.updatedAt.value_or(0)});
+    return books::transactionDetailLineCopyWith(base, {.productId = damage.productId,
+                                                       .batchNo = damage.batchNo,
+                                                       .totalAmount = damage.quantity * savePrice_,
+                                                       .quantity = damage.quantity / rate,
+                                                       .unitPrice = savePrice_ * rate,
+                                                       .updatedBy = context_.userId,
+                                                       .updatedAt = damage.stamp.updatedAt.value_or(0)});
 }
 
 bool DamagedProductEntryCubit::startSave() {
@@ -377,7 +376,7 @@ void DamagedProductEntryCubit::saveNewDamage() {
     if (!startSave()) return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     DamagedProduct damage = buildDamagedProduct(now);
-    const auto type = repos_.transactions.requireTransactionType(cash::TransactionType::productDamage);
+    const auto type = repos_.transactions.requireTransactionType(books::TransactionType::productDamage);
     if (!type.ok()) {
         // Without its voucher kind a damage would never leave stock: nothing is written.
         finishSave(type.failure(), {});

@@ -1,7 +1,7 @@
 #pragma once
 // The damaged product entry: one product, batch and unit, a quantity and a price in that unit and,
 // for serialized goods, the damaged serials; saved as a damage with its "product_damage" voucher.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/cubit.h"
 #include "stock/data/damaged_product.h"
@@ -44,7 +44,7 @@ struct DamagedProductEntryState {
 struct DamagedProductEntryRepositories {
     catalogue::UnitRepository& units;
     DamagedProductRepository& damages;
-    cash::TransactionRepository& transactions;
+    books::TransactionRepository& transactions;
     StockRepository& stock;
 };
 
@@ -85,10 +85,11 @@ public:
 
     // The rows a save writes, from the current state (the voucher and line ids are kept apart).
     DamagedProduct buildDamagedProduct(qint64 now) const;
-    cash::VoucherTransaction buildDamageVoucher(const DamagedProduct& damage,
-                                                const std::optional<cash::VoucherTransaction>& existing) const;
-    cash::TransactionDetailLine buildDamageDetailLine(const DamagedProduct& damage, const QString& voucherId,
-                                                      const std::optional<cash::TransactionDetailLine>& existing) const;
+    books::VoucherTransaction buildDamageVoucher(const DamagedProduct& damage,
+                                                 const std::optional<books::VoucherTransaction>& existing) const;
+    books::TransactionDetailLine buildDamageDetailLine(
+        const DamagedProduct& damage, const QString& voucherId,
+        const std::optional<books::TransactionDetailLine>& existing) const;
     double savePrice() const { return savePrice_; }
 
 private:

@@ -19,7 +19,7 @@ QList<DamagedProduct> searchDamages(const QList<DamagedProduct>& items, const QS
 }  // namespace
 
 DamagedProductListCubit::DamagedProductListCubit(DamagedProductRepository& damages,
-                                                 cash::TransactionRepository& transactions, QString businessId,
+                                                 books::TransactionRepository& transactions, QString businessId,
                                                  bool canDelete, QObject* parent)
     : core::Cubit<DamagedProductListState>(DamagedProductListState{}, parent),
       damages_(damages),
@@ -59,9 +59,8 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
     }
     QStringList voucherIds;
     for (const auto& v : vouchers.value()) voucherIds << v.id;
-    const auto result =
-        damages_.deleteDamagedProduct(damage, cash::TransactionRepository::transactionDetailIds(vouchers.value()),
-                                      voucherIds);
+    const auto result = damages_.deleteDamagedProduct(
+        damage, books::TransactionRepository::transactionDetailIds(vouchers.value()), voucherIds);
     emitState(uikit::resultState(state(), result, DamagedProductListStatus::success, DamagedProductListStatus::failure,
                                  uikit::textOrNA(damage.product ? damage.product->name : QString()) +
                                      uikit::tr2(damage_texts::deletedSuffix)));

@@ -1,7 +1,7 @@
 #pragma once
 // The damaged products list: every damage of the business, newest first, searched by product
 // name; a delete takes the damage's vouchers with it.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "stock/data/damaged_product.h"
 
@@ -26,7 +26,7 @@ struct DamagedProductListState {
 class DamagedProductListCubit : public core::Cubit<DamagedProductListState> {
     Q_OBJECT
 public:
-    DamagedProductListCubit(DamagedProductRepository& damages, cash::TransactionRepository& transactions,
+    DamagedProductListCubit(DamagedProductRepository& damages, books::TransactionRepository& transactions,
                             QString businessId, bool canDelete, QObject* parent = nullptr);
     ~DamagedProductListCubit() override;
 
@@ -35,7 +35,7 @@ public:
 
 private:
     DamagedProductRepository& damages_;
-    cash::TransactionRepository& transactions_;
+    books::TransactionRepository& transactions_;
     bool canDelete_;
     database::engine::WatchSubscription watch_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the damaged product list and entry.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/navigation/area_registry.h"
 #include "stock/data/damaged_product.h"
@@ -14,7 +14,7 @@ struct DamagedProductRouteDeps {
     std::function<DamagedProductRepository&()> damages;
     std::function<StockRepository&()> stock;
     std::function<catalogue::UnitRepository&()> units;
-    std::function<cash::TransactionRepository&()> transactions;
+    std::function<books::TransactionRepository&()> transactions;
     std::function<QString()> businessId;
     std::function<QString()> userId;
     std::function<bool()> manageStock;

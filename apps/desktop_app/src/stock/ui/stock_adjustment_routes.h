@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the stock list, the stock-taking grid and the stock adjustment list.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "parties/data/party_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -20,7 +20,7 @@ struct StockAdjustmentRouteDeps {
     std::function<catalogue::ProductBrandRepository&()> brands;
     std::function<StockAdjustmentRepository&()> adjustments;
     std::function<StockRepository&()> stock;
-    std::function<cash::TransactionRepository&()> transactions;
+    std::function<books::TransactionRepository&()> transactions;
     std::function<QString()> businessId;
     std::function<QString()> userId;
     // The role's rights on the stock menu.

@@ -36,12 +36,12 @@ void provideRepositories(const core::AppServices& s) {
     r.provide<DamagedProductRepository>(
         [db](core::Providers&) { return std::make_unique<DamagedProductRepository>(*db); });
     core::provideIfMissing<catalogue::UnitRepository>(r, db);
-    core::provideIfMissing<cash::TransactionRepository>(r, db);
+    core::provideIfMissing<books::TransactionRepository>(r, db);
     r.provide<StockLedgerRepository>([db](core::Providers&) { return std::make_unique<StockLedgerRepository>(*db); });
     r.provide<StockListRepository>([db](core::Providers&) { return std::make_unique<StockListRepository>(*db); });
     core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
     r.provide<StockAdjustmentRepository>([db](core::Providers& p) {
-        return std::make_unique<StockAdjustmentRepository>(*db, p.get<cash::TransactionRepository>());
+        return std::make_unique<StockAdjustmentRepository>(*db, p.get<books::TransactionRepository>());
     });
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
@@ -93,7 +93,7 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
         {.damages = [p]() -> DamagedProductRepository& { return p->get<DamagedProductRepository>(); },
          .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
          .units = [p]() -> catalogue::UnitRepository& { return p->get<catalogue::UnitRepository>(); },
-         .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
+         .transactions = [p]() -> books::TransactionRepository& { return p->get<books::TransactionRepository>(); },
          .businessId = businessId,
          .userId = userId,
          .manageStock = [p] { return p->has<StockSettingsSource>() && p->get<StockSettingsSource>().manageStock(); },
@@ -104,7 +104,7 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .brands = [p]() -> catalogue::ProductBrandRepository& { return p->get<catalogue::ProductBrandRepository>(); },
          .adjustments = [p]() -> StockAdjustmentRepository& { return p->get<StockAdjustmentRepository>(); },
          .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
-         .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
+         .transactions = [p]() -> books::TransactionRepository& { return p->get<books::TransactionRepository>(); },
          .businessId = businessId,
          .userId = userId,
          .stockPermission = [permissionOfRoute] { return permissionOfRoute(QStringLiteral("stock_list")); },

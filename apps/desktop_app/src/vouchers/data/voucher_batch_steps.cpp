@@ -10,22 +10,22 @@ void batchDeleteIds(Batch& b, const database::TableDef& table, const QStringList
     for (const QString& id : ids) batchDeleteById(b, table, id);
 }
 
-void batchInsertVoucherMoney(Batch& b, const std::optional<cash::VoucherTransaction>& transaction,
-                             const std::vector<cash::TransactionDetailLine>& details) {
+void batchInsertVoucherMoney(Batch& b, const std::optional<books::VoucherTransaction>& transaction,
+                             const std::vector<books::TransactionDetailLine>& details) {
     if (!transaction) return;
     batchInsertOrReplace(b, database::TransactionTable::definition(),
-                         cash::toTransactionData(*transaction).toColumns(false));
-    for (const cash::TransactionDetailLine& detail : details)
+                         books::toTransactionData(*transaction).toColumns(false));
+    for (const books::TransactionDetailLine& detail : details)
         batchInsert(b, database::TransactionDetailsTable::definition(),
-                    cash::toTransactionDetailsData(detail).toColumns(false));
+                    books::toTransactionDetailsData(detail).toColumns(false));
 }
 
-void batchWriteEditedVoucherMoney(Batch& b, const std::optional<cash::VoucherTransaction>& transaction,
-                                  const std::optional<cash::TransactionDetailLineDiff>& detailChanges) {
+void batchWriteEditedVoucherMoney(Batch& b, const std::optional<books::VoucherTransaction>& transaction,
+                                  const std::optional<books::TransactionDetailLineDiff>& detailChanges) {
     if (transaction)
         batchInsertOrReplace(b, database::TransactionTable::definition(),
-                             cash::toTransactionData(*transaction).toColumns(false));
-    if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+                             books::toTransactionData(*transaction).toColumns(false));
+    if (detailChanges) books::batchWriteDetailLineDiff(b, *detailChanges);
 }
 
 void batchDeleteVoucherMoney(Batch& b, const QStringList& detailIds, const QStringList& transactionIds) {

@@ -3,7 +3,7 @@
 // deleted in the items' order, and the voucher's money rows. Each step adds its statements to the
 // batch in the order of its items; a row conversion that refuses stops the batch before anything
 // is written.
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
@@ -107,12 +107,12 @@ void batchWriteChargeChanges(Batch& b, const database::TableDef& table, const ui
 
 // A new voucher's money: the money row (insert-or-replace) and then its stock rows; nothing
 // without a money row.
-void batchInsertVoucherMoney(Batch& b, const std::optional<cash::VoucherTransaction>& transaction,
-                             const std::vector<cash::TransactionDetailLine>& details);
+void batchInsertVoucherMoney(Batch& b, const std::optional<books::VoucherTransaction>& transaction,
+                             const std::vector<books::TransactionDetailLine>& details);
 // An edited voucher's money: the money row insert-or-replaced (an edit of a voucher whose money
 // row is missing writes one), then the changes of its stock rows.
-void batchWriteEditedVoucherMoney(Batch& b, const std::optional<cash::VoucherTransaction>& transaction,
-                                  const std::optional<cash::TransactionDetailLineDiff>& detailChanges);
+void batchWriteEditedVoucherMoney(Batch& b, const std::optional<books::VoucherTransaction>& transaction,
+                                  const std::optional<books::TransactionDetailLineDiff>& detailChanges);
 // A deleted voucher's money: its stock rows, then its money rows.
 void batchDeleteVoucherMoney(Batch& b, const QStringList& detailIds, const QStringList& transactionIds);
 

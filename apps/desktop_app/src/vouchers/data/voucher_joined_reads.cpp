@@ -1,6 +1,6 @@
 #include "vouchers/data/voucher_joined_reads.h"
 
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 namespace vouchers {
 
@@ -13,8 +13,8 @@ double joinedUnitRate(const database::ResultRow& row) {
     const auto product = database::ProductTable().readTableOrNull(row);
     const auto unit = database::UnitTable().readTableOrNull(row);
     if (!conversion || !product || !unit) return 1.0;
-    return rateThroughConversion(unit->id(), product->unitId(), conversion->primaryUnitId(),
-                                 conversion->conversionRate());
+    return books::rateThroughConversion(unit->id(), product->unitId(), conversion->primaryUnitId(),
+                                        conversion->conversionRate());
 }
 
 std::optional<products::Product> joinedProduct(const database::ResultRow& row) {

@@ -4,9 +4,9 @@
 
 namespace vouchers {
 
-cash::VoucherTransaction startVoucherTransaction(const std::optional<cash::VoucherTransaction>& stored,
-                                                 const VoucherOrigin& origin) {
-    cash::VoucherTransaction t;
+books::VoucherTransaction startVoucherTransaction(const std::optional<books::VoucherTransaction>& stored,
+                                                  const VoucherOrigin& origin) {
+    books::VoucherTransaction t;
     if (stored) {
         t = *stored;
         t.details.clear();
@@ -19,10 +19,10 @@ cash::VoucherTransaction startVoucherTransaction(const std::optional<cash::Vouch
     return t;
 }
 
-cash::VoucherTransaction startReturnTransaction(const std::optional<cash::VoucherTransaction>& stored,
-                                                const VoucherOrigin& origin, const QString& transactionTypeId,
-                                                const QString& returnId) {
-    cash::VoucherTransaction t = startVoucherTransaction(stored, origin);
+books::VoucherTransaction startReturnTransaction(const std::optional<books::VoucherTransaction>& stored,
+                                                 const VoucherOrigin& origin, const QString& transactionTypeId,
+                                                 const QString& returnId) {
+    books::VoucherTransaction t = startVoucherTransaction(stored, origin);
     if (!stored) {
         t.transactionTypeId = transactionTypeId;
         t.referenceNo = returnId;
@@ -32,11 +32,11 @@ cash::VoucherTransaction startReturnTransaction(const std::optional<cash::Vouche
     return t;
 }
 
-cash::TransactionDetailLine startVoucherStockRow(const std::optional<cash::TransactionDetailLine>& stored,
-                                                 const VoucherOrigin& origin, const QString& transactionId,
-                                                 const QString& lineId) {
+books::TransactionDetailLine startVoucherStockRow(const std::optional<books::TransactionDetailLine>& stored,
+                                                  const VoucherOrigin& origin, const QString& transactionId,
+                                                  const QString& lineId) {
     if (stored) return *stored;
-    cash::TransactionDetailLine d;
+    books::TransactionDetailLine d;
     d.id = uikit::generateUuid();
     d.transactionId = transactionId;
     d.referenceNo = lineId;
@@ -47,14 +47,14 @@ cash::TransactionDetailLine startVoucherStockRow(const std::optional<cash::Trans
     return d;
 }
 
-VoucherLedgerIds voucherLedgerIds(const std::vector<cash::VoucherTransaction>& transactions) {
+VoucherLedgerIds voucherLedgerIds(const std::vector<books::VoucherTransaction>& transactions) {
     VoucherLedgerIds ids;
-    ids.detailIds = cash::transactionDetailIds(transactions);
-    for (const cash::VoucherTransaction& t : transactions) ids.transactionIds << t.id;
+    ids.detailIds = books::transactionDetailIds(transactions);
+    for (const books::VoucherTransaction& t : transactions) ids.transactionIds << t.id;
     return ids;
 }
 
-database::RepositoryResult<VoucherLedgerIds> readVoucherLedgerIds(const cash::TransactionRepository& transactions,
+database::RepositoryResult<VoucherLedgerIds> readVoucherLedgerIds(const books::TransactionRepository& transactions,
                                                                   const QString& voucherId) {
     const auto money = transactions.readTransactionsByReference(voucherId);
     if (!money.ok()) return money.failure();

@@ -2,8 +2,8 @@
 // The first values of what a voucher's save builds: its money row and its stock rows, new or
 // rebuilt from the stored ones, the charges that are written, and the change sets compared by id.
 // Each kind fills in its own figures afterwards.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"
@@ -45,28 +45,28 @@ Voucher startVoucherRecord(const std::optional<Voucher>& stored, const QString& 
 
 // The stored money row without its stock rows, or a new one: a new id, the business, creator and
 // creation time.
-cash::VoucherTransaction startVoucherTransaction(const std::optional<cash::VoucherTransaction>& stored,
-                                                 const VoucherOrigin& origin);
+books::VoucherTransaction startVoucherTransaction(const std::optional<books::VoucherTransaction>& stored,
+                                                  const VoucherOrigin& origin);
 // startVoucherTransaction of a return: a new money row also carries its type, the return as its
 // reference, an empty note and a total of 0; a stored one keeps its own.
-cash::VoucherTransaction startReturnTransaction(const std::optional<cash::VoucherTransaction>& stored,
-                                                const VoucherOrigin& origin, const QString& transactionTypeId,
-                                                const QString& returnId);
+books::VoucherTransaction startReturnTransaction(const std::optional<books::VoucherTransaction>& stored,
+                                                 const VoucherOrigin& origin, const QString& transactionTypeId,
+                                                 const QString& returnId);
 // The stored stock row, or a new one: a new id, the money row, the line as its reference, an
 // empty batch, the business, creator and the line's creation time (origin.createdAt).
-cash::TransactionDetailLine startVoucherStockRow(const std::optional<cash::TransactionDetailLine>& stored,
-                                                 const VoucherOrigin& origin, const QString& transactionId,
-                                                 const QString& lineId);
+books::TransactionDetailLine startVoucherStockRow(const std::optional<books::TransactionDetailLine>& stored,
+                                                  const VoucherOrigin& origin, const QString& transactionId,
+                                                  const QString& lineId);
 
 // The stock rows' change set of a line change set: a new row per inserted line, a kept line's
 // stored row (the one that names it) rebuilt, the rows of removed lines deleted.
 // build(line, stored row or nullopt); idOf(line) is what a stock row names.
 template <typename Line, typename IdOf, typename Build>
-cash::TransactionDetailLineDiff voucherStockRowDiff(const std::vector<cash::TransactionDetailLine>& storedRows,
-                                                    const uikit::KeyDiff<Line>& lineChanges, IdOf idOf, Build build) {
-    return cash::diffTransactionDetailLines(
+books::TransactionDetailLineDiff voucherStockRowDiff(const std::vector<books::TransactionDetailLine>& storedRows,
+                                                     const uikit::KeyDiff<Line>& lineChanges, IdOf idOf, Build build) {
+    return books::diffTransactionDetailLines(
         storedRows, lineChanges, [&](const Line& line) { return build(line, std::nullopt); },
-        [&](const Line& line, const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
+        [&](const Line& line, const books::TransactionDetailLine& old) -> std::optional<books::TransactionDetailLine> {
             if (old.referenceNo != idOf(line)) return std::nullopt;
             return build(line, old);
         });
@@ -74,8 +74,8 @@ cash::TransactionDetailLineDiff voucherStockRowDiff(const std::vector<cash::Tran
 
 // A new stock row per line, in line order: build(line).
 template <typename Line, typename Build>
-std::vector<cash::TransactionDetailLine> newStockRows(const std::vector<Line>& lines, Build build) {
-    std::vector<cash::TransactionDetailLine> rows;
+std::vector<books::TransactionDetailLine> newStockRows(const std::vector<Line>& lines, Build build) {
+    std::vector<books::TransactionDetailLine> rows;
     for (const Line& line : lines) rows.push_back(build(line));
     return rows;
 }
@@ -86,9 +86,9 @@ struct VoucherLedgerIds {
     QStringList transactionIds;
 };
 // The ids of these money rows and of their stock rows.
-VoucherLedgerIds voucherLedgerIds(const std::vector<cash::VoucherTransaction>& transactions);
+VoucherLedgerIds voucherLedgerIds(const std::vector<books::VoucherTransaction>& transactions);
 // The ids of the money rows that name the voucher, read; the read's failure when it fails.
-database::RepositoryResult<VoucherLedgerIds> readVoucherLedgerIds(const cash::TransactionRepository& transactions,
+database::RepositoryResult<VoucherLedgerIds> readVoucherLedgerIds(const books::TransactionRepository& transactions,
                                                                   const QString& voucherId);
 
 // The charges that are written: amount above 0, in order.
@@ -109,7 +109,7 @@ uikit::KeyDiff<Item> diffById(const std::vector<Item>& items, const std::optiona
 // A return's money row finished from the return being saved: its date and total, and the update
 // stamp of this user (Return: returnDate, totalAmount, updatedAt).
 template <typename Return>
-void finishReturnTransaction(cash::VoucherTransaction& t, const Return& saving, const QString& userId) {
+void finishReturnTransaction(books::VoucherTransaction& t, const Return& saving, const QString& userId) {
     t.transactionDate = saving.returnDate;
     t.totalAmount = saving.totalAmount;
     t.stamp.updatedAt = saving.stamp.updatedAt.value_or(0);
@@ -119,7 +119,7 @@ void finishReturnTransaction(cash::VoucherTransaction& t, const Return& saving, 
 // A return line's stock row finished: its quantity and unit price in the product's own unit (the
 // line's unit at `rate`), its product and the update stamp of this user.
 template <typename Line>
-void finishReturnStockRow(cash::TransactionDetailLine& d, const Line& line, double rate, const QString& userId) {
+void finishReturnStockRow(books::TransactionDetailLine& d, const Line& line, double rate, const QString& userId) {
     d.quantity = line.quantity / rate;
     d.unitPrice = line.price * rate;
     d.productId = line.productId;

@@ -2,7 +2,7 @@
 // A new or an edited return's save, alike for the kinds: its money row's kind is required first
 // (without it nothing of the return is written), then the return, its money row and one stock row
 // per line are built from the draft and written together.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "database/engine/repository_result.h"
 #include "uikit/shared_routines.h"
 #include "vouchers/data/voucher_money_builders.h"
@@ -15,13 +15,13 @@ namespace vouchers {
 // buildStockRow(draft, line, moneyId, nullopt) a line's stock row; write(saving, money, stockRows)
 // stores them. The saved return, or the first failure.
 template <typename Return, typename Draft, typename Build, typename BuildMoney, typename BuildStockRow, typename Write>
-database::RepositoryResult<Return> saveNewReturn(cash::TransactionRepository& transactions, cash::TransactionType type,
-                                                 const Draft& draft, Build build, BuildMoney buildMoney,
-                                                 BuildStockRow buildStockRow, Write write) {
+database::RepositoryResult<Return> saveNewReturn(books::TransactionRepository& transactions,
+                                                 books::TransactionType type, const Draft& draft, Build build,
+                                                 BuildMoney buildMoney, BuildStockRow buildStockRow, Write write) {
     const auto kind = transactions.requireTransactionType(type);
     if (!kind.ok()) return kind.failure();
     const Return saving = build(draft, std::nullopt);
-    const cash::VoucherTransaction money = buildMoney(draft, saving, kind.value().id, std::nullopt);
+    const books::VoucherTransaction money = buildMoney(draft, saving, kind.value().id, std::nullopt);
     const auto stockRows = newStockRows(
         draft.lines, [&](const auto& line) { return buildStockRow(draft, line, money.id, std::nullopt); });
     const auto written = write(saving, money, stockRows);
@@ -39,8 +39,8 @@ database::RepositoryResult<Return> saveNewReturn(cash::TransactionRepository& tr
 // stores it all. The saved return, or the first failure.
 template <typename Return, typename Draft, typename Charges, typename LineId, typename Build, typename BuildMoney,
           typename BuildStockRow, typename Write>
-database::RepositoryResult<Return> saveEditedReturn(cash::TransactionRepository& transactions,
-                                                    cash::TransactionType type, const Draft& draft,
+database::RepositoryResult<Return> saveEditedReturn(books::TransactionRepository& transactions,
+                                                    books::TransactionType type, const Draft& draft,
                                                     const Return& stored, const Charges& storedCharges, LineId lineId,
                                                     bool newMoneyWhenNone, Build build, BuildMoney buildMoney,
                                                     BuildStockRow buildStockRow, Write write) {
@@ -53,13 +53,13 @@ database::RepositoryResult<Return> saveEditedReturn(cash::TransactionRepository&
     const auto lineChanges = uikit::diffListsByKey(draft.lines, lineId, stored.lines);
     const Return saving = build(draft, stored);
 
-    std::optional<cash::VoucherTransaction> money;
-    std::optional<cash::TransactionDetailLineDiff> stockChanges;
-    const auto stockRow = [&](const auto& line, const std::optional<cash::TransactionDetailLine>& old) {
+    std::optional<books::VoucherTransaction> money;
+    std::optional<books::TransactionDetailLineDiff> stockChanges;
+    const auto stockRow = [&](const auto& line, const std::optional<books::TransactionDetailLine>& old) {
         return buildStockRow(draft, line, money->id, old);
     };
     if (!storedMoney.value().empty()) {
-        const cash::VoucherTransaction& first = storedMoney.value().front();
+        const books::VoucherTransaction& first = storedMoney.value().front();
         money = buildMoney(draft, saving, kind.value().id, first);
         stockChanges = voucherStockRowDiff(first.details, lineChanges, lineId, stockRow);
     } else if (newMoneyWhenNone) {

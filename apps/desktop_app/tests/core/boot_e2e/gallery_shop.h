@@ -11,7 +11,7 @@
 // warranty case of the sold sack's warranty brought back by the customer.
 #include "core/foundation/errors.h"
 #include "database/engine/database_client.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "database/generated/rows.h"
 #include "parties/data/payment_models.h"
 #include "parties/data/payment_repository.h"
@@ -138,7 +138,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     owned(purchase);
     purchases::PurchaseEntryFigures entry;
     entry.lines = {bought};
-    const cash::VoucherTransaction bill =
+    const books::VoucherTransaction bill =
         purchases::buildPurchaseVoucherTransaction(purchase, entry, m.purchaseType, std::nullopt, context);
     const auto purchased = purchases::PurchaseRepository(client).insertPurchase(
         {}, purchase, {bought}, bill, {purchases::buildPurchaseStockRow(bought, bill.id, std::nullopt, context)});
@@ -172,7 +172,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sale.customerId = "shop-customer";
     sale.paymentModeId = m.cash;
     owned(sale);
-    cash::VoucherTransaction money;
+    books::VoucherTransaction money;
     money.id = "shop-sale-money";
     money.transactionTypeId = m.saleType;
     money.transactionDate = now;
@@ -182,7 +182,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     money.totalAmount = 144;
     money.cash = 144;
     owned(money);
-    cash::TransactionDetailLine stock;
+    books::TransactionDetailLine stock;
     stock.id = "shop-sale-stock";
     stock.transactionId = money.id;
     stock.referenceNo = sold.id;
@@ -225,7 +225,7 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     payment.paymentModeId = m.cash;
     payment.createdBy = user;
     payment.createdAt = now;
-    const auto type = cash::TransactionRepository(client).requireTransactionType(
+    const auto type = books::TransactionRepository(client).requireTransactionType(
         parties::paymentTransactionKind(payment.paymentType));
     if (!type.ok()) return type.failureText();
     const auto paid = parties::PaymentRepository(client).insertPayment(

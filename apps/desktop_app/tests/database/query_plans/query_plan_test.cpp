@@ -3,7 +3,7 @@
 // the same check fails once the index is dropped. New repository queries add their rows here.
 #include "cash/data/cash_register_repository.h"
 #include "cash/data/cash_summary.h"
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/engine/derived_tables.h"
@@ -134,7 +134,7 @@ std::vector<Access> itemWiseProfitRoads() {
 
 const std::vector<PlannedQuery>& plannedQueries() {
     const QStringList masters{"mst_tbl_payment_mode", "transaction_type", "expense_types", "others_income_types"};
-    using cash::TransactionRepository;
+    using books::TransactionRepository;
     static const std::vector<PlannedQuery> queries{
         // Pay modes (settings).
         {"pay-mode list with balances",

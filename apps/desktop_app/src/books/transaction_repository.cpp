@@ -1,6 +1,6 @@
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 
-#include "cash/data/query_filters.h"
+#include "database/engine/query_filters.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/watch_delivery.h"
@@ -13,7 +13,7 @@
 #include <exception>
 #include <utility>
 
-namespace cash {
+namespace books {
 
 using database::ResultRow;
 using database::TransactionDetailsTable;
@@ -21,6 +21,7 @@ using database::TransactionTable;
 using database::TransactionTypeTable;
 using database::engine::toResultRows;
 
+using database::engine::andWhenSet;
 using database::engine::placeholders;
 
 database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
@@ -180,87 +181,4 @@ database::engine::WatchSubscription TransactionRepository::watchPartyTransaction
                                       std::move(onError));
 }
 
-database::engine::WatchSubscription TransactionRepository::watchSummary(
-    const CashSummaryQuery& query, SummaryCallback onData,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = database::deliverMapped(std::move(onData), onError, &cashInHandSummaryFromRows);
-    return database::startWatch(
-        [&] {
-            return client_->watchTables(
-                query.sql, query.params,
-                {QStringLiteral("transaction"), QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("contra")},
-                std::move(deliver), onError);
-        },
-        onError);
-}
-
-database::engine::WatchSubscription TransactionRepository::watchCashInHandSummary(
-    const QString& businessId, AmountCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    return watchSummary(cashFlowSql(businessId, QStringLiteral("cash"), std::nullopt, std::nullopt),
-                        [onData = std::move(onData)](const CashInHandSummary& summary) {
-                            if (onData) onData(summary.balance());
-                        },
-                        std::move(onError));
-}
-
-database::engine::WatchSubscription TransactionRepository::watchCashSummaryByMode(
-    const QString& businessId, const QString& kind, std::optional<qint64> from, std::optional<qint64> to,
-    SummaryCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    return watchSummary(cashFlowSql(businessId, kind, from, to), std::move(onData), std::move(onError));
-}
-
-database::engine::WatchSubscription TransactionRepository::watchCashFlowSummary(
-    const QString& businessId, std::optional<qint64> from, std::optional<qint64> to, SummaryCallback onData,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
-    return watchSummary(cashFlowSql(businessId, std::nullopt, from, to), std::move(onData), std::move(onError));
-}
-
-const QSet<QString>& TransactionRepository::receivablePayableTables() {
-    static const QSet<QString> tables{QStringLiteral("transaction"), QStringLiteral("transaction_type")};
-    return tables;
-}
-
-const QSet<QString>& TransactionRepository::bankBalanceSummaryTables() {
-    static const QSet<QString> tables{
-        QStringLiteral("sales"),          QStringLiteral("sale_returns"),
-        QStringLiteral("purchases"),      QStringLiteral("purchase_returns"),
-        QStringLiteral("expenses"),       QStringLiteral("expense_types"),
-        QStringLiteral("others_income"),  QStringLiteral("others_income_types"),
-        QStringLiteral("party_receive_payments"), QStringLiteral("transaction_cash_in"),
-        QStringLiteral("transaction_cash_out"),   QStringLiteral("contra"),
-        QStringLiteral("transaction"),    QStringLiteral("transaction_type"),
-        QStringLiteral("parties"),        QStringLiteral("mst_tbl_payment_mode")};
-    return tables;
-}
-
-const QSet<QString>& TransactionRepository::salesPurchaseGraphTables() {
-    static const QSet<QString> tables{QStringLiteral("transaction"), QStringLiteral("transaction_type")};
-    return tables;
-}
-
-database::engine::WatchSubscription TransactionRepository::watchSalesPurchaseGraph(
-    const QString& businessId, qint64 startMs, qint64 endMs,
-    std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
-    return database::watchMappedQuery<QList<SalesPurchaseGraphPoint>>(
-        *client_, salesPurchaseGraphSql(businessId, startMs, endMs), salesPurchaseGraphTables(),
-        &salesPurchaseGraphFromRows, std::move(onData), std::move(onError));
-}
-
-database::engine::WatchSubscription TransactionRepository::watchReceivablePayable(
-    const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
-    return database::watchMappedQuery<ReceivablePayable>(*client_, receivablePayableSql(businessId),
-                                                         receivablePayableTables(), &receivablePayableFromRows,
-                                                         std::move(onData), std::move(onError));
-}
-
-database::engine::WatchSubscription TransactionRepository::watchBankBalanceSummary(
-    const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
-    return database::watchMappedQuery<BankBalanceSummary>(*client_, bankBalanceSummarySql(businessId),
-                                                          bankBalanceSummaryTables(), &bankBalanceSummaryFromRows,
-                                                          std::move(onData), std::move(onError));
-}
-
-}  // namespace cash
+}  // namespace books

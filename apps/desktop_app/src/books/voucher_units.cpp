@@ -1,6 +1,6 @@
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
-namespace vouchers {
+namespace books {
 
 double rateThroughConversion(const QString& lineUnitId, const QString& productUnitId, const QString& primaryUnitId,
                              double conversionRate) {
@@ -34,4 +34,4 @@ QString unitRateSql(const QString& lineUnit, const QString& productUnit) {
         .arg(lineUnit, productUnit, oneUnitConversionOf(rate, lineUnit, productUnit));
 }
 
-}  // namespace vouchers
+}  // namespace books

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-namespace cash {
+namespace books {
 
 enum class TransactionType {
     sale,
@@ -78,4 +78,4 @@ const QStringList& partyOpeningKinds();
 // A product's history (damage is not part of it).
 const QStringList& productHistoryKinds();
 
-}  // namespace cash
+}  // namespace books

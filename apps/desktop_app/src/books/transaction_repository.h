@@ -1,16 +1,14 @@
 #pragma once
 // The read side of the voucher ledger. Every voucher's save asks it for the row of its kind,
 // every update and delete for the transactions of its voucher; the cash in and cash out lists
-// watch the money movements through it. It writes nothing: the rows of "transaction" and
-// "transaction_detail" are written inside each voucher repository's own batch.
+// watch the money movements through it (the sums over it are cash's CashFigureRepository). It
+// writes nothing: the rows of "transaction" and "transaction_detail" are written inside each
+// voucher repository's own batch.
 //
 // Its reads answer a failure, never "no rows", for a database error (logged once here): an update
 // path that took the voucher for one without a money row would write a second one.
-#include "cash/data/cash_summary.h"
-#include "cash/data/dashboard_figures.h"
-#include "cash/data/sales_purchase_graph.h"
-#include "cash/data/transaction_type.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_type.h"
+#include "books/voucher_ledger.h"
 
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
@@ -25,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-namespace cash {
+namespace books {
 
 class TransactionRepository {
 public:
@@ -76,41 +74,6 @@ public:
         const QString& partyId, qint64 startMs, qint64 endMs, CashMovementsCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
 
-    using SummaryCallback = std::function<void(const CashInHandSummary& summary)>;
-    using AmountCallback = std::function<void(double amount)>;
-    // The cash in hand of the business: money in minus money out of the "cash" pay modes, all time.
-    [[nodiscard]] database::engine::WatchSubscription watchCashInHandSummary(
-        const QString& businessId, AmountCallback onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    // The summary of one pay-mode kind ("cash", "bank", "mobile_banking"), bounds inclusive.
-    [[nodiscard]] database::engine::WatchSubscription watchCashSummaryByMode(
-        const QString& businessId, const QString& kind, std::optional<qint64> from, std::optional<qint64> to,
-        SummaryCallback onData, database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    // The summary over every pay mode, without transfers.
-    [[nodiscard]] database::engine::WatchSubscription watchCashFlowSummary(
-        const QString& businessId, std::optional<qint64> from, std::optional<qint64> to, SummaryCallback onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-
-    // The business's total receivable and payable over all parties and all time; re-run when
-    // "transaction" or "transaction_type" change.
-    [[nodiscard]] database::engine::WatchSubscription watchReceivablePayable(
-        const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    // The counts and balances of the business's bank and mobile-banking pay modes; re-run when any
-    // of the sixteen tables it reads changes.
-    [[nodiscard]] database::engine::WatchSubscription watchBankBalanceSummary(
-        const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    // The business's sales and purchases of the period startMs..endMs, one point per bucket
-    // (salesPurchaseGraphSql); re-run when "transaction" or "transaction_type" change.
-    [[nodiscard]] database::engine::WatchSubscription watchSalesPurchaseGraph(
-        const QString& businessId, qint64 startMs, qint64 endMs,
-        std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    static const QSet<QString>& receivablePayableTables();
-    static const QSet<QString>& bankBalanceSummaryTables();
-    static const QSet<QString>& salesPurchaseGraphTables();
-
     // The statement and values of watchCashMovements.
     struct Query {
         QString sql;
@@ -123,13 +86,10 @@ public:
 
     // The ids of all lines of the transactions, in order.
     static QStringList transactionDetailIds(const std::vector<VoucherTransaction>& transactions) {
-        return cash::transactionDetailIds(transactions);
+        return books::transactionDetailIds(transactions);
     }
 
 private:
-    // Re-run on changes of "transaction", "mst_tbl_payment_mode" and "contra" only.
-    database::engine::WatchSubscription watchSummary(const CashSummaryQuery& query, SummaryCallback onData,
-                                                     database::engine::DatabaseClient::ErrorCallback onError) const;
     std::optional<TransactionTypeModel> readTransactionType(const QString& contentKey) const;
     // Watches a query of transactions joined with their types, each row one transaction.
     database::engine::WatchSubscription watchTransactionsWithTypes(
@@ -138,4 +98,4 @@ private:
     const core::Logger* logger_;
 };
 
-}  // namespace cash
+}  // namespace books

@@ -1,11 +1,11 @@
 #pragma once
-// The optional filters of the cash reads' SQL.
+// The optional filters of a read's SQL: a condition and its bound value, added only when set.
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
 
-namespace cash {
+namespace database::engine {
 
 // Adds " AND <condition>" with its one parameter when `value` is set; nothing otherwise.
 template <typename T>
@@ -19,4 +19,4 @@ void andWhenSet(QString& sql, QVariantList& params, const char* condition, const
     andWhenSet(sql, params, QString::fromLatin1(condition), value);
 }
 
-}  // namespace cash
+}  // namespace database::engine

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-namespace vouchers {
+namespace books {
 
 // A usable rate: itself when a finite number above 0, else 1 (the product's own unit).
 inline double usableRate(double rate) { return std::isfinite(rate) && rate > 0 ? rate : 1.0; }
@@ -43,4 +43,4 @@ QString oneUnitConversionJoin();
 // one row; 1 without one.
 QString unitRateSql(const QString& lineUnit, const QString& productUnit);
 
-}  // namespace vouchers
+}  // namespace books

@@ -1,11 +1,11 @@
-#include "cash/data/ledger_fields.h"
+#include "books/ledger_fields.h"
 
 #include "core/foundation/errors.h"
 
 #include <algorithm>
 #include <array>
 
-namespace cash {
+namespace books {
 
 namespace {
 
@@ -127,4 +127,4 @@ VoucherTransaction voucherTransactionForKind(const VoucherTransaction& transacti
     return voucherTransactionCopyWith(transaction, changes);
 }
 
-}  // namespace cash
+}  // namespace books

@@ -1,10 +1,10 @@
 #pragma once
 // Deleting a cash-book voucher together with the money rows that name it.
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 
 #include <QStringList>
 
-namespace cash {
+namespace books {
 
 // Reads the ids of the transactions that reference `voucherId`, then answers `remove(ids)`; a
 // failed read is the answer and nothing is deleted.
@@ -18,4 +18,4 @@ database::RepositoryResult<> removeWithTransactions(const TransactionRepository&
     return remove(ids);
 }
 
-}  // namespace cash
+}  // namespace books

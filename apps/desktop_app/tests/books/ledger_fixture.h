@@ -1,7 +1,7 @@
 #pragma once
 // The shared temporary database, and small builders of ledger rows.
-#include "cash/data/transaction_repository.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_repository.h"
+#include "books/voucher_ledger.h"
 
 #include "database/engine/app_database.h"
 #include "testing/app_database.h"
@@ -22,9 +22,9 @@ inline const QString kBusiness = QStringLiteral("b-1");
 inline const QString kUser = QStringLiteral("u-1");
 
 // A money row with every key field set and no amounts.
-inline cash::VoucherTransaction transaction(const QString& id, const QString& typeId, qint64 date,
-                                            const QString& referenceNo = {}) {
-    return cash::VoucherTransaction{
+inline books::VoucherTransaction transaction(const QString& id, const QString& typeId, qint64 date,
+                                             const QString& referenceNo = {}) {
+    return books::VoucherTransaction{
         .id = id,
         .transactionTypeId = typeId,
         .transactionDate = date,
@@ -34,9 +34,9 @@ inline cash::VoucherTransaction transaction(const QString& id, const QString& ty
     };
 }
 
-inline cash::TransactionDetailLine line(const QString& id, const QString& transactionId, const QString& referenceNo,
-                                        double quantity = 1.0) {
-    return cash::TransactionDetailLine{
+inline books::TransactionDetailLine line(const QString& id, const QString& transactionId, const QString& referenceNo,
+                                         double quantity = 1.0) {
+    return books::TransactionDetailLine{
         .id = id,
         .transactionId = transactionId,
         .referenceNo = referenceNo,
@@ -52,7 +52,7 @@ inline cash::TransactionDetailLine line(const QString& id, const QString& transa
 
 class LedgerDatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { repository = std::make_unique<cash::TransactionRepository>(*client); }
+    void SetUp() override { repository = std::make_unique<books::TransactionRepository>(*client); }
 
     // Type rows arrive from the server: applied as a download, they queue nothing.
     void insertTypes(const QStringList& contentKeys) {
@@ -60,13 +60,13 @@ protected:
     }
 
     // Writes the money row and its lines in one batch, as a voucher's save does.
-    void write(const cash::VoucherTransaction& t) {
+    void write(const books::VoucherTransaction& t) {
         client->batch([&](database::engine::Batch& b) {
             database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                                   cash::toTransactionData(t).toColumns(false));
-            for (const cash::TransactionDetailLine& l : t.details) {
+                                                   books::toTransactionData(t).toColumns(false));
+            for (const books::TransactionDetailLine& l : t.details) {
                 database::engine::batchInsert(b, database::TransactionDetailsTable::definition(),
-                                              cash::toTransactionDetailsData(l).toColumns(false));
+                                              books::toTransactionDetailsData(l).toColumns(false));
             }
         });
     }
@@ -76,7 +76,7 @@ protected:
     testing_support::TempAppDatabase database;
     std::shared_ptr<SyncDatabase>& db = database.db;
     std::unique_ptr<DatabaseClient>& client = database.client;
-    std::unique_ptr<cash::TransactionRepository> repository;
+    std::unique_ptr<books::TransactionRepository> repository;
 };
 
 }  // namespace ledger_test

@@ -1,10 +1,10 @@
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 
 #include "database/schema/integrity.h"
 
 #include "ledger_fixture.h"
 
-using namespace cash;
+using namespace books;
 using ledger_test::line;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 
 #include "database/schema/model_fields.h"
 
@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace cash {
+namespace books {
 
 using database::TransactionDetailsTableData;
 using database::TransactionTableData;
@@ -30,7 +30,7 @@ constexpr auto transaction = std::tuple{
     MODEL_EDITED(VoucherTransaction, transactionTypeId, transactionDate),
     MODEL_STORED(VoucherTransaction, referenceNo),
     MODEL_EDITED(VoucherTransaction, note, customerId, supplierId, paymentModeId),
-    CASH_TRANSACTION_AMOUNTS(MODEL_FIELDS_EDITED_ONE, VoucherTransaction),
+    BOOKS_TRANSACTION_AMOUNTS(MODEL_FIELDS_EDITED_ONE, VoucherTransaction),
     MODEL_STORED(VoucherTransaction, businessId),
     MODEL_STAMP_STORED(VoucherTransaction, createdBy),
     MODEL_STAMP_EDITED(VoucherTransaction, updatedBy),
@@ -170,4 +170,4 @@ void batchWriteDetailLineDiff(database::engine::Batch& batch, const TransactionD
     }
 }
 
-}  // namespace cash
+}  // namespace books

@@ -1,4 +1,4 @@
-#include "cash/data/voucher_ledger.h"
+#include "books/voucher_ledger.h"
 
 #include "database/schema/integrity.h"
 
@@ -6,7 +6,7 @@
 
 #include <functional>
 
-using namespace cash;
+using namespace books;
 using database::TransactionDetailsTableData;
 using database::TransactionTableData;
 

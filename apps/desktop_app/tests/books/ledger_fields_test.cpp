@@ -1,4 +1,4 @@
-#include "cash/data/ledger_fields.h"
+#include "books/ledger_fields.h"
 
 #include "core/foundation/errors.h"
 
@@ -6,7 +6,7 @@
 
 #include <QSet>
 
-using namespace cash;
+using namespace books;
 
 namespace {
 

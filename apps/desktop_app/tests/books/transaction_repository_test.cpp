@@ -1,6 +1,6 @@
-#include "cash/data/transaction_repository.h"
+#include "books/transaction_repository.h"
 
-#include "cash/data/ledger_fields.h"
+#include "books/ledger_fields.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
 
@@ -10,7 +10,7 @@
 
 #include <QSet>
 
-using namespace cash;
+using namespace books;
 using database::engine::toResultRows;
 using ledger_test::line;
 using ledger_test::transaction;

@@ -1,4 +1,4 @@
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 
 #include "uikit/l10n.h"
 
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace cash;
+using namespace books;
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <vector>
 
 // The money row's amounts, which a transaction and its changes both carry in this order: entry(m, name)
-// for each, separated by commas (CASH_AMOUNT_DECLARED makes them one declaration).
-#define CASH_TRANSACTION_AMOUNTS(entry, m)                                                                  \
+// for each, separated by commas (BOOKS_AMOUNT_DECLARED makes them one declaration).
+#define BOOKS_TRANSACTION_AMOUNTS(entry, m)                                                                 \
     MODEL_FIELDS_EACH(entry, m, totalAmount, vat, payable, receivable, advancePay, advanceReceive, cash,    \
                       othersIncome, cashIn, cashOut, expenses, capital, purchaseAdditionalCharges,         \
                       purchaseDiscount, salesAdditionalCharges, salesDiscount, paymentDiscount,            \
                       purchaseReturnAdditionalCharges, salesReturnAdditionalCharges)
-#define CASH_AMOUNT_DECLARED(m, name) name{}
+#define BOOKS_AMOUNT_DECLARED(m, name) name{}
 
-namespace cash {
+namespace books {
 
 // One row of "transaction_type".
 struct TransactionTypeModel {
@@ -71,7 +71,7 @@ struct VoucherTransaction {
     std::optional<QString> supplierId{};
     // The pay mode through which `cash` moved.
     std::optional<QString> paymentModeId{};
-    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
+    std::optional<double> BOOKS_TRANSACTION_AMOUNTS(BOOKS_AMOUNT_DECLARED, _);
     QString businessId{};
     database::RecordStamp stamp{};
     std::vector<TransactionDetailLine> details{};
@@ -89,7 +89,7 @@ struct VoucherTransactionChanges {
     std::optional<QString> customerId{};
     std::optional<QString> supplierId{};
     std::optional<QString> paymentModeId{};
-    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
+    std::optional<double> BOOKS_TRANSACTION_AMOUNTS(BOOKS_AMOUNT_DECLARED, _);
     std::optional<QString> updatedBy{};
     std::optional<qint64> updatedAt{};
     std::optional<std::vector<TransactionDetailLine>> details{};
@@ -150,4 +150,4 @@ QStringList transactionDetailIds(const std::vector<VoucherTransaction>& transact
 // ones (every column rewritten, by id).
 void batchWriteDetailLineDiff(database::engine::Batch& batch, const TransactionDetailLineDiff& diff);
 
-}  // namespace cash
+}  // namespace books

@@ -1,8 +1,8 @@
-#include "cash/data/transaction_type.h"
+#include "books/transaction_type.h"
 
-#include "cash/data/transaction_type_texts.h"
+#include "books/transaction_type_texts.h"
 
-namespace cash {
+namespace books {
 
 QString contentKey(TransactionType kind) {
     switch (kind) {
@@ -96,4 +96,4 @@ const QStringList& productHistoryKinds() {
     return keys;
 }
 
-}  // namespace cash
+}  // namespace books

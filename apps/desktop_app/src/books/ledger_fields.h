@@ -2,12 +2,12 @@
 // Which party field and which amount columns each kind of voucher fills in its money row. The
 // savers apply their values through voucherTransactionForKind so that every kind writes exactly
 // its own columns.
-#include "cash/data/transaction_type.h"
-#include "cash/data/voucher_ledger.h"
+#include "books/transaction_type.h"
+#include "books/voucher_ledger.h"
 
 #include <vector>
 
-namespace cash {
+namespace books {
 
 enum class LedgerParty { none, customer, supplier };
 
@@ -60,4 +60,4 @@ LedgerFields ledgerFieldsOf(TransactionType kind);
 VoucherTransaction voucherTransactionForKind(const VoucherTransaction& transaction, TransactionType kind,
                                              const VoucherTransactionChanges& changes);
 
-}  // namespace cash
+}  // namespace books

@@ -5,7 +5,7 @@
 #include "purchases/data/purchase_rows.h"
 #include "sales/data/sale_repository.h"
 #include "stock/data/stock_repository.h"
-#include "vouchers/data/voucher_units.h"
+#include "books/voucher_units.h"
 
 #include "purchase_order_fixture.h"
 #include "purchase_return_fixture.h"
@@ -266,8 +266,7 @@ TEST(RateThroughConversion, TheStoredRateFromTheProductsUnitItsInverseTheOtherWa
         {"box", "pcs", "pcs", -2, 1},
     };
     for (const RateCase& c : cases)
-        EXPECT_DOUBLE_EQ(vouchers::rateThroughConversion(c.lineUnit, c.productUnit, c.primaryUnit, c.storedRate),
-                         c.rate)
+        EXPECT_DOUBLE_EQ(books::rateThroughConversion(c.lineUnit, c.productUnit, c.primaryUnit, c.storedRate), c.rate)
             << c.lineUnit.toStdString() << " of " << c.productUnit.toStdString() << " at " << c.storedRate;
 }
 
