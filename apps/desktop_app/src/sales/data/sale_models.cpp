@@ -65,25 +65,12 @@ constexpr auto charge = std::tuple{
     record("additionalCharge", &SaleAdditionalCharge::additionalCharge, settings::additionalChargeToJson),
 };
 
-// Every member may be replaced; the list's customer and invoice stay out of the row and the JSON form.
-using SaleInstallmentRow = database::SaleInstallmentTableData;
-constexpr auto installment = std::tuple{
-    MODEL_EDITED(SaleInstallment, id, name, phone, address, saleId, installmentNumber, installmentType, serialNo,
-                 dueDate, amount, isCredit, businessId),
-    MODEL_STAMP_EDITED(SaleInstallment, createdBy, updatedBy, createdAt, updatedAt),
-    MODEL_COPIED(SaleInstallment, customerName, customerPhone, customerAddress, invoiceNo, partyId),
-};
-
 }  // namespace sale_fields
 
 Sale saleCopyWith(const Sale& sale, const SaleChanges& changes) { return copyWith(sale, changes, sale_fields::header); }
 
 SaleLine saleLineCopyWith(const SaleLine& line, const SaleLineChanges& changes) {
     return copyWith(line, changes, sale_fields::line);
-}
-
-SaleInstallment saleInstallmentCopyWith(const SaleInstallment& installment, const SaleInstallmentChanges& changes) {
-    return copyWith(installment, changes, sale_fields::installment);
 }
 
 nlohmann::ordered_json saleProductSerialToJson(const SaleProductSerial& serial) {
@@ -100,10 +87,6 @@ nlohmann::ordered_json saleAdditionalChargeToJson(const SaleAdditionalCharge& ch
     return toJson(charge, sale_fields::charge);
 }
 
-nlohmann::ordered_json saleInstallmentToJson(const SaleInstallment& installment) {
-    return toJson(installment, sale_fields::installment);
-}
-
 Sale saleFromTableData(const database::SaleTableData& row) { return fromRow<Sale>(row, sale_fields::header); }
 
 Sale saleWithCustomerFromRows(const database::SaleTableData& sale, const database::PartyTableData& customer) {
@@ -118,10 +101,6 @@ SaleLine saleLineFromTableData(const database::SaleDetailsTableData& row) {
 
 SaleAdditionalCharge saleAdditionalChargeFromTableData(const database::SaleAdditionalChargeTableData& row) {
     return fromRow<SaleAdditionalCharge>(row, sale_fields::charge);
-}
-
-SaleInstallment saleInstallmentFromData(const database::SaleInstallmentTableData& row) {
-    return fromRow<SaleInstallment>(row, sale_fields::installment);
 }
 
 SaleProductSerial saleProductSerialFromRow(const database::SaleProductSerialTableData& row) {
