@@ -95,7 +95,7 @@ TEST(InstallmentCount, AFiniteNumberIsCutTowardsZero) {
     for (const Case& c : cases) EXPECT_EQ(installmentCountFromText(c.text), c.count) << c.text.toStdString();
 }
 
-InstallmentPlanSetup planOf(double due, std::vector<sales::SaleInstallment> installments = {}) {
+InstallmentPlanSetup planOf(double due, std::vector<books::SaleInstallment> installments = {}) {
     InstallmentPlanSetup s;
     s.dueAmount = due;
     s.userId = "user-1";
@@ -110,7 +110,7 @@ TEST(InstallmentPlanCubit, TheScheduleFollowsCountAndPeriodAndKeepsItsGuarantorU
     cubit.updateGuarantor(QString("Rahim"), QString("01811111111"), QString("Pabna"));
     cubit.setInstallmentCount(3);
     ASSERT_EQ(cubit.state().installments.size(), 3u);
-    const sales::SaleInstallment& first = cubit.state().installments.front();
+    const books::SaleInstallment& first = cubit.state().installments.front();
     EXPECT_EQ(first.name, "Rahim");
     EXPECT_EQ(first.installmentNumber, 3);
     EXPECT_EQ(first.installmentType, 2);
@@ -137,14 +137,14 @@ TEST(InstallmentPlanCubit, TheScheduleFollowsCountAndPeriodAndKeepsItsGuarantorU
 
     // Opened again with a plan, the fields come from its first installment.
     InstallmentPlanCubit weekly(planOf(300, {[] {
-        sales::SaleInstallment i;
-        i.id = "in-1";
-        i.name = "Rupa";
-        i.installmentNumber = 2;
-        i.installmentType = 1;
-        i.amount = 150;
-        return i;
-    }()}));
+                                           books::SaleInstallment i;
+                                           i.id = "in-1";
+                                           i.name = "Rupa";
+                                           i.installmentNumber = 2;
+                                           i.installmentType = 1;
+                                           i.amount = 150;
+                                           return i;
+                                       }()}));
     EXPECT_EQ(weekly.state().name, "Rupa");
     EXPECT_EQ(weekly.state().installmentCount, 2);
     EXPECT_EQ(weekly.state().period, uikit::OptionKey::weekly);
@@ -163,14 +163,13 @@ protected:
         uikit::LanguageController::instance().setLanguage(uikit::Language::english);
     }
     SaleInstallmentDialog* open(double due) {
-        showSaleInstallmentDialog(&window, planOf(due), [this](const std::vector<sales::SaleInstallment>& plan) {
-            handed.push_back(plan);
-        });
+        showSaleInstallmentDialog(&window, planOf(due),
+                                  [this](const std::vector<books::SaleInstallment>& plan) { handed.push_back(plan); });
         return screen.find<SaleInstallmentDialog>(QStringLiteral("saleInstallmentDialog"));
     }
 
     QWidget window;
-    std::vector<std::vector<sales::SaleInstallment>> handed;
+    std::vector<std::vector<books::SaleInstallment>> handed;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 };
 

@@ -3,6 +3,7 @@
 // header, its lines, charges, installment plan, the serial numbers sold and their warranties.
 // Values: a change makes a copy. Times are milliseconds since the epoch.
 #include "books/sale_installments.h"
+#include "books/sale_serials.h"
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/service_models.h"
 #include "catalogue/data/unit_models.h"
@@ -12,6 +13,7 @@
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
+#include "stock/data/product_warranty.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -31,38 +33,13 @@ using books::saleInstallmentCopyWith;
 using books::saleInstallmentFromData;
 using books::saleInstallmentToJson;
 using books::saleInstallmentToTableData;
-
-// One serial number sold with a line. Two serials are equal when they belong to the same sale;
-// no other member counts, so never deduplicate serials by value.
-struct SaleProductSerial {
-    QString id{};
-    QString businessId{};
-    database::RecordStamp stamp{};
-    QString serialNo{};
-    QString productId{};
-    QString saleId{};
-    friend bool operator==(const SaleProductSerial& a, const SaleProductSerial& b) { return a.saleId == b.saleId; }
-};
-
-// The warranty of one sold serial.
-struct ProductWarranty {
-    QString id{};
-    QString purchaseVoucherNo{};
-    qint64 purchaseDate = 0;
-    QString supplierId{};
-    QString productId{};
-    std::optional<QString> saleVoucherNo{};
-    QString productSerialNo{};
-    qint64 saleDate = 0;
-    qint64 lastWarrantyDate = 0;
-    QString businessId{};
-    database::RecordStamp stamp{};
-    // Set by the line editor; not stored (0 when read).
-    qint64 warrantyDays = 0;
-    // Not stored.
-    std::optional<parties::Party> supplier{};
-    friend bool operator==(const ProductWarranty&, const ProductWarranty&) = default;
-};
+// The serials sold are voucher rows of the book engine; their warranties are the stock area's.
+using books::SaleProductSerial;
+using books::saleProductSerialFromRow;
+using books::saleProductSerialToJson;
+using stock::ProductWarranty;
+using stock::productWarrantyFromRow;
+using stock::productWarrantyToJson;
 
 // One product or service line of a sale.
 struct SaleLine {
@@ -217,8 +194,6 @@ SaleLine saleLineCopyWith(const SaleLine& line, const SaleLineChanges& changes);
 // its 16 stored members, a serial its 9 and a warranty its 16.
 nlohmann::ordered_json saleLineToJson(const SaleLine& line);
 nlohmann::ordered_json saleAdditionalChargeToJson(const SaleAdditionalCharge& charge);
-nlohmann::ordered_json saleProductSerialToJson(const SaleProductSerial& serial);
-nlohmann::ordered_json productWarrantyToJson(const ProductWarranty& warranty);
 
 // Rows to records. A sale from its row has overPriceTotal 0 and no lines, customer or pay mode.
 Sale saleFromTableData(const database::SaleTableData& row);
@@ -226,8 +201,5 @@ Sale saleWithCustomerFromRows(const database::SaleTableData& sale, const databas
 // Every stored member; an absent purchase price becomes 0; no joined records.
 SaleLine saleLineFromTableData(const database::SaleDetailsTableData& row);
 SaleAdditionalCharge saleAdditionalChargeFromTableData(const database::SaleAdditionalChargeTableData& row);
-SaleProductSerial saleProductSerialFromRow(const database::SaleProductSerialTableData& row);
-// warrantyDays 0, no supplier.
-ProductWarranty productWarrantyFromRow(const database::WarrantyTableData& row);
 
 }  // namespace sales
