@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     print("installment list, a month", measure(*db, collect, [&](std::function<void(size_t)> delivered) {
               return installmentRepository.watchInstallmentList(
                   bench::kBenchBusiness, dueStart, dueEnd,
-                  [delivered](const std::vector<sales::SaleInstallment>& list) { delivered(list.size()); }, printError);
+                  [delivered](const std::vector<books::SaleInstallment>& list) { delivered(list.size()); }, printError);
           }));
 
     // The installment list as its screen reads it now, in pages: the count and the period's total
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         using uikit::WindowedListModel;
         const auto toRows = [](const QueryResult& page) {
             WindowedListModel::Rows rows;
-            for (const sales::SaleInstallment& i : parties::InstallmentRepository::installmentsOfPage(page))
+            for (const books::SaleInstallment& i : parties::InstallmentRepository::installmentsOfPage(page))
                 rows.push_back({i.id, {i.isCredit}});
             return rows;
         };

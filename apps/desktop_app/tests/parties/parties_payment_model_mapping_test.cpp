@@ -29,7 +29,7 @@ PartyPayment fullPayment() {
             .updatedAt = 5,
             .party = Party{.id = "pa-1"},
             .payMode = settings::PayMode{.id = "pm-1"},
-            .saleInstallment = sales::SaleInstallment{.id = "in-1"},
+            .saleInstallment = books::SaleInstallment{.id = "in-1"},
             .note = "n",
             .createdByName = "Rahim"};
 }

@@ -146,7 +146,7 @@ TEST_F(PaymentRepositoryTest, AnInstallmentReceiptIsFoundByItsInstallmentAndItsD
     EXPECT_EQ(plan.value()[0].serialNo, 1) << "by due date";
     EXPECT_EQ(plan.value()[2].serialNo, 3);
 
-    sales::SaleInstallment first = plan.value()[0];
+    books::SaleInstallment first = plan.value()[0];
     first.partyId = QStringLiteral("cu-1");
     const InstallmentReceiptInput input{.receiptNo = "RC-1", .dateMs = 7000, .amount = 100,
                                         .payMode = settings::PayMode{.id = "pm-cash"},
@@ -160,7 +160,7 @@ TEST_F(PaymentRepositoryTest, AnInstallmentReceiptIsFoundByItsInstallmentAndItsD
     ASSERT_TRUE(money.ok());
     EXPECT_EQ(money.value().paymentDiscount, std::nullopt);
     InstallmentChanges changes;
-    changes.keptItems.push_back(sales::saleInstallmentCopyWith(first, {.isCredit = true}));
+    changes.keptItems.push_back(books::saleInstallmentCopyWith(first, {.isCredit = true}));
     ASSERT_TRUE(ledger.installments.addInstallmentPayment(changes, payment.value(), "sa-1", money.value()).ok());
     EXPECT_TRUE(ledger.collected("in-1"));
 
@@ -174,7 +174,7 @@ TEST_F(PaymentRepositoryTest, AnInstallmentReceiptIsFoundByItsInstallmentAndItsD
     // The list's delete: every money row of the payment, and the installment back to not collected.
     QStringList ids;
     for (const auto& t : ledger.moneyOf("rc-1")) ids << t.id;
-    sales::SaleInstallment restored = *found.value()->saleInstallment;
+    books::SaleInstallment restored = *found.value()->saleInstallment;
     restored.isCredit = false;
     ASSERT_TRUE(ledger.payments.deletePayment("rc-1", restored, ids).ok());
     EXPECT_FALSE(ledger.collected("in-1"));
@@ -184,9 +184,9 @@ TEST_F(PaymentRepositoryTest, AnInstallmentReceiptIsFoundByItsInstallmentAndItsD
 
 TEST_F(PaymentRepositoryTest, AReceiptThatIsRefusedLeavesThePlanAsItWas) {
     ledger.seedSaleWithPlan();
-    sales::SaleInstallment first = ledger.installments.watchInstallmentsOfSale("sa-1").value()[0];
+    books::SaleInstallment first = ledger.installments.watchInstallmentsOfSale("sa-1").value()[0];
     InstallmentChanges changes;
-    changes.keptItems.push_back(sales::saleInstallmentCopyWith(first, {.isCredit = true}));
+    changes.keptItems.push_back(books::saleInstallmentCopyWith(first, {.isCredit = true}));
     changes.removedKeys << "in-3";
     const PartyPayment noPayMode = PaymentLedger::payment("rc-1", PaymentType::received, 1, 100, "cu-1", "");
     EXPECT_EQ(ledger.installments.addInstallmentPayment(changes, noPayMode, "sa-1", std::nullopt).failureText(),

@@ -41,8 +41,8 @@ parties::PartyPayment basePayment(parties::PaymentType type = parties::PaymentTy
     return p;
 }
 
-sales::SaleInstallment installment(qint64 serial) {
-    sales::SaleInstallment i;
+books::SaleInstallment installment(qint64 serial) {
+    books::SaleInstallment i;
     i.serialNo = serial;
     i.invoiceNo = QStringLiteral("S-20261101-12");
     return i;

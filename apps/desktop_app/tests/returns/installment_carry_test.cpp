@@ -1,14 +1,13 @@
 // The carry of a changed installment amount: a receipt, an amount edit and the edit of a
 // receipt's payment on small plans, with collected installments never touched and what the
 // later uncollected ones cannot absorb refused.
-#include "returns/data/installment_carry.h"
+#include "books/installment_carry.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-using namespace returns;
-using sales::SaleInstallment;
+using namespace books;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The installment plan of a sale: amounts rounded with the remainder on the last, one tolerance,
 // the due dates of each period (the monthly day clamped per month), the count typed, the plan's
 // state object, and the dialog driven through its widgets.
-#include "returns/data/installment_schedule.h"
+#include "books/installment_schedule.h"
 #include "returns/state/installment_plan_cubit.h"
 #include "returns/ui/sale_installment_dialog.h"
 #include "testing/event_loop.h"
@@ -19,6 +19,7 @@
 
 #include <numeric>
 
+using namespace books;
 using namespace returns;
 using testing_support::waitUntil;
 
@@ -94,7 +95,7 @@ TEST(InstallmentCount, AFiniteNumberIsCutTowardsZero) {
     for (const Case& c : cases) EXPECT_EQ(installmentCountFromText(c.text), c.count) << c.text.toStdString();
 }
 
-InstallmentPlanSetup planOf(double due, std::vector<sales::SaleInstallment> installments = {}) {
+InstallmentPlanSetup planOf(double due, std::vector<books::SaleInstallment> installments = {}) {
     InstallmentPlanSetup s;
     s.dueAmount = due;
     s.userId = "user-1";
@@ -109,7 +110,7 @@ TEST(InstallmentPlanCubit, TheScheduleFollowsCountAndPeriodAndKeepsItsGuarantorU
     cubit.updateGuarantor(QString("Rahim"), QString("01811111111"), QString("Pabna"));
     cubit.setInstallmentCount(3);
     ASSERT_EQ(cubit.state().installments.size(), 3u);
-    const sales::SaleInstallment& first = cubit.state().installments.front();
+    const books::SaleInstallment& first = cubit.state().installments.front();
     EXPECT_EQ(first.name, "Rahim");
     EXPECT_EQ(first.installmentNumber, 3);
     EXPECT_EQ(first.installmentType, 2);
@@ -136,14 +137,14 @@ TEST(InstallmentPlanCubit, TheScheduleFollowsCountAndPeriodAndKeepsItsGuarantorU
 
     // Opened again with a plan, the fields come from its first installment.
     InstallmentPlanCubit weekly(planOf(300, {[] {
-        sales::SaleInstallment i;
-        i.id = "in-1";
-        i.name = "Rupa";
-        i.installmentNumber = 2;
-        i.installmentType = 1;
-        i.amount = 150;
-        return i;
-    }()}));
+                                           books::SaleInstallment i;
+                                           i.id = "in-1";
+                                           i.name = "Rupa";
+                                           i.installmentNumber = 2;
+                                           i.installmentType = 1;
+                                           i.amount = 150;
+                                           return i;
+                                       }()}));
     EXPECT_EQ(weekly.state().name, "Rupa");
     EXPECT_EQ(weekly.state().installmentCount, 2);
     EXPECT_EQ(weekly.state().period, uikit::OptionKey::weekly);
@@ -162,14 +163,13 @@ protected:
         uikit::LanguageController::instance().setLanguage(uikit::Language::english);
     }
     SaleInstallmentDialog* open(double due) {
-        showSaleInstallmentDialog(&window, planOf(due), [this](const std::vector<sales::SaleInstallment>& plan) {
-            handed.push_back(plan);
-        });
+        showSaleInstallmentDialog(&window, planOf(due),
+                                  [this](const std::vector<books::SaleInstallment>& plan) { handed.push_back(plan); });
         return screen.find<SaleInstallmentDialog>(QStringLiteral("saleInstallmentDialog"));
     }
 
     QWidget window;
-    std::vector<std::vector<sales::SaleInstallment>> handed;
+    std::vector<std::vector<books::SaleInstallment>> handed;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 };
 

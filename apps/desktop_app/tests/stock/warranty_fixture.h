@@ -4,7 +4,7 @@
 #include "core/foundation/logger.h"
 #include "database/engine/app_database.h"
 #include "database/generated/rows.h"
-#include "sales/data/sale_repository.h"
+#include "sales/data/sale_warranty_source.h"
 #include "stock/data/warranty_repository.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"

@@ -56,7 +56,7 @@ protected:
     }
     WarrantyEntryPage* entryPage(bool canWrite = true) {
         return show(new WarrantyEntryPage(
-            std::make_unique<WarrantyEntryCubit>(salesRepository, repository, kUser, kBusiness, canWrite),
+            std::make_unique<WarrantyEntryCubit>(salesSource, repository, kUser, kBusiness, canWrite),
             [this] { ++saved; }));
     }
     WarrantyListPage* listPage(WarrantyRights rights) {
@@ -97,6 +97,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     sales::SaleRepository salesRepository{*database.client};
+    sales::SaleWarrantySource salesSource{salesRepository};
     WarrantyRepository repository{*database.client};
     QWidget window;
     ScreenDriver screen{[this] { return &window; }, "warranty_pages"};

@@ -12,9 +12,9 @@ using namespace warranty_test;
 
 namespace {
 
-sales::SaleLine lineWith(const QString& id, const QString& productId, const QStringList& serials,
-                         const QStringList& warrantySerials = {}) {
-    sales::SaleLine line{.id = id, .productId = productId};
+WarrantySaleLine lineWith(const QString& id, const QString& productId, const QStringList& serials,
+                          const QStringList& warrantySerials = {}) {
+    WarrantySaleLine line{.id = id, .productId = productId};
     line.productSerials.emplace();
     for (const QString& s : serials) line.productSerials->push_back({.serialNo = s, .productId = productId});
     line.warranties.emplace();
@@ -23,13 +23,13 @@ sales::SaleLine lineWith(const QString& id, const QString& productId, const QStr
     return line;
 }
 
-sales::Sale saleWith(const QString& invoice, std::vector<sales::SaleLine> lines) {
-    return sales::Sale{.id = "s-" + invoice, .invoiceNo = invoice, .lines = std::move(lines)};
+WarrantySale saleWith(const QString& invoice, std::vector<WarrantySaleLine> lines) {
+    return WarrantySale{.id = "s-" + invoice, .invoiceNo = invoice, .lines = std::move(lines)};
 }
 
 TEST(WarrantySaleSearch, SerialTestsIgnoreLetterCaseAndAnExactSerialPicksItsSaleAtOnce) {
-    const sales::Sale first = saleWith("INV-100", {lineWith("l1", "p1", {"A12"})});
-    const sales::Sale second = saleWith("INV-200", {lineWith("l2", "p1", {"B7"}), lineWith("l3", "p2", {})});
+    const WarrantySale first = saleWith("INV-100", {lineWith("l1", "p1", {"A12"})});
+    const WarrantySale second = saleWith("INV-200", {lineWith("l2", "p1", {"B7"}), lineWith("l3", "p2", {})});
     struct Case {
         const char* text;
         bool contain1, match1;
@@ -40,9 +40,9 @@ TEST(WarrantySaleSearch, SerialTestsIgnoreLetterCaseAndAnExactSerialPicksItsSale
         EXPECT_EQ(lineSerialsContain(first, c.text), c.contain1) << c.text;
         EXPECT_EQ(lineSerialsMatch(first, c.text), c.match1) << c.text;
     }
-    EXPECT_FALSE(lineSerialsContain(sales::Sale{}, "")) << "no lines, no serial";
+    EXPECT_FALSE(lineSerialsContain(WarrantySale{}, "")) << "no lines, no serial";
 
-    const std::vector<sales::Sale> all{first, second};
+    const std::vector<WarrantySale> all{first, second};
     SaleSearchResult r = searchSalesForWarranty(all, "b7");
     ASSERT_TRUE(r.exact.has_value());
     EXPECT_EQ(r.exact->invoiceNo, "INV-200");
@@ -59,7 +59,7 @@ class WarrantyEntryTest : public ::testing::Test {
 protected:
     void SetUp() override { seedSoldSerial(*database.client); }
     std::unique_ptr<WarrantyEntryCubit> entry(bool canWrite = true) {
-        auto cubit = std::make_unique<WarrantyEntryCubit>(salesRepository, repository, kUser, kBusiness, canWrite,
+        auto cubit = std::make_unique<WarrantyEntryCubit>(salesSource, repository, kUser, kBusiness, canWrite,
                                                           [] { return qint64(1'700'000'000'000); });
         EXPECT_TRUE(testing_support::waitUntil([&] { return cubit->state().sales.size() == 1; }));
         return cubit;
@@ -73,13 +73,14 @@ protected:
 
     testing_support::TempAppDatabase database;
     sales::SaleRepository salesRepository{*database.client};
+    sales::SaleWarrantySource salesSource{salesRepository};
     WarrantyRepository repository{*database.client};
 };
 
 TEST_F(WarrantyEntryTest, AnExactSerialChoosesSaleLineAndWarrantyAndAnotherLineDropsTheWarranty) {
     auto cubit = entry();
     EXPECT_EQ(cubit->state().warrantyDate.toMSecsSinceEpoch(), 1'700'000'000'000);
-    const sales::Sale sale = cubit->state().sales.front();
+    const WarrantySale sale = cubit->state().sales.front();
     cubit->selectSaleBySerial(sale, "sn-abc");
     EXPECT_EQ(cubit->state().selectedSale->invoiceNo, "INV-1");
     EXPECT_EQ(cubit->state().selectedLine.id, "sd-1");

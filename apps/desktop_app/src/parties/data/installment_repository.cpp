@@ -5,7 +5,6 @@
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "parties/data/payment_texts.h"
-#include "sales/data/sale_rows.h"
 
 namespace parties {
 
@@ -27,9 +26,9 @@ std::optional<QString> optionalText(const database::ResultRow& row, const QStrin
     return textOrEmpty(row, label);
 }
 
-sales::SaleInstallment listRowOf(const database::ResultRow& row) {
+books::SaleInstallment listRowOf(const database::ResultRow& row) {
     try {
-        sales::SaleInstallment i = sales::saleInstallmentFromData(database::SaleInstallmentTable().readTable(row));
+        books::SaleInstallment i = books::saleInstallmentFromData(database::SaleInstallmentTable().readTable(row));
         i.invoiceNo = textOrEmpty(row, QStringLiteral("invoice_label"));
         i.customerName = textOrEmpty(row, QStringLiteral("customer"));
         i.customerPhone = optionalText(row, QStringLiteral("customer_phone"));
@@ -62,18 +61,18 @@ InstallmentRepository::InstallmentRepository(database::engine::DatabaseClient& c
     : client_(client),
       logger_(core::Logger::get(QStringLiteral("InstallmentRepository"))) {}
 
-RepositoryResult<std::vector<sales::SaleInstallment>> InstallmentRepository::watchInstallmentsOfSale(
+RepositoryResult<std::vector<books::SaleInstallment>> InstallmentRepository::watchInstallmentsOfSale(
     const QString& saleId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("watchInstallmentsOfSale"), uikit::tr2(texts::readInstallmentsFailed), [&] {
             const database::SaleInstallmentTable table;
-            std::vector<sales::SaleInstallment> installments;
+            std::vector<books::SaleInstallment> installments;
             const auto result = client_.select(
                 QStringLiteral("SELECT %1 FROM \"sale_installment\" WHERE \"sale_id\" = ? ORDER BY \"due_date\" ASC")
                     .arg(table.selectColumns()),
                 {saleId});
             for (const database::ResultRow& row : database::engine::toResultRows(result))
-                installments.push_back(sales::saleInstallmentFromData(table.readTable(row)));
+                installments.push_back(books::saleInstallmentFromData(table.readTable(row)));
             return installments;
         });
 }
@@ -84,8 +83,9 @@ RepositoryResult<> InstallmentRepository::addInstallmentPayment(
     return database::runRepositoryOperation(
         logger_, QStringLiteral("Add payment"), uikit::tr2(texts::createInstallmentFailed), [&] {
             std::vector<database::SaleInstallmentTableData> inserted, replaced;
-            for (const auto& i : changes.insertedItems) inserted.push_back(sales::saleInstallmentToTableData(i, saleId));
-            for (const auto& i : changes.keptItems) replaced.push_back(sales::saleInstallmentToTableData(i, saleId));
+            for (const auto& i : changes.insertedItems)
+                inserted.push_back(books::saleInstallmentToTableData(i, saleId));
+            for (const auto& i : changes.keptItems) replaced.push_back(books::saleInstallmentToTableData(i, saleId));
             const auto paymentRow = toPartyPaymentData(payment);
             std::optional<database::TransactionTableData> moneyRow;
             if (transaction) moneyRow = books::toTransactionData(*transaction);
@@ -204,7 +204,8 @@ database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery
     return spec;
 }
 
-std::vector<sales::SaleInstallment> InstallmentRepository::installmentsOfPage(const database::engine::QueryResult& page) {
+std::vector<books::SaleInstallment> InstallmentRepository::installmentsOfPage(
+    const database::engine::QueryResult& page) {
     return database::engine::readRows<std::vector>(page, &listRowOf);
 }
 
@@ -232,7 +233,7 @@ database::engine::WatchSubscription InstallmentRepository::watchInstallmentList(
                                                                                 qint64 startMs, qint64 endMs,
                                                                                 ListCallback onData,
                                                                                 ErrorCallback onError) const {
-    auto deliver = database::deliverEachRow<std::vector<sales::SaleInstallment>>(std::move(onData), onError, listRowOf);
+    auto deliver = database::deliverEachRow<std::vector<books::SaleInstallment>>(std::move(onData), onError, listRowOf);
     const QSet<QString> tables{QStringLiteral("sale_installment"), QStringLiteral("sales"), QStringLiteral("parties")};
     return database::startWatch(
         [&] {
@@ -246,17 +247,18 @@ RepositoryResult<> InstallmentRepository::updateInstallment(const InstallmentCha
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Installment"), uikit::tr2(texts::updateInstallmentFailed), [&] {
             std::vector<database::SaleInstallmentTableData> inserted, replaced;
-            for (const auto& i : changes.insertedItems) inserted.push_back(sales::saleInstallmentToTableData(i, saleId));
-            for (const auto& i : changes.keptItems) replaced.push_back(sales::saleInstallmentToTableData(i, saleId));
+            for (const auto& i : changes.insertedItems)
+                inserted.push_back(books::saleInstallmentToTableData(i, saleId));
+            for (const auto& i : changes.keptItems) replaced.push_back(books::saleInstallmentToTableData(i, saleId));
             client_.batch([&](Batch& b) { writeChanges(b, changes, inserted, replaced); });
         });
 }
 
-RepositoryResult<> InstallmentRepository::unpayInstallment(const sales::SaleInstallment& installment,
+RepositoryResult<> InstallmentRepository::unpayInstallment(const books::SaleInstallment& installment,
                                                            const PartyPayment& payment, const QString& saleId) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("Unpaid Installment"), uikit::tr2(texts::updateInstallmentFailed), [&] {
-            const auto row = sales::saleInstallmentToTableData(installment, saleId);
+            const auto row = books::saleInstallmentToTableData(installment, saleId);
             const QString paymentId = uikit::requireNonEmptyFields({payment.id}, payment.id);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;

@@ -9,7 +9,7 @@
 #include "database/engine/repository_result.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_models.h"
-#include "sales/data/sale_models.h"
+#include "books/sale_installments.h"
 
 #include "uikit/shared_routines.h"
 
@@ -19,7 +19,7 @@
 
 namespace parties {
 
-using InstallmentChanges = uikit::KeyDiff<sales::SaleInstallment>;
+using InstallmentChanges = uikit::KeyDiff<books::SaleInstallment>;
 
 // The installment list's status filter: due keeps the uncollected rows, paid the collected ones.
 enum class InstallmentListStatusFilter { all, paid, due };
@@ -33,7 +33,7 @@ struct InstallmentListSummary {
 
 class InstallmentRepository {
 public:
-    using ListCallback = std::function<void(const std::vector<sales::SaleInstallment>&)>;
+    using ListCallback = std::function<void(const std::vector<books::SaleInstallment>&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit InstallmentRepository(database::engine::DatabaseClient& client);
@@ -57,7 +57,7 @@ public:
     static database::engine::PagedQuerySpec installmentListPeriodQuery(const QString& businessId, qint64 startMs,
                                                                        qint64 endMs, InstallmentListStatusFilter status,
                                                                        const QString& search);
-    static std::vector<sales::SaleInstallment> installmentsOfPage(const database::engine::QueryResult& page);
+    static std::vector<books::SaleInstallment> installmentsOfPage(const database::engine::QueryResult& page);
     // The count and the period's total, on a worker, again whenever they may change.
     [[nodiscard]] database::engine::WatchSubscription watchInstallmentListSummary(
         const database::engine::PagedQuerySpec& query, std::function<void(const InstallmentListSummary&)> onData,
@@ -65,7 +65,7 @@ public:
     database::engine::DatabaseClient& client() const { return client_; }
 
     // The sale's installments by due date, read once.
-    database::RepositoryResult<std::vector<sales::SaleInstallment>> watchInstallmentsOfSale(
+    database::RepositoryResult<std::vector<books::SaleInstallment>> watchInstallmentsOfSale(
         const QString& saleId) const;
     // One batch: delete, insert and replace the installments (as rows of the sale), then the
     // receipt payment and its money row. Anything refused leaves all of it unwritten.
@@ -76,7 +76,7 @@ public:
     database::RepositoryResult<> updateInstallment(const InstallmentChanges& changes, const QString& saleId);
     // One batch: the installment (already uncollected) replaced, the payment's money rows and the
     // payment deleted.
-    database::RepositoryResult<> unpayInstallment(const sales::SaleInstallment& installment,
+    database::RepositoryResult<> unpayInstallment(const books::SaleInstallment& installment,
                                                   const PartyPayment& payment, const QString& saleId);
 
 private:
@@ -90,7 +90,7 @@ struct InstallmentReceiptInput {
     qint64 dateMs = 0;
     double amount = 0;
     std::optional<settings::PayMode> payMode{};
-    sales::SaleInstallment installment{};
+    books::SaleInstallment installment{};
     QString businessId{};
     QString userId{};
 };

@@ -56,7 +56,7 @@ database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
 
 PartyPayment partyPaymentFromData(const database::PartyPaymentTableData& row, std::optional<Party> party,
                                   std::optional<settings::PayMode> payMode,
-                                  std::optional<sales::SaleInstallment> installment) {
+                                  std::optional<books::SaleInstallment> installment) {
     PartyPayment p = fromRow<PartyPayment>(row, payment_fields::payment);
     p.party = std::move(party);
     p.payMode = std::move(payMode);

@@ -6,7 +6,7 @@
 #include "books/voucher_ledger.h"
 #include "database/generated/rows.h"
 #include "parties/data/party_models.h"
-#include "sales/data/sale_models.h"
+#include "books/sale_installments.h"
 #include "settings/data/pay_mode_models.h"
 
 #include <QString>
@@ -48,7 +48,7 @@ struct PartyPayment {
     std::optional<Party> party{};
     std::optional<settings::PayMode> payMode{};
     // With the invoice number of its sale copied in.
-    std::optional<sales::SaleInstallment> saleInstallment{};
+    std::optional<books::SaleInstallment> saleInstallment{};
     std::optional<QString> note{};
     // The creator's user name; filled by the details and for printing.
     std::optional<QString> createdByName{};
@@ -61,7 +61,7 @@ struct PartyPaymentChanges {
     std::optional<QString> partyId{};
     std::optional<double> amount{};
     std::optional<QString> attachment{};
-    std::optional<sales::SaleInstallment> saleInstallment{};
+    std::optional<books::SaleInstallment> saleInstallment{};
     std::optional<QString> createdByName{};
     std::optional<QString> updatedBy{};
     std::optional<Party> party{};
@@ -77,7 +77,7 @@ PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymen
 database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& payment);
 PartyPayment partyPaymentFromData(const database::PartyPaymentTableData& row, std::optional<Party> party = {},
                                   std::optional<settings::PayMode> payMode = {},
-                                  std::optional<sales::SaleInstallment> installment = {});
+                                  std::optional<books::SaleInstallment> installment = {});
 
 // The money row of a payment under the transaction type of its kind: amount as total and cash,
 // the discount as payment discount (an installment receipt passes none), the party in the

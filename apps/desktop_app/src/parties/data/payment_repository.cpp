@@ -7,7 +7,6 @@
 #include "parties/data/party_balance_columns.h"
 #include "parties/data/payment_texts.h"
 #include "parties/data/record_with_money.h"
-#include "sales/data/sale_rows.h"
 
 #include <QSet>
 
@@ -63,9 +62,9 @@ PartyPayment PaymentRepository::partyPaymentFromRow(const ResultRow& row) {
     const PartyBalanceSums balance = partyBalanceSumsOf(row);
     Party party = partyFromRow(database::PartyTable().readTable(row), type, balance.netReceivable, balance.netPayable);
     settings::PayMode payMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
-    std::optional<sales::SaleInstallment> installment;
+    std::optional<books::SaleInstallment> installment;
     if (const auto installmentRow = database::SaleInstallmentTable().readTableOrNull(row)) {
-        installment = sales::saleInstallmentFromData(*installmentRow);
+        installment = books::saleInstallmentFromData(*installmentRow);
         const database::SqlValue* invoiceNo = row.find(QStringLiteral("sale_invoice_no"));
         if (invoiceNo && !invoiceNo->isNull()) installment->invoiceNo = invoiceNo->toText();
     }
@@ -159,13 +158,13 @@ RepositoryResult<> PaymentRepository::insertPayment(const PartyPayment& payment,
 }
 
 RepositoryResult<> PaymentRepository::updatePayment(const PartyPayment& payment,
-                                                    const std::vector<sales::SaleInstallment>& installments,
+                                                    const std::vector<books::SaleInstallment>& installments,
                                                     const std::optional<books::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update payment"), uikit::tr2(texts::updatePaymentFailed), [&] {
             std::vector<database::SaleInstallmentTableData> installmentRows;
-            for (const sales::SaleInstallment& i : installments)
-                installmentRows.push_back(sales::saleInstallmentToTableData(i, i.saleId));
+            for (const books::SaleInstallment& i : installments)
+                installmentRows.push_back(books::saleInstallmentToTableData(i, i.saleId));
             std::optional<database::TransactionTableData> moneyRow;
             if (transaction) moneyRow = books::toTransactionData(*transaction);
             const auto paymentRow = toPartyPaymentData(payment);
@@ -182,12 +181,12 @@ RepositoryResult<> PaymentRepository::updatePayment(const PartyPayment& payment,
 }
 
 RepositoryResult<> PaymentRepository::deletePayment(const QString& paymentId,
-                                                    const std::optional<sales::SaleInstallment>& installment,
+                                                    const std::optional<books::SaleInstallment>& installment,
                                                     const QStringList& transactionIds) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("delete payment"), uikit::tr2(texts::deletePaymentFailed), [&] {
             std::optional<database::SaleInstallmentTableData> installmentRow;
-            if (installment) installmentRow = sales::saleInstallmentToTableData(*installment, installment->saleId);
+            if (installment) installmentRow = books::saleInstallmentToTableData(*installment, installment->saleId);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 for (const QString& id : transactionIds)

@@ -70,10 +70,10 @@ public:
     // Replaces the given installments and the payment by id; the money row is written whole
     // (so an edited payment that had none gets it).
     database::RepositoryResult<> updatePayment(const PartyPayment& payment,
-                                               const std::vector<sales::SaleInstallment>& installments,
+                                               const std::vector<books::SaleInstallment>& installments,
                                                const std::optional<books::VoucherTransaction>& transaction);
     database::RepositoryResult<> deletePayment(const QString& paymentId,
-                                               const std::optional<sales::SaleInstallment>& installment,
+                                               const std::optional<books::SaleInstallment>& installment,
                                                const QStringList& transactionIds);
 
 private:

@@ -1,6 +1,6 @@
 #include "parties/state/payment_entry_cubit.h"
 
-#include "returns/data/installment_carry.h"
+#include "books/installment_carry.h"
 
 #include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
@@ -382,14 +382,14 @@ std::optional<QString> PaymentEntryCubit::updatePaymentFromEntry() {
     if (!payment_) return uikit::tr2(texts::updatePaymentFailed);
     const PartyPayment& old = *payment_;
     const double newTotal = s.amount + s.discount;
-    std::vector<sales::SaleInstallment> installments;
+    std::vector<books::SaleInstallment> installments;
     if (old.saleInstallmentId && !old.saleInstallmentId->isEmpty()) {
         const QString saleId = old.saleInstallment ? old.saleInstallment->saleId : QString();
         const auto plan = sources_.installments.watchInstallmentsOfSale(saleId);
         if (!plan.ok()) return plan.failureText();
         // The difference is carried into the later uncollected installments, as a receipt does.
-        const auto edit = returns::carryInstallmentPaymentEdit(plan.value(), *old.saleInstallmentId, totalOf(old),
-                                                               newTotal);
+        const auto edit =
+            books::carryInstallmentPaymentEdit(plan.value(), *old.saleInstallmentId, totalOf(old), newTotal);
         if (edit.refusal) return uikit::tr2(*edit.refusal);
         installments = edit.installments;
     }

@@ -101,7 +101,7 @@ void PaymentListCubit::deletePaymentFromList(PartyPayment payment) {
         f.failed = true;
         emitState(std::move(f));
     };
-    std::optional<sales::SaleInstallment> installment;
+    std::optional<books::SaleInstallment> installment;
     if (payment.saleInstallment) {
         installment = payment.saleInstallment;
         installment->isCredit = false;

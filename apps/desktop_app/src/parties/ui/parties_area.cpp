@@ -22,7 +22,6 @@
 
 #include <any>
 #include "core/navigation/menu_repository.h"
-#include "sales/data/sale_repository.h"
 #include "uikit/file_dialogs.h"
 
 namespace parties {
@@ -212,7 +211,6 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<PartyRepository>(r, db);
     provideIfMissing<books::TransactionRepository>(r, db);
     provideIfMissing<core::MenuRepository>(r, db);
-    provideIfMissing<sales::SaleRepository>(r, db);
     provideIfMissing<PaymentRepository>(r, db);
     provideIfMissing<InstallmentRepository>(r, db);
     provideIfMissing<settings::PayModeRepository>(r, db);

@@ -3,7 +3,6 @@
 #include "core/navigation/routes/route_models.h"
 #include "parties/data/party_models.h"
 #include "parties/data/payment_models.h"
-#include "sales/data/sale_models.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/filters.h"
@@ -99,30 +98,53 @@ const std::vector<uikit::OptionKey> kPdPeriodChoices{uikit::OptionKey::today, ui
 }  // namespace
 
 std::vector<PartyTotalTile> partyTotalTiles() {
-    using purchases::PurchaseType;
     using purchases::PurchaseReturnType;
+    using purchases::PurchaseType;
     using returns::SaleReturnType;
+    using sales::SaleType;
     const QString sales = QStringLiteral("total_sale_list"), purchase = QStringLiteral("total_purchase_list");
-    // The purchase and return kinds are declared by core with their values all = 0, cash = 1, due = 2.
+    // The sale, purchase and return kinds are declared by core with their values all = 0, cash = 1, due = 2.
     return {
-        {{"Total Sales", "মোট বিক্রয়"}, &PartyTotals::totalSales, false, 0, sales, sales::SaleType::all},
+        {{"Total Sales", "মোট বিক্রয়"}, &PartyTotals::totalSales, false, 0, sales, SaleType(0)},
         {{"Total Purchase", "মোট ক্রয়"}, &PartyTotals::totalPurchase, true, 0, purchase, PurchaseType(0)},
-        {{"Total Sales in Cash", "মোট নগদে বিক্রি"}, &PartyTotals::totalSalesInCash, false, 1, sales,
-         sales::SaleType::cash},
-        {{"Total Purchase In Cash", "মোট নগদে কেনা"}, &PartyTotals::totalPurchaseInCash, true, 2, purchase,
+        {{"Total Sales in Cash", "মোট নগদে বিক্রি"}, &PartyTotals::totalSalesInCash, false, 1, sales, SaleType(1)},
+        {{"Total Purchase In Cash", "মোট নগদে কেনা"},
+         &PartyTotals::totalPurchaseInCash,
+         true,
+         2,
+         purchase,
          PurchaseType(1)},
-        {{"Total Sales in Due", "মোট বাকিতে বিক্রি"}, &PartyTotals::totalSalesInDue, true, 2, sales,
-         sales::SaleType::due},
-        {{"Total Purchase In Due", "মোট বাকিতে কেনা"}, &PartyTotals::totalPurchaseInDue, false, 1, purchase,
+        {{"Total Sales in Due", "মোট বাকিতে বিক্রি"}, &PartyTotals::totalSalesInDue, true, 2, sales, SaleType(2)},
+        {{"Total Purchase In Due", "মোট বাকিতে কেনা"},
+         &PartyTotals::totalPurchaseInDue,
+         false,
+         1,
+         purchase,
          PurchaseType(2)},
-        {{"Total Sales Return", "মোট বিক্রয় ফেরত"}, &PartyTotals::totalSalesReturn, true, 2,
-         QStringLiteral("total_sale_return"), SaleReturnType(0)},
-        {{"Total Purchase Return", "মোট ক্রয় ফেরত"}, &PartyTotals::totalPurchaseReturn, false, 1,
-         QStringLiteral("total_purchase_return"), PurchaseReturnType(0)},
-        {{"Total Due Collection", "মোট বাকি আদায়"}, &PartyTotals::totalDueCollection, false, 1,
-         QStringLiteral("total_payment"), PaymentType::received},
-        {{"Total Party Payment", "মোট পার্টি পেমেন্ট"}, &PartyTotals::totalPartyPayment, true, 2,
-         QStringLiteral("total_payment"), PaymentType::party},
+        {{"Total Sales Return", "মোট বিক্রয় ফেরত"},
+         &PartyTotals::totalSalesReturn,
+         true,
+         2,
+         QStringLiteral("total_sale_return"),
+         SaleReturnType(0)},
+        {{"Total Purchase Return", "মোট ক্রয় ফেরত"},
+         &PartyTotals::totalPurchaseReturn,
+         false,
+         1,
+         QStringLiteral("total_purchase_return"),
+         PurchaseReturnType(0)},
+        {{"Total Due Collection", "মোট বাকি আদায়"},
+         &PartyTotals::totalDueCollection,
+         false,
+         1,
+         QStringLiteral("total_payment"),
+         PaymentType::received},
+        {{"Total Party Payment", "মোট পার্টি পেমেন্ট"},
+         &PartyTotals::totalPartyPayment,
+         true,
+         2,
+         QStringLiteral("total_payment"),
+         PaymentType::party},
     };
 }
 

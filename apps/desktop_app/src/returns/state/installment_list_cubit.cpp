@@ -1,7 +1,7 @@
 #include "returns/state/installment_list_cubit.h"
 
 #include "parties/data/payment_texts.h"
-#include "returns/data/installment_carry.h"
+#include "books/installment_carry.h"
 #include "returns/state/installment_texts.h"
 #include "vouchers/lists/state/voucher_list_state.h"
 #include "vouchers/state/voucher_status.h"
@@ -110,7 +110,8 @@ void InstallmentListCubit::editInstallmentAmount(const SaleInstallment& installm
     }
     const double amount = state().editAmount.value_or(installment.amount);
     const qint64 dueDate = state().editDueDate.value_or(installment.dueDate);
-    const InstallmentCarry carry = carryInstallmentEdit(plan.value(), installment.id, amount, dueDate, decimals_);
+    const books::InstallmentCarry carry =
+        books::carryInstallmentEdit(plan.value(), installment.id, amount, dueDate, decimals_);
     if (carry.refusal) {
         finish(uikit::tr2(*carry.refusal));
         return;

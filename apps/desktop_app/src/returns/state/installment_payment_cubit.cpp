@@ -3,8 +3,8 @@
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_status.h"
 
-#include "returns/data/installment_carry.h"
-#include "returns/data/installment_schedule.h"
+#include "books/installment_carry.h"
+#include "books/installment_schedule.h"
 #include "returns/state/installment_texts.h"
 #include "uikit/amount_input.h"
 #include "uikit/dates.h"
@@ -101,7 +101,7 @@ void InstallmentPaymentCubit::toggleInstallmentSms() {
 }
 
 double InstallmentPaymentCubit::amountLimit() const {
-    return installmentReceiptLimit(state().saleInstallments, state().installment);
+    return books::installmentReceiptLimit(state().saleInstallments, state().installment);
 }
 
 std::optional<QString> InstallmentPaymentCubit::amountProblem(const QString& amountText) const {
@@ -109,8 +109,8 @@ std::optional<QString> InstallmentPaymentCubit::amountProblem(const QString& amo
     if (text.isEmpty()) return uikit::tr2(installment_texts::amountRequired);
     const auto value = uikit::readAmountInput(text, {});
     if (!value) return uikit::tr2(installment_texts::amountInvalid);
-    if (installmentAmountsEqual(*value, 0, setup_.decimals)) return uikit::tr2(installment_texts::amountZero);
-    if (*value > amountLimit() && !installmentAmountsEqual(*value, amountLimit(), setup_.decimals))
+    if (books::installmentAmountsEqual(*value, 0, setup_.decimals)) return uikit::tr2(installment_texts::amountZero);
+    if (*value > amountLimit() && !books::installmentAmountsEqual(*value, amountLimit(), setup_.decimals))
         return uikit::tr2(installment_texts::amountAboveDue);
     return std::nullopt;
 }
@@ -147,8 +147,8 @@ void InstallmentPaymentCubit::receiveInstallmentPayment() {
         finish(ClaimInstallmentStatus::failure, plan.failureText());
         return;
     }
-    const InstallmentCarry carry =
-        carryInstallmentReceipt(plan.value(), s.installment.id, s.amount, s.date, setup_.decimals);
+    const books::InstallmentCarry carry =
+        books::carryInstallmentReceipt(plan.value(), s.installment.id, s.amount, s.date, setup_.decimals);
     if (carry.refusal) {
         finish(ClaimInstallmentStatus::failure, uikit::tr2(*carry.refusal));
         return;

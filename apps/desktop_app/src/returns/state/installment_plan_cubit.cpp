@@ -14,13 +14,13 @@ std::optional<int> installmentCountFromText(const QString& text) {
 InstallmentPlanCubit::InstallmentPlanCubit(InstallmentPlanSetup setup, QObject* parent)
     : core::Cubit<InstallmentPlanState>(InstallmentPlanState{}, parent), setup_(std::move(setup)) {
     if (setup_.installments.empty()) return;
-    const sales::SaleInstallment& first = setup_.installments.front();
+    const books::SaleInstallment& first = setup_.installments.front();
     InstallmentPlanState s;
     s.name = first.name;
     s.phone = first.phone;
     s.address = first.address;
     s.installmentCount = int(first.installmentNumber);
-    s.period = installmentPeriodOf(first.installmentType);
+    s.period = books::installmentPeriodOf(first.installmentType);
     s.installments = setup_.installments;
     emitState(std::move(s));
 }
@@ -53,23 +53,23 @@ void InstallmentPlanCubit::setInstallmentPeriod(uikit::OptionKey period) {
 void InstallmentPlanCubit::generateInstallmentSchedule() {
     const QDateTime now = setup_.now ? setup_.now() : QDateTime::currentDateTime();
     InstallmentPlanState s = state();
-    s.installments = returns::generateInstallmentSchedule({.name = s.name,
-                                                           .phone = s.phone,
-                                                           .address = s.address,
-                                                           .count = s.installmentCount,
-                                                           .period = s.period,
-                                                           .dueAmount = setup_.dueAmount,
-                                                           .decimals = setup_.decimals,
-                                                           .businessId = setup_.businessId,
-                                                           .userId = setup_.userId},
-                                                          now);
+    s.installments = books::generateInstallmentSchedule({.name = s.name,
+                                                         .phone = s.phone,
+                                                         .address = s.address,
+                                                         .count = s.installmentCount,
+                                                         .period = s.period,
+                                                         .dueAmount = setup_.dueAmount,
+                                                         .decimals = setup_.decimals,
+                                                         .businessId = setup_.businessId,
+                                                         .userId = setup_.userId},
+                                                        now);
     emitState(std::move(s));
 }
 
 void InstallmentPlanCubit::setInstallmentDueDate(const QString& installmentId, qint64 dueDate) {
     InstallmentPlanState s = state();
-    for (sales::SaleInstallment& i : s.installments)
-        if (i.id == installmentId) i = sales::saleInstallmentCopyWith(i, {.dueDate = dueDate});
+    for (books::SaleInstallment& i : s.installments)
+        if (i.id == installmentId) i = books::saleInstallmentCopyWith(i, {.dueDate = dueDate});
     emitState(std::move(s));
 }
 

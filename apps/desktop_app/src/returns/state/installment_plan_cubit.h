@@ -2,7 +2,7 @@
 // The installment plan of the sale being entered: the guarantor, the number of installments, the
 // period and the schedule made from them; nothing is written here (the sale's save writes it).
 #include "core/foundation/cubit.h"
-#include "returns/data/installment_schedule.h"
+#include "books/installment_schedule.h"
 
 #include <QDateTime>
 
@@ -18,7 +18,7 @@ struct InstallmentPlanState {
     std::optional<QString> phone{};
     int installmentCount = 0;
     uikit::OptionKey period = uikit::OptionKey::monthly;
-    std::vector<sales::SaleInstallment> installments{};
+    std::vector<books::SaleInstallment> installments{};
     friend bool operator==(const InstallmentPlanState&, const InstallmentPlanState&) = default;
 };
 
@@ -32,7 +32,7 @@ struct InstallmentPlanSetup {
     // The shop's decimal places for amounts.
     int decimals = 2;
     // The sale's plan so far; empty for none.
-    std::vector<sales::SaleInstallment> installments{};
+    std::vector<books::SaleInstallment> installments{};
     std::function<QDateTime()> now{};
 };
 

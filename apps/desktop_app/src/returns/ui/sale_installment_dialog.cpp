@@ -80,7 +80,7 @@ InstallmentScheduleList::InstallmentScheduleList(InstallmentPlanCubit& cubit, in
     watch_ = cubit_.subscribe([this](const InstallmentPlanState& s) { follow(s.installments); });
 }
 
-void InstallmentScheduleList::follow(const std::vector<sales::SaleInstallment>& installments) {
+void InstallmentScheduleList::follow(const std::vector<books::SaleInstallment>& installments) {
     if (installments == shown_) return;
     shown_ = installments;
     // Surplus rows go from the end; missing ones are added.
@@ -101,7 +101,7 @@ void InstallmentScheduleList::follow(const std::vector<sales::SaleInstallment>& 
         date->setCursor(Qt::PointingHandCursor);
         connect(date, &QPushButton::clicked, this, [this, index] {
             if (index >= int(shown_.size())) return;
-            const sales::SaleInstallment chosen = shown_[size_t(index)];
+            const books::SaleInstallment chosen = shown_[size_t(index)];
             QPointer<InstallmentScheduleList> self(this);
             // Not before today.
             uikit::pickDate(
@@ -219,12 +219,15 @@ SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubi
     schedule_ = new InstallmentScheduleList(*cubit_, decimals, this);
     column->addWidget(schedule_);
 
-    auto* save = new uikit::PrimaryButton(kPlanSave, [this] {
-        const std::vector<sales::SaleInstallment> plan = cubit_->state().installments;
-        const Save handBack = onSave_;
-        emit closeRequested();
-        if (handBack) handBack(plan);
-    }, this);
+    auto* save = new uikit::PrimaryButton(
+        kPlanSave,
+        [this] {
+            const std::vector<books::SaleInstallment> plan = cubit_->state().installments;
+            const Save handBack = onSave_;
+            emit closeRequested();
+            if (handBack) handBack(plan);
+        },
+        this);
     save->setObjectName(QStringLiteral("installmentSave"));
     column->addWidget(save);
 

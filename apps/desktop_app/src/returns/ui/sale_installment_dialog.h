@@ -32,7 +32,7 @@ public:
     const std::vector<uikit::LabeledTextField*>& amountFields() const { return amounts_; }
 
 private:
-    void follow(const std::vector<sales::SaleInstallment>& installments);
+    void follow(const std::vector<books::SaleInstallment>& installments);
 
     InstallmentPlanCubit& cubit_;
     int decimals_;
@@ -40,14 +40,14 @@ private:
     std::vector<QWidget*> rowWidgets_;
     std::vector<QPushButton*> dates_;
     std::vector<uikit::LabeledTextField*> amounts_;
-    std::vector<sales::SaleInstallment> shown_;
+    std::vector<books::SaleInstallment> shown_;
     core::Subscription watch_;
 };
 
 class SaleInstallmentDialog : public vouchers::entry::ClosingFrame {
     Q_OBJECT
 public:
-    using Save = std::function<void(const std::vector<sales::SaleInstallment>&)>;
+    using Save = std::function<void(const std::vector<books::SaleInstallment>&)>;
     SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubit> cubit, int decimals, Save onSave,
                           QWidget* parent = nullptr);
     InstallmentPlanCubit& cubit() const { return *cubit_; }

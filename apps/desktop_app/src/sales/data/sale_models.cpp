@@ -21,23 +21,6 @@ constexpr auto header = std::tuple{
     MODEL_COPIED(Sale, overPriceTotal, soldByName, customer, paymentMode, lines, additionalCharges, installments),
 };
 
-using SaleProductSerialRow = database::SaleProductSerialTableData;
-constexpr auto serial = std::tuple{
-    MODEL_STORED(SaleProductSerial, id),
-    MODEL_STAMP_STORED(SaleProductSerial, createdBy, updatedBy, createdAt, updatedAt),
-    MODEL_STORED(SaleProductSerial, businessId, serialNo, productId, saleId),
-};
-
-// The days are the line editor's (0 when read).
-using ProductWarrantyRow = database::WarrantyTableData;
-constexpr auto warranty = std::tuple{
-    MODEL_STORED(ProductWarranty, id, purchaseVoucherNo, purchaseDate, supplierId, productId, saleVoucherNo,
-                 productSerialNo, saleDate, lastWarrantyDate, businessId),
-    MODEL_STAMP_STORED(ProductWarranty, createdBy, updatedBy, createdAt, updatedAt),
-    MODEL_KEYED(ProductWarranty, warrantyDays),
-    record("supplier", &ProductWarranty::supplier, parties::partyToJson),
-};
-
 // Every member may be replaced; an absent cost reads as 0; the over price and the brand stay out
 // of the JSON form.
 using SaleLineRow = database::SaleDetailsTableData;
@@ -65,15 +48,6 @@ constexpr auto charge = std::tuple{
     record("additionalCharge", &SaleAdditionalCharge::additionalCharge, settings::additionalChargeToJson),
 };
 
-// Every member may be replaced; the list's customer and invoice stay out of the row and the JSON form.
-using SaleInstallmentRow = database::SaleInstallmentTableData;
-constexpr auto installment = std::tuple{
-    MODEL_EDITED(SaleInstallment, id, name, phone, address, saleId, installmentNumber, installmentType, serialNo,
-                 dueDate, amount, isCredit, businessId),
-    MODEL_STAMP_EDITED(SaleInstallment, createdBy, updatedBy, createdAt, updatedAt),
-    MODEL_COPIED(SaleInstallment, customerName, customerPhone, customerAddress, invoiceNo, partyId),
-};
-
 }  // namespace sale_fields
 
 Sale saleCopyWith(const Sale& sale, const SaleChanges& changes) { return copyWith(sale, changes, sale_fields::header); }
@@ -82,26 +56,10 @@ SaleLine saleLineCopyWith(const SaleLine& line, const SaleLineChanges& changes) 
     return copyWith(line, changes, sale_fields::line);
 }
 
-SaleInstallment saleInstallmentCopyWith(const SaleInstallment& installment, const SaleInstallmentChanges& changes) {
-    return copyWith(installment, changes, sale_fields::installment);
-}
-
-nlohmann::ordered_json saleProductSerialToJson(const SaleProductSerial& serial) {
-    return toJson(serial, sale_fields::serial);
-}
-
-nlohmann::ordered_json productWarrantyToJson(const ProductWarranty& warranty) {
-    return toJson(warranty, sale_fields::warranty);
-}
-
 nlohmann::ordered_json saleLineToJson(const SaleLine& line) { return toJson(line, sale_fields::line); }
 
 nlohmann::ordered_json saleAdditionalChargeToJson(const SaleAdditionalCharge& charge) {
     return toJson(charge, sale_fields::charge);
-}
-
-nlohmann::ordered_json saleInstallmentToJson(const SaleInstallment& installment) {
-    return toJson(installment, sale_fields::installment);
 }
 
 Sale saleFromTableData(const database::SaleTableData& row) { return fromRow<Sale>(row, sale_fields::header); }
@@ -118,18 +76,6 @@ SaleLine saleLineFromTableData(const database::SaleDetailsTableData& row) {
 
 SaleAdditionalCharge saleAdditionalChargeFromTableData(const database::SaleAdditionalChargeTableData& row) {
     return fromRow<SaleAdditionalCharge>(row, sale_fields::charge);
-}
-
-SaleInstallment saleInstallmentFromData(const database::SaleInstallmentTableData& row) {
-    return fromRow<SaleInstallment>(row, sale_fields::installment);
-}
-
-SaleProductSerial saleProductSerialFromRow(const database::SaleProductSerialTableData& row) {
-    return fromRow<SaleProductSerial>(row, sale_fields::serial);
-}
-
-ProductWarranty productWarrantyFromRow(const database::WarrantyTableData& row) {
-    return fromRow<ProductWarranty>(row, sale_fields::warranty);
 }
 
 }  // namespace sales

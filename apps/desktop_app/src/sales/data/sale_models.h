@@ -2,6 +2,8 @@
 // The records of a stored sale as the sales repository hands them out and takes them back: the
 // header, its lines, charges, installment plan, the serial numbers sold and their warranties.
 // Values: a change makes a copy. Times are milliseconds since the epoch.
+#include "books/sale_installments.h"
+#include "books/sale_serials.h"
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/service_models.h"
 #include "catalogue/data/unit_models.h"
@@ -11,6 +13,7 @@
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
+#include "stock/data/product_warranty.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -23,37 +26,20 @@ namespace sales {
 // The kinds of the total sale list, sent as a route extra (indices 0, 1, 2).
 enum class SaleType { all, cash, due };
 
-// One serial number sold with a line. Two serials are equal when they belong to the same sale;
-// no other member counts, so never deduplicate serials by value.
-struct SaleProductSerial {
-    QString id{};
-    QString businessId{};
-    database::RecordStamp stamp{};
-    QString serialNo{};
-    QString productId{};
-    QString saleId{};
-    friend bool operator==(const SaleProductSerial& a, const SaleProductSerial& b) { return a.saleId == b.saleId; }
-};
-
-// The warranty of one sold serial.
-struct ProductWarranty {
-    QString id{};
-    QString purchaseVoucherNo{};
-    qint64 purchaseDate = 0;
-    QString supplierId{};
-    QString productId{};
-    std::optional<QString> saleVoucherNo{};
-    QString productSerialNo{};
-    qint64 saleDate = 0;
-    qint64 lastWarrantyDate = 0;
-    QString businessId{};
-    database::RecordStamp stamp{};
-    // Set by the line editor; not stored (0 when read).
-    qint64 warrantyDays = 0;
-    // Not stored.
-    std::optional<parties::Party> supplier{};
-    friend bool operator==(const ProductWarranty&, const ProductWarranty&) = default;
-};
+// The installment plan is read by the parties area too, so it lives in the book engine.
+using books::SaleInstallment;
+using books::SaleInstallmentChanges;
+using books::saleInstallmentCopyWith;
+using books::saleInstallmentFromData;
+using books::saleInstallmentToJson;
+using books::saleInstallmentToTableData;
+// The serials sold are voucher rows of the book engine; their warranties are the stock area's.
+using books::SaleProductSerial;
+using books::saleProductSerialFromRow;
+using books::saleProductSerialToJson;
+using stock::ProductWarranty;
+using stock::productWarrantyFromRow;
+using stock::productWarrantyToJson;
 
 // One product or service line of a sale.
 struct SaleLine {
@@ -102,35 +88,6 @@ struct SaleAdditionalCharge {
     bool isMyExpense = false;
     std::optional<settings::AdditionalCharge> additionalCharge{};
     friend bool operator==(const SaleAdditionalCharge&, const SaleAdditionalCharge&) = default;
-};
-
-// One installment of a sale's plan.
-struct SaleInstallment {
-    QString id{};
-    // The person who pays the installments.
-    std::optional<QString> name{};
-    std::optional<QString> phone{};
-    std::optional<QString> address{};
-    QString saleId{};
-    // Number of installments of the plan.
-    qint64 installmentNumber = 0;
-    // 0 daily, 1 weekly, 2 monthly.
-    qint64 installmentType = 0;
-    // Position in the plan, from 1.
-    qint64 serialNo = 0;
-    qint64 dueDate = 0;
-    double amount = 0;
-    // Collected; stored in "is_collected".
-    bool isCredit = false;
-    QString businessId{};
-    database::RecordStamp stamp{};
-    // Not stored: filled by the installment and payment lists.
-    std::optional<QString> customerName{};
-    std::optional<QString> customerPhone{};
-    std::optional<QString> customerAddress{};
-    std::optional<QString> invoiceNo{};
-    std::optional<QString> partyId{};
-    friend bool operator==(const SaleInstallment&, const SaleInstallment&) = default;
 };
 
 // The sale header with what the reads attach to it.
@@ -229,42 +186,14 @@ struct SaleLineChanges {
     std::optional<catalogue::ProductBrand> brand{};
 };
 
-struct SaleInstallmentChanges {
-    std::optional<QString> id{};
-    std::optional<QString> name{};
-    std::optional<QString> phone{};
-    std::optional<QString> address{};
-    std::optional<QString> saleId{};
-    std::optional<qint64> installmentNumber{};
-    std::optional<qint64> installmentType{};
-    std::optional<qint64> serialNo{};
-    std::optional<qint64> dueDate{};
-    std::optional<double> amount{};
-    std::optional<bool> isCredit{};
-    std::optional<QString> businessId{};
-    std::optional<QString> createdBy{};
-    std::optional<QString> updatedBy{};
-    std::optional<qint64> createdAt{};
-    std::optional<qint64> updatedAt{};
-    std::optional<QString> customerName{};
-    std::optional<QString> customerPhone{};
-    std::optional<QString> customerAddress{};
-    std::optional<QString> invoiceNo{};
-    std::optional<QString> partyId{};
-};
-
 Sale saleCopyWith(const Sale& sale, const SaleChanges& changes);
 SaleLine saleLineCopyWith(const SaleLine& line, const SaleLineChanges& changes);
-SaleInstallment saleInstallmentCopyWith(const SaleInstallment& installment, const SaleInstallmentChanges& changes);
 
 // JSON forms: keys in member order, absent values as null. A line writes its first 25 members
 // (nested records in their own forms, the two lists as lists); a charge its 11, an installment
 // its 16 stored members, a serial its 9 and a warranty its 16.
 nlohmann::ordered_json saleLineToJson(const SaleLine& line);
 nlohmann::ordered_json saleAdditionalChargeToJson(const SaleAdditionalCharge& charge);
-nlohmann::ordered_json saleInstallmentToJson(const SaleInstallment& installment);
-nlohmann::ordered_json saleProductSerialToJson(const SaleProductSerial& serial);
-nlohmann::ordered_json productWarrantyToJson(const ProductWarranty& warranty);
 
 // Rows to records. A sale from its row has overPriceTotal 0 and no lines, customer or pay mode.
 Sale saleFromTableData(const database::SaleTableData& row);
@@ -272,9 +201,5 @@ Sale saleWithCustomerFromRows(const database::SaleTableData& sale, const databas
 // Every stored member; an absent purchase price becomes 0; no joined records.
 SaleLine saleLineFromTableData(const database::SaleDetailsTableData& row);
 SaleAdditionalCharge saleAdditionalChargeFromTableData(const database::SaleAdditionalChargeTableData& row);
-SaleInstallment saleInstallmentFromData(const database::SaleInstallmentTableData& row);
-SaleProductSerial saleProductSerialFromRow(const database::SaleProductSerialTableData& row);
-// warrantyDays 0, no supplier.
-ProductWarranty productWarrantyFromRow(const database::WarrantyTableData& row);
 
 }  // namespace sales

@@ -75,17 +75,6 @@ database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const 
     return row;
 }
 
-database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallment& i, const QString& saleId) {
-    database::SaleInstallmentTableData row({
-        ROW_STAMP(i),
-        ROW_COPIED(i, name, phone, address),
-        .saleId = saleId,
-        ROW_COPIED(i, installmentNumber, installmentType, serialNo, dueDate, amount, isCredit),
-    });
-    vouchers::requireRowTexts(row, i, {{"saleId", &saleId}});
-    return row;
-}
-
 std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vector<SaleLine>& lines,
                                                                  const QString& saleId) {
     std::vector<database::SaleProductSerialTableData> rows;

@@ -31,9 +31,6 @@ database::WarrantyTableData warrantyToTableData(const ProductWarranty& warranty,
                                                 const std::optional<Sale>& sale = std::nullopt);
 // The warranty's end for a sale date: 23:59:59.999 local time of the day warrantyDays × 24 h later.
 qint64 lastWarrantyDateOf(qint64 saleDate, qint64 warrantyDays);
-// saleId = the given one; isCredit goes into "is_collected". Refuses an empty id, saleId, businessId or createdBy.
-database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallment& installment,
-                                                              const QString& saleId);
 // One row per serial of every line, lines and serials in order, under the given sale; no check.
 std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vector<SaleLine>& lines,
                                                                  const QString& saleId);

@@ -3,6 +3,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
+#include "sales/data/sale_warranty_source.h"
 #include "sales/ui/sale_entry_routes.h"
 #include "sales/ui/sale_list_routes.h"
 #include "vouchers/entry/data/entry_repositories.h"
@@ -18,6 +19,10 @@ void provideRepositories(const core::AppServices& s) {
     // The delete reads the sale's money rows; the cash area provides the same repository.
     provideIfMissing<books::TransactionRepository>(r, db);
     provideIfMissing<stock::ReuseProductRecordRepository>(r, db);
+    // The stock area's warranty entry reads the sales through it.
+    if (!r.has<stock::WarrantySaleSource>())
+        r.provide<stock::WarrantySaleSource>(
+            [](core::Providers& p) { return std::make_unique<SaleWarrantySource>(p.get<SaleRepository>()); });
     if (!r.has<core::OpenCarts>())
         r.provide<core::OpenCarts>([](core::Providers&) { return std::make_unique<core::OpenCarts>(); });
     if (!r.has<core::PagesAhead>())

@@ -9,10 +9,6 @@
 
 namespace stock {
 
-using sales::Sale;
-using sales::SaleLine;
-
-
 WarrantyType warrantyTypeOf(const WarrantyDetail& d) {
     if (d.isDelivery) return WarrantyType::delivered;
     if (d.isReceive) return WarrantyType::received;
@@ -34,7 +30,7 @@ qint64 warrantyTypeDate(const WarrantyDetail& d) {
     return d.warrantyDate;
 }
 
-qint64 remainingWarrantyDays(const std::optional<sales::ProductWarranty>& warranty, qint64 nowMs) {
+qint64 remainingWarrantyDays(const std::optional<ProductWarranty>& warranty, qint64 nowMs) {
     if (!warranty) return 0;
     constexpr qint64 kDayMs = 86'400'000;
     // Integer division truncates toward zero, as the figure must.
@@ -47,9 +43,9 @@ products::Product productFromProductRow(const database::ProductTableData& row) {
     return p;
 }
 
-sales::ProductWarranty productWarrantyWithSupplier(const database::WarrantyTableData& row,
-                                                   const database::PartyTableData& supplier) {
-    sales::ProductWarranty w = sales::productWarrantyFromRow(row);
+ProductWarranty productWarrantyWithSupplier(const database::WarrantyTableData& row,
+                                            const database::PartyTableData& supplier) {
+    ProductWarranty w = productWarrantyFromRow(row);
     w.warrantyDays = 0;
     w.supplier = parties::partyFromTableData(supplier);
     return w;
@@ -99,11 +95,11 @@ namespace {
 
 // Serial numbers of the sale's lines, in order; a line without a list has none.
 template <typename Test>
-bool anySerial(const Sale& sale, Test test) {
+bool anySerial(const WarrantySale& sale, Test test) {
     if (!sale.lines) return false;
-    for (const SaleLine& line : *sale.lines) {
+    for (const WarrantySaleLine& line : *sale.lines) {
         if (!line.productSerials) continue;
-        for (const sales::SaleProductSerial& serial : *line.productSerials)
+        for (const books::SaleProductSerial& serial : *line.productSerials)
             if (test(serial.serialNo.toLower())) return true;
     }
     return false;
@@ -111,25 +107,25 @@ bool anySerial(const Sale& sale, Test test) {
 
 }  // namespace
 
-bool lineSerialsContain(const Sale& sale, const QString& text) {
+bool lineSerialsContain(const WarrantySale& sale, const QString& text) {
     const QString needle = text.toLower();
     return anySerial(sale, [&](const QString& serial) { return serial.contains(needle); });
 }
 
-bool lineSerialsMatch(const Sale& sale, const QString& text) {
+bool lineSerialsMatch(const WarrantySale& sale, const QString& text) {
     const QString needle = text.toLower();
     return anySerial(sale, [&](const QString& serial) { return serial == needle; });
 }
 
-SaleSearchResult searchSalesForWarranty(const std::vector<Sale>& sales, const QString& text) {
+SaleSearchResult searchSalesForWarranty(const std::vector<WarrantySale>& sales, const QString& text) {
     SaleSearchResult result;
-    for (const Sale& sale : sales)
+    for (const WarrantySale& sale : sales)
         if (lineSerialsMatch(sale, text)) {
             result.exact = sale;
             return result;
         }
     const QString needle = text.toLower();
-    for (const Sale& sale : sales)
+    for (const WarrantySale& sale : sales)
         if (sale.invoiceNo.toLower().contains(needle) || lineSerialsContain(sale, text))
             result.suggestions.push_back(sale);
     return result;

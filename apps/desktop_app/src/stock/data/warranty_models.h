@@ -7,7 +7,8 @@
 #include "database/schema/record_stamp.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
-#include "sales/data/sale_models.h"
+#include "stock/data/product_warranty.h"
+#include "stock/data/warranty_sales.h"
 
 #include <QString>
 
@@ -44,7 +45,7 @@ struct WarrantyDetail {
     std::optional<products::Product> product{};
     std::optional<parties::Party> customer{};
     // With its supplier.
-    std::optional<sales::ProductWarranty> warranty{};
+    std::optional<ProductWarranty> warranty{};
     friend bool operator==(const WarrantyDetail&, const WarrantyDetail&) = default;
 };
 
@@ -56,13 +57,13 @@ WarrantyType warrantyTypeOf(const WarrantyDetail& detail);
 // The date of the case's current step.
 qint64 warrantyTypeDate(const WarrantyDetail& detail);
 // Whole days from `nowMs` to the warranty's last day, truncated toward zero; 0 without a warranty.
-qint64 remainingWarrantyDays(const std::optional<sales::ProductWarranty>& warranty, qint64 nowMs);
+qint64 remainingWarrantyDays(const std::optional<ProductWarranty>& warranty, qint64 nowMs);
 
 // The product of a case from its plain row (updatedBy taken from "created_by", no lists).
 products::Product productFromProductRow(const database::ProductTableData& row);
 // A warranty row with its supplier.
-sales::ProductWarranty productWarrantyWithSupplier(const database::WarrantyTableData& row,
-                                                   const database::PartyTableData& supplier);
+ProductWarranty productWarrantyWithSupplier(const database::WarrantyTableData& row,
+                                            const database::PartyTableData& supplier);
 // The case's own 19 columns. Refuses ("Field is empty") an empty id, warranty voucher number,
 // product id, product serial number, business id or creator.
 database::WarrantyDetailsTableData warrantyDetailToTableData(const WarrantyDetail& detail);
@@ -73,16 +74,16 @@ WarrantyDetail warrantyDetailFromTableData(const database::WarrantyDetailsTableD
 WarrantyDetail warrantyDetailFromRow(const database::ResultRow& row);
 
 // Whether one of the sale's sold serials contains the text (letter case ignored; the empty text is
-// in every serial). The sale-return search uses it too.
-bool lineSerialsContain(const sales::Sale& sale, const QString& text);
+// in every serial).
+bool lineSerialsContain(const WarrantySale& sale, const QString& text);
 // Whether one of the sale's sold serials equals the text, letter case ignored.
-bool lineSerialsMatch(const sales::Sale& sale, const QString& text);
+bool lineSerialsMatch(const WarrantySale& sale, const QString& text);
 // The suggestions of the sale search: the first sale with an exact serial match alone (`exact`
 // set), else every sale whose invoice number or one of whose serials contains the text.
 struct SaleSearchResult {
-    std::optional<sales::Sale> exact{};
-    std::vector<sales::Sale> suggestions{};
+    std::optional<WarrantySale> exact{};
+    std::vector<WarrantySale> suggestions{};
 };
-SaleSearchResult searchSalesForWarranty(const std::vector<sales::Sale>& sales, const QString& text);
+SaleSearchResult searchSalesForWarranty(const std::vector<WarrantySale>& sales, const QString& text);
 
 }  // namespace stock

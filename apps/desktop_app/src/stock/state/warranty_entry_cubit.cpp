@@ -8,11 +8,7 @@
 
 namespace stock {
 
-using sales::ProductWarranty;
-using sales::Sale;
-using sales::SaleLine;
-
-WarrantyEntryCubit::WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRepository& repository, QString userId,
+WarrantyEntryCubit::WarrantyEntryCubit(const WarrantySaleSource& sales, WarrantyRepository& repository, QString userId,
                                        QString businessId, bool canWrite, Clock now, QObject* parent)
     : core::Cubit<WarrantyEntryState>(WarrantyEntryState{}, parent),
       sales_(sales),
@@ -26,34 +22,32 @@ WarrantyEntryCubit::WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRep
     emitState(s);
     watch_ = sales_.watchSalesForWarranty(
         businessId_,
-        [this](const std::vector<Sale>& list) {
+        [this](const std::vector<WarrantySale>& list) {
             WarrantyEntryState next = state();
             next.sales = list;
             emitState(next);
         },
-        [this](const QString& error) {
-            emitState(uikit::withStatus(state(), WarrantyEntryStatus::failure, error));
-        });
+        [this](const QString& error) { emitState(uikit::withStatus(state(), WarrantyEntryStatus::failure, error)); });
 }
 
 WarrantyEntryCubit::~WarrantyEntryCubit() { watch_.cancel(); }
 
-void WarrantyEntryCubit::selectSale(const Sale& sale) {
+void WarrantyEntryCubit::selectSale(const WarrantySale& sale) {
     WarrantyEntryState s = state();
     s.selectedSale = sale;
-    s.lines = sale.lines.value_or(std::vector<SaleLine>{});
+    s.lines = sale.lines.value_or(std::vector<WarrantySaleLine>{});
     s.selectedLine = kEmptySaleLine;
     s.selectedWarranty = kEmptyProductWarranty;
     emitState(s);
 }
 
-void WarrantyEntryCubit::selectSaleBySerial(const Sale& sale, const QString& text) {
+void WarrantyEntryCubit::selectSaleBySerial(const WarrantySale& sale, const QString& text) {
     const QString needle = text.toLower();
-    std::optional<SaleLine> found;
+    std::optional<WarrantySaleLine> found;
     if (sale.lines)
-        for (const SaleLine& line : *sale.lines) {
+        for (const WarrantySaleLine& line : *sale.lines) {
             if (!line.productSerials) continue;
-            for (const sales::SaleProductSerial& serial : *line.productSerials)
+            for (const books::SaleProductSerial& serial : *line.productSerials)
                 if (serial.serialNo.toLower().contains(needle)) {
                     found = line;
                     break;
@@ -69,13 +63,13 @@ void WarrantyEntryCubit::selectSaleBySerial(const Sale& sale, const QString& tex
             }
     WarrantyEntryState s = state();
     s.selectedSale = sale;
-    s.lines = sale.lines.value_or(std::vector<SaleLine>{});
+    s.lines = sale.lines.value_or(std::vector<WarrantySaleLine>{});
     s.selectedLine = found.value_or(kEmptySaleLine);
     s.selectedWarranty = warranty.value_or(kEmptyProductWarranty);
     emitState(s);
 }
 
-void WarrantyEntryCubit::selectSaleLine(const SaleLine& line) {
+void WarrantyEntryCubit::selectSaleLine(const WarrantySaleLine& line) {
     WarrantyEntryState s = state();
     s.selectedLine = line;
     s.selectedWarranty = kEmptyProductWarranty;

@@ -2,8 +2,8 @@
 // The state of a new warranty case: the sale found by invoice or serial, its line and the serial's
 // warranty, the case date, an instant replacement, and the save.
 #include "core/foundation/cubit.h"
-#include "sales/data/sale_repository.h"
 #include "stock/data/warranty_repository.h"
+#include "stock/data/warranty_sales.h"
 #include "stock/state/warranty_clock.h"
 
 #include <QDateTime>
@@ -18,19 +18,19 @@ namespace stock {
 enum class WarrantyEntryStatus { initial, loading, success, failure };
 
 // The placeholders of "nothing chosen": a choice counts as made when it differs from them.
-inline const sales::SaleLine kEmptySaleLine{};
-inline const sales::ProductWarranty kEmptyProductWarranty{};
+inline const WarrantySaleLine kEmptySaleLine{};
+inline const ProductWarranty kEmptyProductWarranty{};
 
 struct WarrantyEntryState {
     WarrantyEntryStatus status = WarrantyEntryStatus::initial;
     QString message{};
     QDateTime warrantyDate{};
     bool instantReplacement = false;
-    std::optional<sales::Sale> selectedSale{};
-    sales::SaleLine selectedLine = kEmptySaleLine;
-    sales::ProductWarranty selectedWarranty = kEmptyProductWarranty;
-    std::vector<sales::Sale> sales{};
-    std::vector<sales::SaleLine> lines{};
+    std::optional<WarrantySale> selectedSale{};
+    WarrantySaleLine selectedLine = kEmptySaleLine;
+    ProductWarranty selectedWarranty = kEmptyProductWarranty;
+    std::vector<WarrantySale> sales{};
+    std::vector<WarrantySaleLine> lines{};
 
     bool lineChosen() const { return selectedLine != kEmptySaleLine; }
     bool warrantyChosen() const { return selectedWarranty != kEmptyProductWarranty; }
@@ -44,16 +44,16 @@ public:
     using Clock = WarrantyClock;
 
     // `canWrite`: the role may add warranty cases; without it the save is refused.
-    WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRepository& repository, QString userId,
+    WarrantyEntryCubit(const WarrantySaleSource& sales, WarrantyRepository& repository, QString userId,
                        QString businessId, bool canWrite, Clock now = {}, QObject* parent = nullptr);
     ~WarrantyEntryCubit() override;
 
     bool canWrite() const { return canWrite_; }
-    void selectSale(const sales::Sale& sale);
-    void selectSaleBySerial(const sales::Sale& sale, const QString& text);
+    void selectSale(const WarrantySale& sale);
+    void selectSaleBySerial(const WarrantySale& sale, const QString& text);
     // Another line drops the chosen warranty: a case never mixes one line's product with another's serial.
-    void selectSaleLine(const sales::SaleLine& line);
-    void selectWarranty(const sales::ProductWarranty& warranty);
+    void selectSaleLine(const WarrantySaleLine& line);
+    void selectWarranty(const ProductWarranty& warranty);
     void setWarrantyDate(const QDateTime& date);
     void setInstantReplacement(bool on);
     // Does nothing while a save runs. The delivered serial counts only while the instant
@@ -63,7 +63,7 @@ public:
     WarrantyDetail buildWarrantyRequest() const;
 
 private:
-    sales::SaleRepository& sales_;
+    const WarrantySaleSource& sales_;
     WarrantyRepository& repository_;
     QString userId_;
     QString businessId_;

@@ -45,7 +45,6 @@ void provideRepositories(const core::AppServices& s) {
     });
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
-    core::provideIfMissing<sales::SaleRepository>(r, db);
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
     };
     attachWarrantyRoutes(registry,
                          {.warranties = [p]() -> WarrantyRepository& { return p->get<WarrantyRepository>(); },
-                          .sales = [p]() -> sales::SaleRepository& { return p->get<sales::SaleRepository>(); },
+                          .sales = [p]() -> const WarrantySaleSource& { return p->get<WarrantySaleSource>(); },
                           .businessId = businessId,
                           .userId = userId,
                           .canWrite = canWriteWarranty});

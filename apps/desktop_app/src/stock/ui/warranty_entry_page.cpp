@@ -27,15 +27,13 @@ namespace {
 
 using namespace warranty_screen;
 
-
-
-QString productNameOf(const sales::SaleLine& line) { return line.product ? line.product->name : QString(); }
-QString serialsText(const sales::Sale& sale) {
+QString productNameOf(const WarrantySaleLine& line) { return line.product ? line.product->name : QString(); }
+QString serialsText(const WarrantySale& sale) {
     QStringList serials;
     if (sale.lines)
-        for (const sales::SaleLine& line : *sale.lines)
+        for (const WarrantySaleLine& line : *sale.lines)
             if (line.productSerials)
-                for (const sales::SaleProductSerial& s : *line.productSerials) serials << s.serialNo.toLower();
+                for (const books::SaleProductSerial& s : *line.productSerials) serials << s.serialNo.toLower();
     return serials.join(QLatin1Char(' '));
 }
 QString colored(const QString& text, const QColor& colour) {
@@ -68,8 +66,7 @@ WarrantySummaryCard::WarrantySummaryCard(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void WarrantySummaryCard::showSummary(const sales::SaleLine& line, const sales::ProductWarranty& warranty,
-                                      qint64 nowMs) {
+void WarrantySummaryCard::showSummary(const WarrantySaleLine& line, const ProductWarranty& warranty, qint64 nowMs) {
     const Tx labels[4] = {kSerialNo, kWarranty, kRemaining, kClaimBefore};
     for (int i = 0; i < 4; ++i) labels_[i]->setText(txt(labels[i]));
     const qint64 remaining = remainingWarrantyDays(warranty, nowMs);
@@ -166,7 +163,7 @@ WarrantyEntryForm::WarrantyEntryForm(WarrantyEntryCubit& cubit, std::function<qi
     connect(sale_, &uikit::SearchableDropdown::typedTextChanged, this, [this](const QString& t) { onSaleTyped(t); });
     connect(sale_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index < 0 || index >= int(listed_.size())) return;
-        const sales::Sale sale = listed_[size_t(index)];
+        const WarrantySale sale = listed_[size_t(index)];
         cubit_.selectSale(sale);
         setText(product_->lineEdit(), {});
         setText(serial_->lineEdit(), {});
@@ -174,7 +171,7 @@ WarrantyEntryForm::WarrantyEntryForm(WarrantyEntryCubit& cubit, std::function<qi
     connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         const auto& lines = cubit_.state().lines;
         if (index < 0 || index >= int(lines.size())) return;
-        const sales::SaleLine line = lines[size_t(index)];
+        const WarrantySaleLine line = lines[size_t(index)];
         cubit_.selectSaleLine(line);
         setText(product_->lineEdit(), productNameOf(line));
         // Another line has other serials: the chosen one is dropped with it.
@@ -183,7 +180,7 @@ WarrantyEntryForm::WarrantyEntryForm(WarrantyEntryCubit& cubit, std::function<qi
     connect(serial_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         const auto& warranties = cubit_.state().selectedLine.warranties;
         if (!warranties || index < 0 || index >= int(warranties->size())) return;
-        const sales::ProductWarranty warranty = (*warranties)[size_t(index)];
+        const ProductWarranty warranty = (*warranties)[size_t(index)];
         cubit_.selectWarranty(warranty);
         setText(serial_->lineEdit(), warranty.productSerialNo);
     });
@@ -218,18 +215,18 @@ void WarrantyEntryForm::render(const WarrantyEntryState& s, const std::optional<
     if (!before || before->sales != s.sales) {
         listed_ = s.sales;
         std::vector<uikit::DropdownEntry> entries;
-        for (const sales::Sale& sale : listed_) entries.push_back({sale.invoiceNo, serialsText(sale)});
+        for (const WarrantySale& sale : listed_) entries.push_back({sale.invoiceNo, serialsText(sale)});
         sale_->setEntries(std::move(entries));
     }
     if (!before || before->lines != s.lines) {
         std::vector<uikit::DropdownEntry> entries;
-        for (const sales::SaleLine& line : s.lines) entries.push_back({productNameOf(line), {}});
+        for (const WarrantySaleLine& line : s.lines) entries.push_back({productNameOf(line), {}});
         product_->setEntries(std::move(entries));
     }
     if (!before || before->selectedLine != s.selectedLine) {
         std::vector<uikit::DropdownEntry> entries;
         if (s.selectedLine.warranties)
-            for (const sales::ProductWarranty& w : *s.selectedLine.warranties) entries.push_back({w.productSerialNo, {}});
+            for (const ProductWarranty& w : *s.selectedLine.warranties) entries.push_back({w.productSerialNo, {}});
         serial_->setEntries(std::move(entries));
     }
     if (s.selectedSale && (!before || before->selectedSale != s.selectedSale))

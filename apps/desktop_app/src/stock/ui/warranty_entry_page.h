@@ -27,7 +27,7 @@ class WarrantySummaryCard : public QWidget {
     Q_OBJECT
 public:
     explicit WarrantySummaryCard(QWidget* parent = nullptr);
-    void showSummary(const sales::SaleLine& line, const sales::ProductWarranty& warranty, qint64 nowMs);
+    void showSummary(const WarrantySaleLine& line, const ProductWarranty& warranty, qint64 nowMs);
     QLabel* value(int index) const { return values_[index]; }
 
 private:
@@ -79,7 +79,7 @@ private:
     InstantReplacementSection* instant_;
     uikit::PrimaryButton* save_;
     // The sales the sale field lists, in its entries' order.
-    std::vector<sales::Sale> listed_;
+    std::vector<WarrantySale> listed_;
 };
 
 class WarrantyEntryPage : public QWidget {

@@ -39,6 +39,10 @@ namespace returns {
 struct SaleReturn;
 enum class SaleReturnType : int;
 }  // namespace returns
+namespace sales {
+// Defined with its values in sales/data/sale_models.h.
+enum class SaleType;
+}  // namespace sales
 namespace purchases {
 // Defined with their values in purchases/data/purchase_models.h and purchase_return_models.h.
 struct Purchase;

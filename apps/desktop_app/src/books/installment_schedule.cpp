@@ -1,11 +1,11 @@
-#include "returns/data/installment_schedule.h"
+#include "books/installment_schedule.h"
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 
 #include <cmath>
 
-namespace returns {
+namespace books {
 
 std::vector<double> splitInstallmentAmounts(double due, int count, int decimals) {
     std::vector<double> amounts;
@@ -48,11 +48,11 @@ QDateTime installmentDueDate(const QDateTime& now, uikit::OptionKey period, int 
     return QDateTime(QDate(year, month, day), QTime(0, 0));
 }
 
-std::vector<sales::SaleInstallment> generateInstallmentSchedule(const InstallmentPlanInput& input, const QDateTime& now) {
-    std::vector<sales::SaleInstallment> out;
+std::vector<SaleInstallment> generateInstallmentSchedule(const InstallmentPlanInput& input, const QDateTime& now) {
+    std::vector<SaleInstallment> out;
     const std::vector<double> amounts = splitInstallmentAmounts(input.dueAmount, input.count, input.decimals);
     for (int j = 1; j <= int(amounts.size()); ++j) {
-        sales::SaleInstallment i;
+        SaleInstallment i;
         i.id = uikit::generateUuid();
         i.name = input.name;
         i.phone = input.phone;
@@ -71,4 +71,4 @@ std::vector<sales::SaleInstallment> generateInstallmentSchedule(const Installmen
     return out;
 }
 
-}  // namespace returns
+}  // namespace books

@@ -1,13 +1,11 @@
-#include "returns/data/installment_carry.h"
+#include "books/installment_carry.h"
 
-#include "returns/data/installment_schedule.h"
+#include "books/installment_schedule.h"
 #include "uikit/number_format.h"
 
 #include <algorithm>
 
-namespace returns {
-
-using sales::SaleInstallment;
+namespace books {
 
 namespace {
 
@@ -26,10 +24,10 @@ Spread spreadCarry(const std::vector<SaleInstallment>& sorted, std::size_t at, d
         if (next.isCredit) continue;
         const double x = uikit::roundHalfAwayFromZero(next.amount + out.carry, decimals);
         if (x >= 0 || installmentAmountsEqual(x, 0, decimals)) {
-            out.touched.push_back(sales::saleInstallmentCopyWith(next, {.amount = std::max(0.0, x)}));
+            out.touched.push_back(saleInstallmentCopyWith(next, {.amount = std::max(0.0, x)}));
             out.carry = 0;
         } else {
-            out.touched.push_back(sales::saleInstallmentCopyWith(next, {.amount = 0.0}));
+            out.touched.push_back(saleInstallmentCopyWith(next, {.amount = 0.0}));
             out.carry = x;
         }
     }
@@ -116,8 +114,7 @@ double installmentReceiptLimit(const std::vector<SaleInstallment>& saleInstallme
 }
 
 InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& saleInstallments,
-                                         const QString& installmentId, double received, qint64 dueDate,
-                                         int decimals) {
+                                         const QString& installmentId, double received, qint64 dueDate, int decimals) {
     InstallmentCarry out;
     // Not in the plan: nothing to collect against.
     const Walk walk = walkChange(saleInstallments, installmentId, decimals, carry_texts::receiptNotCovered,
@@ -130,7 +127,7 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
     for (const SaleInstallment& i : walk.plan.sorted) {
         SaleInstallment next = i;
         if (i.id == own.id) {
-            next = sales::saleInstallmentCopyWith(i, {.dueDate = dueDate, .amount = received, .isCredit = true});
+            next = saleInstallmentCopyWith(i, {.dueDate = dueDate, .amount = received, .isCredit = true});
         } else {
             for (const SaleInstallment& t : walk.spread.touched)
                 if (t.id == i.id) next = t;
@@ -146,16 +143,16 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
 InstallmentCarry carryInstallmentEdit(const std::vector<SaleInstallment>& saleInstallments,
                                       const QString& installmentId, double amount, qint64 dueDate, int decimals) {
     InstallmentCarry out;
-    const Walk walk = walkChange(
-        saleInstallments, installmentId, decimals, carry_texts::editNotCovered, [&](const SaleInstallment& own) {
-            return installmentAmountsEqual(amount, own.amount, decimals) ? own.amount : amount;
-        });
+    const Walk walk = walkChange(saleInstallments, installmentId, decimals, carry_texts::editNotCovered,
+                                 [&](const SaleInstallment& own) {
+                                     return installmentAmountsEqual(amount, own.amount, decimals) ? own.amount : amount;
+                                 });
     if (walk.refusal) {
         out.refusal = walk.refusal;
         return out;
     }
     std::vector<SaleInstallment> changed{
-        sales::saleInstallmentCopyWith(walk.own(), {.dueDate = dueDate, .amount = walk.kept})};
+        saleInstallmentCopyWith(walk.own(), {.dueDate = dueDate, .amount = walk.kept})};
     changed.insert(changed.end(), walk.spread.touched.begin(), walk.spread.touched.end());
     for (const SaleInstallment& i : changed) {
         if (isZero(i.amount, decimals))
@@ -184,9 +181,9 @@ InstallmentPaymentEdit carryInstallmentPaymentEdit(const std::vector<SaleInstall
         out.refusal = carry_texts::receiptNotCovered;
         return out;
     }
-    out.installments.push_back(sales::saleInstallmentCopyWith(sorted[*at], {.amount = newTotal}));
+    out.installments.push_back(saleInstallmentCopyWith(sorted[*at], {.amount = newTotal}));
     out.installments.insert(out.installments.end(), spread->touched.begin(), spread->touched.end());
     return out;
 }
 
-}  // namespace returns
+}  // namespace books

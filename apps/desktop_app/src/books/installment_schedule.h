@@ -2,7 +2,7 @@
 // The installment plan of a sale as pure functions: the amounts (rounded to the shop's decimal
 // places, the remainder on the last, so that they sum to the due), one tolerance for comparing
 // amounts, and the due dates of a daily, weekly or monthly plan.
-#include "sales/data/sale_models.h"
+#include "books/sale_installments.h"
 #include "uikit/labels.h"
 
 #include <QDateTime>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace returns {
+namespace books {
 
 // `count` amounts of `due` / `count`, each rounded to `decimals` places but the last, which takes
 // what is left; none for a count of 0 or less.
@@ -41,6 +41,6 @@ struct InstallmentPlanInput {
 };
 
 // The installments 1..count made at `now`; each gets a new id and an empty sale id.
-std::vector<sales::SaleInstallment> generateInstallmentSchedule(const InstallmentPlanInput& input, const QDateTime& now);
+std::vector<SaleInstallment> generateInstallmentSchedule(const InstallmentPlanInput& input, const QDateTime& now);
 
-}  // namespace returns
+}  // namespace books
