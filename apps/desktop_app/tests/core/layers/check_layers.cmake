@@ -25,6 +25,7 @@ get_filename_component(UIKIT_SRC "${UIKIT_SRC}" ABSOLUTE)
 # shows the same table ("The order of the areas").
 set(area_ranks
   "core database : core>database database>core"
+  "books"
   "accounts"
   "settings catalogue"
   "printers messages"
