@@ -1,6 +1,7 @@
 // A unit pair converted both ways (a row A->B and a row B->A whose rates are not each other's
-// inverse): a sale, its return, a purchase, its return, a purchase order's draft quantity and the
+// inverse): the units a new line is offered, a sale, its return, a purchase, its return, a purchase order's draft quantity and the
 // stock figure read one and the same conversion, whichever order the rows came in.
+#include "catalogue/data/unit_repository.h"
 #include "purchase_orders/data/purchase_order_repository.h"
 #include "purchases/data/purchase_rows.h"
 #include "sales/data/sale_repository.h"
@@ -204,6 +205,16 @@ double rateOf(const std::optional<catalogue::Unit>& unit) {
 
 TEST_P(UnitPairConvertedBothWays, EveryVoucherKindAndTheStockFigureReadTheSameRate) {
     const double rate = GetParam().rate;
+
+    // The units a new line of the product is offered: the line's unit once, at the same rate.
+    catalogue::UnitRepository units(*database.client);
+    const auto offered = units.readUnitConversionsOfProduct(GetParam().productUnit);
+    ASSERT_TRUE(offered.ok()) << offered.failureText().toStdString();
+    std::vector<double> offeredRates;
+    for (const catalogue::Unit& u : offered.value())
+        if (u.id == GetParam().lineUnit) offeredRates.push_back(u.conversionRate);
+    ASSERT_EQ(offeredRates.size(), 1u) << "the line's unit is offered once";
+    EXPECT_DOUBLE_EQ(offeredRates.front(), rate) << "unit picker";
 
     // The sale and the purchase as their edit screens read them.
     const auto sale = saleRepository.readSaleById(kBusiness, "sa-1");

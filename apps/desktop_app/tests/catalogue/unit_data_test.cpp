@@ -154,18 +154,17 @@ TEST_F(UnitRepositoryTest, BoxOfTwelvePiecesGivesTwelveAndATwelfthFromBothSides)
     EXPECT_EQ(deliveries, 1);
 }
 
-TEST_F(UnitRepositoryTest, AUnitWithoutConversionsGivesNothingAndTwoRatesGiveThePartnerTwice) {
+// Two rows for one pair are one choice, the vouchers' (the row from the given unit, then the lower
+// id): the partner is offered once, at the rate a line in it is then counted by.
+TEST_F(UnitRepositoryTest, AUnitWithoutConversionsGivesNothingAndTwoRatesGiveThePartnerOnceAtTheVouchersRate) {
     EXPECT_TRUE(linked("kg").isEmpty());
     db.addConversion(conversion("c-1", "box", "pc", 12));
     db.addConversion(conversion("c-2", "box", "pc", 10));
-    const QList<Unit> fromBox = linked("box");
-    int pieces = 0, boxes = 0;
-    for (const Unit& u : fromBox) {
-        if (u.id == "pc") ++pieces;
-        if (u.id == "box") ++boxes;
-    }
-    EXPECT_EQ(pieces, 2);
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(ratesOf(linked("box")), (std::map<QString, double>{{"Box", 1}, {"Piece", 12}})) << "each unit once";
+    // A row stated from the other side loses to one from the given unit, whatever its id.
+    db.addConversion(conversion("c-0", "pc", "box", 0.125));
+    EXPECT_EQ(ratesOf(linked("box")), (std::map<QString, double>{{"Box", 1}, {"Piece", 12}}));
+    EXPECT_EQ(ratesOf(linked("pc")), (std::map<QString, double>{{"Box", 0.125}, {"Piece", 1}}));
 }
 
 TEST_F(UnitRepositoryTest, WatchListsTheBusinessAndGlobalUnitsByName) {

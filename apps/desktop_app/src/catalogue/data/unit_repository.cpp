@@ -1,5 +1,6 @@
 #include "catalogue/data/unit_repository.h"
 
+#include "books/voucher_units.h"
 #include "catalogue/data/unit_texts.h"
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"
@@ -194,17 +195,18 @@ database::RepositoryResult<> UnitRepository::deleteUnit(const QString& unitId) {
 }
 
 QString UnitRepository::unitsWithConversionsQuery() {
+    // Each linked unit once, at the rate of the one conversion every voucher and stock figure
+    // reads: a pair converted both ways would otherwise be offered twice, at two rates.
     return QStringLiteral(
-        "SELECT DISTINCT \"self\".*, CASE "
-        "WHEN \"self\".\"id\" = \"base\".\"id\" THEN 1.0 "
-        "WHEN \"c\".\"conversion_unit_id\" = \"base\".\"id\" THEN 1.0 / \"c\".\"conversion_rate\" "
-        "ELSE \"c\".\"conversion_rate\" END AS \"conversion_rate\" "
-        "FROM \"mst_tbl_units\" AS \"base\" "
-        "INNER JOIN \"mst_tbl_unit_conversions\" AS \"c\" "
-        "ON (\"c\".\"conversion_unit_id\" = \"base\".\"id\" OR \"c\".\"primary_unit_id\" = \"base\".\"id\") "
-        "INNER JOIN \"mst_tbl_units\" AS \"self\" "
-        "ON (\"self\".\"id\" = \"c\".\"primary_unit_id\" OR \"self\".\"id\" = \"c\".\"conversion_unit_id\") "
-        "WHERE \"base\".\"id\" = ?");
+               "SELECT \"self\".*, %1 AS \"conversion_rate\" "
+               "FROM \"mst_tbl_units\" AS \"base\" "
+               "INNER JOIN \"mst_tbl_units\" AS \"self\" ON \"self\".\"id\" = \"base\".\"id\" OR EXISTS ("
+               "SELECT 1 FROM \"mst_tbl_unit_conversions\" AS \"p\" WHERE "
+               "(\"p\".\"primary_unit_id\" = \"base\".\"id\" AND \"p\".\"conversion_unit_id\" = \"self\".\"id\") OR "
+               "(\"p\".\"primary_unit_id\" = \"self\".\"id\" AND \"p\".\"conversion_unit_id\" = \"base\".\"id\")) "
+               "WHERE \"base\".\"id\" = ? AND EXISTS (SELECT 1 FROM \"mst_tbl_unit_conversions\" AS \"n\" WHERE "
+               "\"n\".\"primary_unit_id\" = \"base\".\"id\" OR \"n\".\"conversion_unit_id\" = \"base\".\"id\")")
+        .arg(books::unitRateSql(QStringLiteral("\"self\".\"id\""), QStringLiteral("\"base\".\"id\"")));
 }
 
 WatchSubscription UnitRepository::getUnitConversionsOfProduct(const QString& unitId, ListCallback onList,
