@@ -9,7 +9,7 @@
 #include "download_fill.h"
 
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/service_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/api/api_client.h"

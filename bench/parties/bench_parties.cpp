@@ -13,7 +13,7 @@
 #include "database/engine/query_rows.h"
 #include "parties/data/party_repository.h"
 #include "parties/state/party_list_cubit.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "uikit/windowed_list.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/voucher_openers.h"
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "core/network/connectivity_service.h"
 #include "core/sync/powersync_client.h"
 #include "core/sync/sync_connector.h"

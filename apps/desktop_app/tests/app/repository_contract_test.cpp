@@ -5,7 +5,7 @@
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
 #include "cash/data/cash_register_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/data/cash_figure_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"

@@ -1,4 +1,4 @@
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 
 #include "database/schema/integrity.h"
 

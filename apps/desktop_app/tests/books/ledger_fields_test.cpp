@@ -1,4 +1,4 @@
-#include "books/ledger_fields.h"
+#include "books/data/ledger_fields.h"
 
 #include "core/foundation/errors.h"
 

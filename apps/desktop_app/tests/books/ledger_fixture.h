@@ -1,7 +1,7 @@
 #pragma once
 // The shared temporary database, and small builders of ledger rows.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 
 #include "database/engine/app_database.h"
 #include "testing/app_database.h"

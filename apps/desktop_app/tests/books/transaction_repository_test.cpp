@@ -1,6 +1,6 @@
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 
-#include "books/ledger_fields.h"
+#include "books/data/ledger_fields.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
 

@@ -1,4 +1,4 @@
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 
 #include "uikit/l10n.h"
 

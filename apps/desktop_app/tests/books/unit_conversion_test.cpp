@@ -6,7 +6,7 @@
 #include "purchases/data/purchase_rows.h"
 #include "sales/data/sale_repository.h"
 #include "stock/data/stock_repository.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 #include "purchase_order_fixture.h"
 #include "purchase_return_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small payment ledger on a temporary database: two parties with server balances, a cash and a
 // bank pay mode, the two payment transaction types and a sale with a plan of three installments.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "database/generated/rows.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"

@@ -1,4 +1,4 @@
-#include "books/last_purchase_prices.h"
+#include "books/data/last_purchase_prices.h"
 #include "products/data/product_models.h"
 
 #include "testing/app_database.h"

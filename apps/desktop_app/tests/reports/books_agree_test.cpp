@@ -11,7 +11,7 @@
 #include "reports/data/user_wise_transaction_queries.h"
 
 #include "cash/data/owner_cash.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/data/cash_figure_repository.h"
 #include "cash/ui/cash_summary_pages.h"
 #include "parties/data/payment_models.h"

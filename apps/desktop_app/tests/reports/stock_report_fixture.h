@@ -4,7 +4,7 @@
 // device writes them (waiting in the upload queue), and the server's stock summary.
 #include "reports/data/stock_report_queries.h"
 
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "report_fixture.h"
 #include "testing/master_rows.h"
 #include "testing/row_builders.h"

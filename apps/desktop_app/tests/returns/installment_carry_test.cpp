@@ -1,7 +1,7 @@
 // The carry of a changed installment amount: a receipt, an amount edit and the edit of a
 // receipt's payment on small plans, with collected installments never touched and what the
 // later uncollected ones cannot absorb refused.
-#include "books/installment_carry.h"
+#include "books/data/installment_carry.h"
 
 #include <gtest/gtest.h>
 

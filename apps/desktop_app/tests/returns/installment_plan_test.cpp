@@ -1,7 +1,7 @@
 // The installment plan of a sale: amounts rounded with the remainder on the last, one tolerance,
 // the due dates of each period (the monthly day clamped per month), the count typed, the plan's
 // state object, and the dialog driven through its widgets.
-#include "books/installment_schedule.h"
+#include "books/data/installment_schedule.h"
 #include "returns/state/installment_plan_cubit.h"
 #include "returns/ui/sale_installment_dialog.h"
 #include "testing/event_loop.h"

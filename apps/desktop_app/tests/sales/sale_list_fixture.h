@@ -5,7 +5,7 @@
 #include "sale_repository_fixture.h"
 
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/api/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "core/navigation/menu_repository.h"

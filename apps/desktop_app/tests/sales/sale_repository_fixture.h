@@ -1,7 +1,7 @@
 #pragma once
 // A database with what a sale names (customer, pay mode, products, units, a service, a master
 // charge and the "sale" transaction type) and builders of sale records over it.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "sales/data/sale_repository.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small ledger on a temporary database: pay modes, transaction types, parties and vouchers,
 // each voucher with its "transaction" row as the voucher screens write it.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "database/generated/rows.h"
 #include "settings_fixture.h"

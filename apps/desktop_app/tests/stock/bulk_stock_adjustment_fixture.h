@@ -6,7 +6,7 @@
 #include "stock/state/bulk_stock_adjustment_service.h"
 #include "stock_state_fixture.h"
 
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_repository.h"

@@ -2,7 +2,7 @@
 
 #include "bulk_stock_adjustment_fixture.h"
 
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_repository.h"

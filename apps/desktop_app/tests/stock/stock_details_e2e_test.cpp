@@ -2,7 +2,7 @@
 // server's new stock summary the figure stays the same: the waiting line is not counted twice.
 #include "sync_test_support.h"
 
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/stock_details_page.h"

@@ -1,6 +1,6 @@
 #include "stock/data/stock_repository.h"
 
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"

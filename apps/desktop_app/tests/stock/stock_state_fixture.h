@@ -1,7 +1,7 @@
 #pragma once
 // A real database with one business's catalogue: units, a category, a brand, the voucher types
 // by content key, and product "p1"; vouchers written on this device wait in the upload queue.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"

@@ -3,8 +3,8 @@
 // (which moves the pay modes' balances) and one money row of "transaction" (which tells the cash
 // book whether money left cash, came into cash, or moved between two other pay modes).
 #include "database/schema/record_stamp.h"
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "settings/data/pay_mode_models.h"
 
 #include "core/foundation/logger.h"

@@ -3,8 +3,8 @@
 // out of it (owner cash out, "transaction_cash_out"); each record has one money row of kind
 // "cash_in" or "cash_out", written in the same batch.
 #include "database/schema/record_stamp.h"
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"

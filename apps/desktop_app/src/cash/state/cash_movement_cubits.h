@@ -1,9 +1,9 @@
 #pragma once
 // The state objects of the "Cash In" and "Cash Out" lists: the money movements of every voucher
 // kind into or out of the shop, and the opening of the voucher behind a row.
-#include "books/transaction_repository.h"
-#include "books/transaction_type.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/transaction_type.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/menu_repository.h"

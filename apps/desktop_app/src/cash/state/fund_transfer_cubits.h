@@ -1,7 +1,7 @@
 #pragma once
 // The state objects of the fund transfer entry, list and details.
 #include "cash/data/fund_transfer.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/state/cash_book_files.h"
 #include "cash/state/voucher_list_cubit.h"
 #include "core/foundation/cubit.h"

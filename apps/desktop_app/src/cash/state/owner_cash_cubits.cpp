@@ -1,6 +1,6 @@
 #include "cash/state/owner_cash_cubits.h"
 
-#include "books/voucher_removal.h"
+#include "books/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/dates.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The state objects of the owner cash entry, its two lists and the cash in hand figure it shows.
 #include "cash/data/owner_cash.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/state/cash_book_files.h"
 #include "cash/state/fund_transfer_cubits.h"
 #include "core/foundation/cubit.h"

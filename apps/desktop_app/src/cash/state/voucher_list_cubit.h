@@ -2,7 +2,7 @@
 // What the cash book's voucher lists share: the money rows, the business, the delete right and the
 // list's watch; a list of today at first, and the delete of one voucher together with its money
 // rows.
-#include "books/voucher_removal.h"
+#include "books/data/voucher_removal.h"
 #include "core/foundation/cubit.h"
 #include "uikit/dates.h"
 #include "uikit/state_outcome.h"

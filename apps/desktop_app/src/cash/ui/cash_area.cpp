@@ -3,7 +3,7 @@
 #include "cash/data/fund_transfer.h"
 #include "cash/data/owner_cash.h"
 #include "cash/data/cash_figure_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/ui/cash_entry_pages.h"
 #include "cash/data/cash_register_repository.h"
 #include "cash/ui/cash_list_pages.h"

@@ -1,6 +1,6 @@
 #include "cash/ui/cash_list_pages.h"
 
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "cash/state/cash_state_texts.h"
 #include "cash/ui/cash_ui_texts.h"
 

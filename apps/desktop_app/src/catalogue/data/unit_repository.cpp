@@ -1,6 +1,6 @@
 #include "catalogue/data/unit_repository.h"
 
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 #include "catalogue/data/unit_texts.h"
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"

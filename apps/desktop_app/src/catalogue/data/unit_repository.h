@@ -37,7 +37,7 @@ public:
     database::RepositoryResult<> deleteUnit(const QString& unitId);
 
     // The units a conversion links to the given unit, each once, with how many of it make one of
-    // the given unit by the one conversion the vouchers read (books/voucher_units.h); the unit
+    // the given unit by the one conversion the vouchers read (books/data/voucher_units.h); the unit
     // itself is among them (rate 1) only when a conversion names it. Read once: later changes do
     // not re-run it.
     [[nodiscard]] database::engine::WatchSubscription getUnitConversionsOfProduct(const QString& unitId,

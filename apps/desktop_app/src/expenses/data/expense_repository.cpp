@@ -2,10 +2,10 @@
 
 #include "expenses/data/expense_texts.h"
 
-#include "books/ledger_fields.h"
+#include "books/data/ledger_fields.h"
 #include "database/engine/query_filters.h"
 #include "database/schema/model_fields.h"
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/watch_delivery.h"

@@ -4,8 +4,8 @@
 // registers and the reports count it. An expense may pay a sale's additional charge that the
 // shop bears itself ("is_my_expense").
 #include "database/schema/record_stamp.h"
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "expenses/data/expense_type_repository.h"
 #include "settings/data/pay_mode_models.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The expense entry and the other income entry.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/data/cash_figure_repository.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/data/expense_type_repository.h"

@@ -1,6 +1,6 @@
 #include "expenses/state/expense_list_cubits.h"
 
-#include "books/voucher_removal.h"
+#include "books/data/voucher_removal.h"
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/state/list_search.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The expense list, the other income list, the total other expense list and the expense details.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "expenses/data/expense_repository.h"
 
 #include "core/foundation/cubit.h"

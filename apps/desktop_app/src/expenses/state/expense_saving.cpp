@@ -1,6 +1,6 @@
 #include "expenses/state/expense_saving.h"
 
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 
 namespace expenses {
 

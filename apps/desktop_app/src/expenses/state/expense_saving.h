@@ -3,7 +3,7 @@
 // and the steps that every save of an expense or an income shares: the money row, and the picture
 // stored before the write and removed again when the write fails (cash::storeImageThenWrite).
 #include "cash/data/entry_files.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "expenses/data/expense_repository.h"
 
 namespace expenses {

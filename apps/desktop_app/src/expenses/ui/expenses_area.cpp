@@ -8,7 +8,7 @@
 #include "expenses/ui/expense_type_pages.h"
 #include "expenses/ui/expenses_route_args.h"
 
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "cash/data/cash_figure_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"

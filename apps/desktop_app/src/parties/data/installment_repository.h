@@ -2,14 +2,14 @@
 // The installment side of payments: a sale's installments read once, the receipt of one
 // installment (the payment, its money row and the rewritten installment rows in one batch), and
 // the builders that turn the receipt dialog's input into that payment and money row.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_models.h"
-#include "books/sale_installments.h"
+#include "books/data/sale_installments.h"
 
 #include "uikit/shared_routines.h"
 

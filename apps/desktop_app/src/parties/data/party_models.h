@@ -1,7 +1,7 @@
 #pragma once
 // A customer or supplier of the business, its row conversions, its balances as the server's
 // summary gives them, and the opening-balance money row that carries what it owed at the start.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 #include "uikit/l10n.h"

@@ -2,7 +2,7 @@
 // Parties with their balances (from the server's "party_balance_summary"), their phones, the
 // check before a delete, and the writes of a party with its opening-balance money row, each one
 // batch. Lists are scoped to the given business.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"

@@ -1,6 +1,6 @@
 #include "parties/data/payment_models.h"
 
-#include "books/ledger_fields.h"
+#include "books/data/ledger_fields.h"
 #include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"

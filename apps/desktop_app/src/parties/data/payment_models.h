@@ -2,11 +2,11 @@
 // A party payment: money paid to a party or received from one (a due collection, also the
 // collection of one installment of a sale), stored in "party_receive_payments" together with one
 // money row whose reference is the payment's id.
-#include "books/transaction_type.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_type.h"
+#include "books/data/voucher_ledger.h"
 #include "database/generated/rows.h"
 #include "parties/data/party_models.h"
-#include "books/sale_installments.h"
+#include "books/data/sale_installments.h"
 #include "settings/data/pay_mode_models.h"
 
 #include <QString>

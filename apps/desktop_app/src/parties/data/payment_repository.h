@@ -2,7 +2,7 @@
 // Party payments with their party (and its balances), pay mode and collected installment, and
 // the writes of a payment with its money row and the installment rows it touches, each one batch.
 // Reads are scoped to the given business.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The write that a party and a payment share: the record's row inserted or replaced together
 // with its optional money row, in one batch.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "database/engine/database_client.h"
 #include "database/schema/column_map.h"
 #include "database/schema/schema_model.h"

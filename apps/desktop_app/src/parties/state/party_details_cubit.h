@@ -2,7 +2,7 @@
 // The state object of the party details: the party as the database keeps it, its voucher totals
 // and its transactions over the chosen period, all followed as the database changes, and the
 // voucher behind a transaction, loaded to open its details page.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "parties/data/party_models.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The state object of the party entry screen: a customer or supplier with its opening balance,
 // picture and note, saved together with the party's opening-balance money row.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "parties/data/party_models.h"

@@ -1,6 +1,6 @@
 #include "parties/state/party_list_cubit.h"
 
-#include "books/voucher_removal.h"
+#include "books/data/voucher_removal.h"
 #include "core/foundation/future_steps.h"
 
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #pragma once
 // The state object of the party list: the parties of the business by name, searched and filtered
 // by balance in SQL and read in pages, the count and the footer totals, and the delete of one party.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "database/engine/paged_query.h"
 #include "parties/data/party_models.h"

@@ -1,6 +1,6 @@
 #include "parties/state/payment_entry_cubit.h"
 
-#include "books/installment_carry.h"
+#include "books/data/installment_carry.h"
 
 #include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"

@@ -3,7 +3,7 @@
 // or edited, checked against the pay mode's money and saved with its money row (and, for an
 // installment's collection, the re-spread installment amounts).
 #include "uikit/texts/kit_texts.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/foundation/subscription.h"
 #include "parties/data/installment_repository.h"

@@ -1,6 +1,6 @@
 #include "parties/state/payment_list_cubits.h"
 
-#include "books/voucher_removal.h"
+#include "books/data/voucher_removal.h"
 #include "core/foundation/logger.h"
 #include "uikit/l10n.h"
 #include "uikit/state_member.h"

@@ -2,7 +2,7 @@
 // The lists of payments: the payment list of one type and period with its search and delete, the
 // total payment list behind a figure, the parties with a receivable or payable balance, and the
 // details of one payment followed live.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "database/engine/paged_query.h"

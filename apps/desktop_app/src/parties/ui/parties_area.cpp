@@ -1,6 +1,6 @@
 #include "parties/ui/parties_area.h"
 
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"

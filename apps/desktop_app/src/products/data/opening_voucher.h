@@ -3,8 +3,8 @@
 // voucher lines only, so opening rows with a quantity always get their voucher and one line per
 // row, an edit keeps the lines in step with the rows, and serials stand for units in stock.
 // Both writers go through these functions, so they cannot write different rows.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "products/data/product_repository.h"
 
 #include <QList>

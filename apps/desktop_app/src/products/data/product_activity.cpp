@@ -1,7 +1,7 @@
 #include "products/data/product_activity.h"
 
-#include "books/transaction_repository.h"
-#include "books/transaction_type.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/transaction_type.h"
 #include "core/foundation/errors.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A product's activity: the opening entries, purchases, purchase returns, sales and sale returns
 // that moved its stock, newest first, each with its kind and only this product's lines.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "database/engine/database_client.h"
 
 #include <QString>

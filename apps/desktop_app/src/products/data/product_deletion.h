@@ -1,7 +1,7 @@
 #pragma once
 // A product's delete with the vouchers that name it: the product list and a brand's or category's
 // details delete a product the same way.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/filed_products.h"
 #include "products/data/product_repository.h"
 

@@ -3,7 +3,7 @@
 // checks before a delete or a serial's removal, and the write batches of a product with its
 // opening stock, serials, variants and opening voucher. Each write is one database batch.
 // Lists are scoped to the given business; global catalogue rows (no business) stay visible.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"

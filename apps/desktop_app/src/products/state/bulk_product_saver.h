@@ -2,7 +2,7 @@
 // Save All of the bulk product grid: each row to save validated again, the new barcodes checked
 // with the server, then the valid rows written one by one in chunks of 20 with a turn of the
 // event loop after each chunk; a failed row never stops the others.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "products/data/opening_voucher.h"
 #include "products/data/product_repository.h"
 #include "products/state/bulk_product_rows.h"

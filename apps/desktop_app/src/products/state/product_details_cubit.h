@@ -1,7 +1,7 @@
 #pragma once
 // One product's details: the product, its stock by batch and its activity, and the voucher behind
 // an activity row, opened on the voucher's own page.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "database/engine/repository_result.h"

@@ -2,7 +2,7 @@
 // The one state object of the product entry page and every dialog it opens: the form's values,
 // the watched master lists, opening batches and serials, and the save of a product with its
 // opening rows, serials and opening voucher in one batch.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The product list: the business's products filtered by a search text, a category and a brand in
 // SQL and read in pages, their count, and the delete of a product with its opening voucher and picture.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "core/attachments/file_repository.h"

@@ -1,6 +1,6 @@
 #include "products/ui/product_bulk_update_area.h"
 
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/unit_repository.h"

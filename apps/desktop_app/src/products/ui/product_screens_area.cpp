@@ -1,6 +1,6 @@
 #include "products/ui/product_screens_area.h"
 
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "core/attachments/file_repository.h"

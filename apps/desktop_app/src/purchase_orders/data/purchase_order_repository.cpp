@@ -7,7 +7,7 @@
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
 #include "vouchers/data/voucher_repository_names.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 #include <QDateTime>
 #include <QSet>

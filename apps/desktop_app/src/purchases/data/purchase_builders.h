@@ -1,7 +1,7 @@
 #pragma once
 // What a save builds from the entry: the purchase header, its money row and one stock row per
 // line. Pure functions of their inputs; the entry state object and the benchmarks call them.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_totals.h"
 

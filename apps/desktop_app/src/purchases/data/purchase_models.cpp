@@ -1,7 +1,7 @@
 #include "purchases/data/purchase_models.h"
 
 #include "database/schema/model_fields.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 namespace purchases {
 

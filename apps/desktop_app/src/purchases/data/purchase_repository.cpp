@@ -8,7 +8,7 @@
 #include "purchases/data/returned_quantities.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 #include "vouchers/data/voucher_repository_names.h"
 #include "vouchers/data/voucher_rows.h"
 

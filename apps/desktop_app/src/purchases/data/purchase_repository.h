@@ -3,8 +3,8 @@
 // nothing), its reads (one joined select folded in memory, serial numbers by one more query), the
 // light list, the bill numbers, and the batch lookups the sale entry asks. Every read is scoped to
 // the given business.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"

@@ -3,7 +3,7 @@
 // header, the money row of type "purchase_return" and one stock row per line (positive quantities
 // in the product's own unit; the type says they leave the stock). The charges are recorded on
 // the money row only: the stored total and the balance are the lines total.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "purchases/data/purchase_return_models.h"
 #include "vouchers/data/voucher_draft.h"
 

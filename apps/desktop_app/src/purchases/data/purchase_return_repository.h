@@ -4,8 +4,8 @@
 // "purchase_return" transaction type has not been synced), the watched and single reads folded
 // into returns, the lines of a bill with their returnable serials, and what stored returns took
 // back of each bill line. Lists and lookups are scoped to the given business.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/query_rows.h"

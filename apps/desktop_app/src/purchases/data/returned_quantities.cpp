@@ -1,7 +1,7 @@
 #include "purchases/data/returned_quantities.h"
 
 #include "database/engine/bound_values.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 namespace purchases {
 

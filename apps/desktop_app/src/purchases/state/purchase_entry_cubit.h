@@ -1,7 +1,7 @@
 #pragma once
 // The purchase entry: one purchase being keyed in or edited, with its line editor, its totals and
 // its save (the checks in their order, the attachment, one write, the SMS).
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"

@@ -5,7 +5,7 @@
 // editor loads for a product. The repositories serve it in the application; a test can deliver
 // by hand.
 #include "database/engine/repository_result.h"
-#include "books/last_purchase_prices.h"
+#include "books/data/last_purchase_prices.h"
 #include "stock/data/stock_models.h"
 
 #include "core/foundation/subscription.h"

@@ -2,7 +2,7 @@
 // The purchase list (search, paid/due filter, sum, deletion), the details page's state object and
 // the total purchase list of one kind and period.
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "purchases/data/purchase_repository.h"
 #include "uikit/dates.h"

@@ -1,7 +1,7 @@
 #include "purchases/ui/purchases_area.h"
 
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"

@@ -7,7 +7,7 @@
 #include "reports/data/report_repository.h"
 #include "reports/data/report_rows.h"
 
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "products/data/product_models.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "reports/ui/sale_and_purchase_report_screen.h"
 
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/filters.h"

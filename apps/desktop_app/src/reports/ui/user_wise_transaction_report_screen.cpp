@@ -1,6 +1,6 @@
 #include "reports/ui/user_wise_transaction_report_screen.h"
 
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "reports/ui/report_voucher_opening.h"
 #include "uikit/cards.h"
 #include "uikit/theme.h"

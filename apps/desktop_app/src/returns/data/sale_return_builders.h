@@ -2,7 +2,7 @@
 // What a save of the sale return entry writes, built from the entry's values: the header, the
 // money row of type "sale_return" and one stock row per line (positive quantities in the
 // product's own unit; the type says they come back into stock).
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "returns/data/sale_return_models.h"
 #include "vouchers/data/voucher_draft.h"
 

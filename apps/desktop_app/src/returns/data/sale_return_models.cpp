@@ -1,7 +1,7 @@
 #include "returns/data/sale_return_models.h"
 
 #include "database/schema/model_fields.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 namespace returns {
 

@@ -13,7 +13,7 @@
 #include "vouchers/data/voucher_return_reads.h"
 #include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,14 +4,14 @@
 // "sale_return" transaction type has not been synced), the watched and single reads folded into
 // returns, the returnable serials of sold lines, and the returnable sold lines of an invoice.
 // Reads are scoped to the given business.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
-#include "books/last_purchase_prices.h"
+#include "books/data/last_purchase_prices.h"
 #include "returns/data/sale_return_builders.h"
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"

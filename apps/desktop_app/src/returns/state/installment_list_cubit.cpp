@@ -1,7 +1,7 @@
 #include "returns/state/installment_list_cubit.h"
 
 #include "parties/data/payment_texts.h"
-#include "books/installment_carry.h"
+#include "books/data/installment_carry.h"
 #include "returns/state/installment_texts.h"
 #include "vouchers/lists/state/voucher_list_state.h"
 #include "vouchers/state/voucher_status.h"

@@ -3,8 +3,8 @@
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_status.h"
 
-#include "books/installment_carry.h"
-#include "books/installment_schedule.h"
+#include "books/data/installment_carry.h"
+#include "books/data/installment_schedule.h"
 #include "returns/state/installment_texts.h"
 #include "uikit/amount_input.h"
 #include "uikit/dates.h"

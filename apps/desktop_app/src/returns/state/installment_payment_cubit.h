@@ -2,7 +2,7 @@
 // The receipt of one installment: its date, amount and pay mode, the optional payment SMS, and
 // the save, which carries a changed amount into the later uncollected installments and writes
 // the installments, the payment and its money row in one batch.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/foundation/subscription.h"
 #include "parties/data/installment_repository.h"

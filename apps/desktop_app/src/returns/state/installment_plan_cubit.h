@@ -2,7 +2,7 @@
 // The installment plan of the sale being entered: the guarantor, the number of installments, the
 // period and the schedule made from them; nothing is written here (the sale's save writes it).
 #include "core/foundation/cubit.h"
-#include "books/installment_schedule.h"
+#include "books/data/installment_schedule.h"
 
 #include <QDateTime>
 

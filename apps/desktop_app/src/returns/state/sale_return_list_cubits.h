@@ -1,7 +1,7 @@
 #pragma once
 // The sale return list (search, paid/due filter, sum, deletion) and the total sale return list of
 // one kind, customer, pay mode and period.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "returns/data/sale_return_repository.h"

@@ -2,8 +2,8 @@
 // The records of a stored sale as the sales repository hands them out and takes them back: the
 // header, its lines, charges, installment plan, the serial numbers sold and their warranties.
 // Values: a change makes a copy. Times are milliseconds since the epoch.
-#include "books/sale_installments.h"
-#include "books/sale_serials.h"
+#include "books/data/sale_installments.h"
+#include "books/data/sale_serials.h"
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/service_models.h"
 #include "catalogue/data/unit_models.h"

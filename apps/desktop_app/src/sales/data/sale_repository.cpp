@@ -6,7 +6,7 @@
 #include "sales/data/sale_texts.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 #include "vouchers/data/voucher_repository_names.h"
 
 #include <QHash>

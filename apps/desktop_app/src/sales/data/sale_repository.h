@@ -3,8 +3,8 @@
 // or nothing), the check before a delete, the read of one sale and the foldings of joined rows
 // into sales with their lines, charges, serials, warranties and installments. Reads are scoped to
 // the given business.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"

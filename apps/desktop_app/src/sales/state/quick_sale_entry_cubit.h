@@ -1,7 +1,7 @@
 #pragma once
 // The quick sale: a sale recorded by its amount alone (no cart, no stock rows), with its customer,
 // date, paid amount and pay mode, saved with its money row and an optional due SMS.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The checks before a sale is saved and the builders of the records a save writes: the sale,
 // its money row, one stock row per line and, for the reuse business type, the reuse record.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "sales/data/sale_models.h"
 #include "sales/state/sale_entry_state.h"
 #include "stock/data/reuse_product_record.h"

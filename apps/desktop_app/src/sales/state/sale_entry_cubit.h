@@ -2,7 +2,7 @@
 // One sale entry tab: the sale being entered or edited, its summary fields, its line editor's
 // discount and units, and saving it with its attachment, print hand-off and SMS.
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/service_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"

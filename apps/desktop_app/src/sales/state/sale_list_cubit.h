@@ -2,7 +2,7 @@
 // The sale list: every sale of the business with its customer, newest first, searched and
 // filtered by payment state in SQL and read in pages, and the row actions' reads and the delete.
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "sales/data/sale_list_models.h"
 #include "sales/data/sale_repository.h"

@@ -2,7 +2,7 @@
 // The "sale_entry" route: its page over the repositories, the settings and the hooks the
 // builder reads when it builds the page.
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/service_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"

@@ -2,7 +2,7 @@
 // The "sale_list", "total_sale_list" and "sale_details" routes: their pages over the
 // repositories, the settings and the print hooks the builder reads when it builds them.
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"

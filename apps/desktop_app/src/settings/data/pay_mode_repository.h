@@ -2,7 +2,7 @@
 // Reads and writes of pay modes: the list with balances, one balance, the ledger of one pay
 // mode, and the writes of a pay mode together with its opening-balance "transaction" row.
 // Nothing here throws: each call answers its value or its failure (logged once).
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"

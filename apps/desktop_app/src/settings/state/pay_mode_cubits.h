@@ -1,7 +1,7 @@
 #pragma once
 // The state objects of the pay-mode screens: the entry form, the list and the details with
 // the ledger of one pay mode.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "uikit/l10n.h"
 #include "core/foundation/cubit.h"
 #include "settings/data/pay_mode_repository.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the pay-mode screens.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/state/app_state.h"
 #include "settings/ui/settings_route_args.h"

@@ -1,7 +1,7 @@
 #include "settings/ui/settings_area.h"
 
 #include "accounts/data/business_repository.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/subscription.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"

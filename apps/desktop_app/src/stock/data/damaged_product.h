@@ -4,7 +4,7 @@
 // whose line the stock reads count as stock going out. The repository writes all of them in one
 // batch, so a damage and its voucher are stored, changed or removed together.
 #include "catalogue/data/record_stamps.h"
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "catalogue/data/catalogue_models.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"

@@ -3,8 +3,8 @@
 // itself; an increase is booked as an opening entry and a decrease as a damage, each with its
 // voucher, all carrying the adjustment's id, and written with the adjustment in one batch.
 #include "catalogue/data/record_stamps.h"
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 #include "catalogue/data/catalogue_models.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"

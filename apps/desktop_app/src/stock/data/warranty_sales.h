@@ -2,7 +2,7 @@
 // What a new warranty case reads of the sales: each sale's invoice and, per line, the product (when
 // it has warranty days), the serials sold and their warranties. The sales area serves it
 // (WarrantySaleSource), so the stock area never names the sale records or their repository.
-#include "books/sale_serials.h"
+#include "books/data/sale_serials.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_models.h"
 #include "stock/data/product_warranty.h"

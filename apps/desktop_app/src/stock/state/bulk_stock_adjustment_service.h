@@ -2,10 +2,10 @@
 // Save All of the stock-taking grid: every modified row becomes a stock adjustment, an increase
 // booked as an opening entry and a decrease as a damage, each row its own batch. Rows go in
 // chunks of 20; the event loop runs between chunks so the grid shows the progress.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "database/engine/repository_result.h"
 #include "stock/data/stock_adjustment.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "stock/data/stock_models.h"
 #include "stock/data/stock_repository.h"
 #include "stock/state/bulk_adjustment_rows.h"

@@ -2,12 +2,12 @@
 
 #include "stock/data/damaged_product_texts.h"
 
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 #include "database/schema/model_fields.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 #include <QDateTime>
 

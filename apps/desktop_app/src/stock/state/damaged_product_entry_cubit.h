@@ -1,7 +1,7 @@
 #pragma once
 // The damaged product entry: one product, batch and unit, a quantity and a price in that unit and,
 // for serialized goods, the damaged serials; saved as a damage with its "product_damage" voucher.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/cubit.h"
 #include "stock/data/damaged_product.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The damaged products list: every damage of the business, newest first, searched by product
 // name; a delete takes the damage's vouchers with it.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "stock/data/damaged_product.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the damaged product list and entry.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/navigation/area_registry.h"
 #include "stock/data/damaged_product.h"

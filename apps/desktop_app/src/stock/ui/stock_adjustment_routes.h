@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the stock list, the stock-taking grid and the stock adjustment list.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "parties/data/party_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"

@@ -3,7 +3,7 @@
 // deleted in the items' order, and the voucher's money rows. Each step adds its statements to the
 // batch in the order of its items; a row conversion that refuses stops the batch before anything
 // is written.
-#include "books/voucher_ledger.h"
+#include "books/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"

@@ -1,6 +1,6 @@
 #include "vouchers/data/voucher_joined_reads.h"
 
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 namespace vouchers {
 

@@ -2,8 +2,8 @@
 // The first values of what a voucher's save builds: its money row and its stock rows, new or
 // rebuilt from the stored ones, the charges that are written, and the change sets compared by id.
 // Each kind fills in its own figures afterwards.
-#include "books/transaction_repository.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_repository.h"
+#include "books/data/voucher_ledger.h"
 
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"

@@ -2,7 +2,7 @@
 // A new or an edited return's save, alike for the kinds: its money row's kind is required first
 // (without it nothing of the return is written), then the return, its money row and one stock row
 // per line are built from the draft and written together.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "database/engine/repository_result.h"
 #include "uikit/shared_routines.h"
 #include "vouchers/data/voucher_money_builders.h"

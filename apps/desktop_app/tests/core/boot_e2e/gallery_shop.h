@@ -11,7 +11,7 @@
 // warranty case of the sold sack's warranty brought back by the customer.
 #include "core/foundation/errors.h"
 #include "database/engine/database_client.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "database/generated/rows.h"
 #include "parties/data/payment_models.h"
 #include "parties/data/payment_repository.h"

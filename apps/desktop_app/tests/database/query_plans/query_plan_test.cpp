@@ -3,7 +3,7 @@
 // the same check fails once the index is dropped. New repository queries add their rows here.
 #include "cash/data/cash_register_repository.h"
 #include "cash/data/cash_summary.h"
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/engine/derived_tables.h"

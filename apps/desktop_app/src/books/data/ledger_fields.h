@@ -2,8 +2,8 @@
 // Which party field and which amount columns each kind of voucher fills in its money row. The
 // savers apply their values through voucherTransactionForKind so that every kind writes exactly
 // its own columns.
-#include "books/transaction_type.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_type.h"
+#include "books/data/voucher_ledger.h"
 
 #include <vector>
 

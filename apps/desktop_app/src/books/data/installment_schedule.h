@@ -2,7 +2,7 @@
 // The installment plan of a sale as pure functions: the amounts (rounded to the shop's decimal
 // places, the remainder on the last, so that they sum to the due), one tolerance for comparing
 // amounts, and the due dates of a daily, weekly or monthly plan.
-#include "books/sale_installments.h"
+#include "books/data/sale_installments.h"
 #include "uikit/labels.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "books/voucher_units.h"
+#include "books/data/voucher_units.h"
 
 namespace books {
 

@@ -1,4 +1,4 @@
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 
 #include "database/engine/query_filters.h"
 #include "database/engine/bound_values.h"

@@ -1,4 +1,4 @@
-#include "books/sale_installments.h"
+#include "books/data/sale_installments.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"

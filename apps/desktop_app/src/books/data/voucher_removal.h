@@ -1,6 +1,6 @@
 #pragma once
 // Deleting a cash-book voucher together with the money rows that name it.
-#include "books/transaction_repository.h"
+#include "books/data/transaction_repository.h"
 
 #include <QStringList>
 

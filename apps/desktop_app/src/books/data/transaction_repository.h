@@ -7,8 +7,8 @@
 //
 // Its reads answer a failure, never "no rows", for a database error (logged once here): an update
 // path that took the voucher for one without a money row would write a second one.
-#include "books/transaction_type.h"
-#include "books/voucher_ledger.h"
+#include "books/data/transaction_type.h"
+#include "books/data/voucher_ledger.h"
 
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"

@@ -1,6 +1,6 @@
-#include "books/installment_carry.h"
+#include "books/data/installment_carry.h"
 
-#include "books/installment_schedule.h"
+#include "books/data/installment_schedule.h"
 #include "uikit/number_format.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "books/last_purchase_prices.h"
+#include "books/data/last_purchase_prices.h"
 
 #include "core/foundation/logger.h"
 

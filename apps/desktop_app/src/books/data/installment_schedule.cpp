@@ -1,4 +1,4 @@
-#include "books/installment_schedule.h"
+#include "books/data/installment_schedule.h"
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"

@@ -1,4 +1,4 @@
-#include "books/sale_serials.h"
+#include "books/data/sale_serials.h"
 
 #include "database/schema/model_fields.h"
 

@@ -1,6 +1,6 @@
-#include "books/transaction_type.h"
+#include "books/data/transaction_type.h"
 
-#include "books/transaction_type_texts.h"
+#include "books/data/transaction_type_texts.h"
 
 namespace books {
 

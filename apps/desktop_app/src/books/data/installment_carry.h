@@ -4,7 +4,7 @@
 // order. A collected installment is never changed, and a difference they cannot absorb is
 // refused, so the plan always sums to what is still owed. The receipt, the amount edit and the
 // edit of a receipt's payment all walk the plan through these functions.
-#include "books/sale_installments.h"
+#include "books/data/sale_installments.h"
 #include "uikit/l10n.h"
 #include "uikit/shared_routines.h"
 
@@ -12,7 +12,7 @@
 
 #include <optional>
 #include <vector>
-#include "books/installment_carry_texts.h"
+#include "books/data/installment_carry_texts.h"
 
 namespace books {
 
