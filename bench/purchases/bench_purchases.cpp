@@ -49,8 +49,8 @@ purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
         line.productId = productIds.at((n * 10 + i) % productIds.size());
         line.unitId = "unit-1";
         line.businessId = bench::kBenchBusiness;
-        line.createdBy = "u1";
-        line.createdAt = e.billDate;
+        line.stamp.createdBy = "u1";
+        line.stamp.createdAt = e.billDate;
         e.lines.push_back(line);
     }
     return e;
