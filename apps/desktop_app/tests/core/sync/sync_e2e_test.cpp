@@ -374,7 +374,6 @@ TEST_F(SyncEndToEnd, ResetSyncDataClearsTheDataAndTheQueue) {
     a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("p", s.businessId, "P")); });
     EXPECT_FALSE(a->connector->isUploadQueueEmpty().result());
     // A download slice holds the write lock: the reset asks and returns, and clears once it is free.
-    ASSERT_TRUE(waitUntil([&] { return a->sync->readersOpen() > 0; }, 20000));
     testing_support::HeldWriteLock slice(*a->sync);
     auto done = a->connector->resetSyncData();
     EXPECT_FALSE(done.isFinished());

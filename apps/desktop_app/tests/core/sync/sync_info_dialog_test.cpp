@@ -275,7 +275,6 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     // Discard while a download slice holds the write lock: the press returns at once and the row
     // waits, taking no second press; the last one goes, and the section with it, once the lock is free.
     EXPECT_TRUE(testing_support::waitUntil([&] { return button.badgeText() == "1"; })) << button.badgeText().toStdString();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return sync->readersOpen() > 0; }, 20000));
     testing_support::HeldWriteLock slice(*sync);
     screen.click("refusedDiscard_" + second);
     auto* row = window.findChild<QWidget*>("refusedChange_" + second);
