@@ -529,32 +529,38 @@ Subscription SyncConnector::watchRefusedChanges(
         [](const QString& error) { connectorLog().severe(QStringLiteral("watchRefusedChanges failed"), error); }));
 }
 
-QFuture<bool> SyncConnector::retryRefusedChange(qint64 id) {
-    std::shared_ptr<database::engine::SyncDatabase> database = deps_.powersyncClient->sharedDatabase();
-    return QtConcurrent::run([database, id] {
+namespace {
+
+// A refused change's step on a thread of the pool, its failure logged and answered as false.
+QFuture<bool> refusedChangeStep(std::shared_ptr<database::engine::SyncDatabase> database, const char* name,
+                                std::function<bool(database::engine::SyncDatabase&)> step) {
+    return QtConcurrent::run([database = std::move(database), name, step = std::move(step)] {
         try {
-            return database->retryRefusedChange(id);
+            return step(*database);
         } catch (...) {
             const ErrorDescription d = describeException(std::current_exception());
-            connectorLog().severe(QStringLiteral("retryRefusedChange failed"), d.text, d.stackTrace);
+            connectorLog().severe(QLatin1String(name) + QStringLiteral(" failed"), d.text, d.stackTrace);
             return false;
         }
     });
 }
 
+}  // namespace
+
+QFuture<bool> SyncConnector::retryRefusedChange(qint64 id) {
+    return refusedChangeStep(
+        deps_.powersyncClient->sharedDatabase(), "retryRefusedChange",
+        [id](database::engine::SyncDatabase& database) { return database.retryRefusedChange(id); });
+}
+
 QFuture<bool> SyncConnector::discardRefusedChange(qint64 id) {
-    std::shared_ptr<database::engine::SyncDatabase> database = deps_.powersyncClient->sharedDatabase();
-    return QtConcurrent::run([database, id] {
-        try {
-            const bool dropped = database->discardRefusedChange(id);
+    return refusedChangeStep(
+        deps_.powersyncClient->sharedDatabase(), "discardRefusedChange",
+        [id](database::engine::SyncDatabase& database) {
+            const bool dropped = database.discardRefusedChange(id);
             if (dropped) connectorLog().info(QStringLiteral("Refused change %1 discarded by the user").arg(id));
             return dropped;
-        } catch (...) {
-            const ErrorDescription d = describeException(std::current_exception());
-            connectorLog().severe(QStringLiteral("discardRefusedChange failed"), d.text, d.stackTrace);
-            return false;
-        }
-    });
+        });
 }
 
 std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(
