@@ -8,13 +8,18 @@ double rateThroughConversion(const QString& lineUnitId, const QString& productUn
     return primaryUnitId == productUnitId ? conversionRate : 1.0 / conversionRate;
 }
 
+QString linksUnitPairSql(const QString& alias, const QString& unitA, const QString& unitB) {
+    return QStringLiteral(
+               "((\"%1\".\"primary_unit_id\" = %2 AND \"%1\".\"conversion_unit_id\" = %3) OR "
+               "(\"%1\".\"primary_unit_id\" = %3 AND \"%1\".\"conversion_unit_id\" = %2))")
+        .arg(alias, unitA, unitB);
+}
+
 QString oneUnitConversionOf(const QString& selected, const QString& lineUnit, const QString& productUnit) {
     return QStringLiteral(
-               "(SELECT %1 FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE \"c\".\"conversion_rate\" > 0 AND "
-               "((\"c\".\"primary_unit_id\" = %3 AND \"c\".\"conversion_unit_id\" = %2) OR "
-               "(\"c\".\"primary_unit_id\" = %2 AND \"c\".\"conversion_unit_id\" = %3)) "
+               "(SELECT %1 FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE \"c\".\"conversion_rate\" > 0 AND %2 "
                "ORDER BY \"c\".\"primary_unit_id\" = %3 DESC, \"c\".\"id\" LIMIT 1)")
-        .arg(selected, lineUnit, productUnit);
+        .arg(selected, linksUnitPairSql(QStringLiteral("c"), productUnit, lineUnit), productUnit);
 }
 
 QString oneUnitConversionJoin() {

@@ -30,6 +30,9 @@ double conversionRateOf(const std::optional<Unit>& unit) {
 double rateThroughConversion(const QString& lineUnitId, const QString& productUnitId, const QString& primaryUnitId,
                              double conversionRate);
 
+// SQL: the conversion row `alias` links the units unitA and unitB (SQL expressions), either way.
+QString linksUnitPairSql(const QString& alias, const QString& unitA, const QString& unitB);
+
 // SQL: `selected` of the one conversion row (alias "c") between the units lineUnit and
 // productUnit (SQL expressions), in either direction: of the rows with a rate above 0, the one
 // that converts from the product's unit first, then the lowest id; NULL when none.

@@ -197,16 +197,16 @@ database::RepositoryResult<> UnitRepository::deleteUnit(const QString& unitId) {
 QString UnitRepository::unitsWithConversionsQuery() {
     // Each linked unit once, at the rate of the one conversion every voucher and stock figure
     // reads: a pair converted both ways would otherwise be offered twice, at two rates.
+    const QString self = QStringLiteral("\"self\".\"id\"");
+    const QString base = QStringLiteral("\"base\".\"id\"");
     return QStringLiteral(
                "SELECT \"self\".*, %1 AS \"conversion_rate\" "
                "FROM \"mst_tbl_units\" AS \"base\" "
                "INNER JOIN \"mst_tbl_units\" AS \"self\" ON \"self\".\"id\" = \"base\".\"id\" OR EXISTS ("
-               "SELECT 1 FROM \"mst_tbl_unit_conversions\" AS \"p\" WHERE "
-               "(\"p\".\"primary_unit_id\" = \"base\".\"id\" AND \"p\".\"conversion_unit_id\" = \"self\".\"id\") OR "
-               "(\"p\".\"primary_unit_id\" = \"self\".\"id\" AND \"p\".\"conversion_unit_id\" = \"base\".\"id\")) "
+               "SELECT 1 FROM \"mst_tbl_unit_conversions\" AS \"p\" WHERE %2) "
                "WHERE \"base\".\"id\" = ? AND EXISTS (SELECT 1 FROM \"mst_tbl_unit_conversions\" AS \"n\" WHERE "
                "\"n\".\"primary_unit_id\" = \"base\".\"id\" OR \"n\".\"conversion_unit_id\" = \"base\".\"id\")")
-        .arg(books::unitRateSql(QStringLiteral("\"self\".\"id\""), QStringLiteral("\"base\".\"id\"")));
+        .arg(books::unitRateSql(self, base), books::linksUnitPairSql(QStringLiteral("p"), base, self));
 }
 
 WatchSubscription UnitRepository::getUnitConversionsOfProduct(const QString& unitId, ListCallback onList,
