@@ -40,10 +40,10 @@ std::shared_ptr<printing::InvoicePdfBuilder> PaymentPrinting::paymentDocument(co
 
 QFuture<parties::PartyPayment> PaymentPrinting::withRecorderName(const parties::PartyPayment& payment) {
     const QString known = payment.createdByName.value_or(QString());
-    if ((!known.isEmpty() && known != QStringLiteral("N/A")) || payment.createdBy.isEmpty() || !deps_.businesses)
+    if ((!known.isEmpty() && known != QStringLiteral("N/A")) || payment.stamp.createdBy.isEmpty() || !deps_.businesses)
         return QtFuture::makeReadyFuture(payment);
     const QString businessId = deps_.businessId ? deps_.businessId() : QString();
-    return core::thenOn(deps_.businesses().watchUserBusiness(payment.createdBy, businessId), this,
+    return core::thenOn(deps_.businesses().watchUserBusiness(payment.stamp.createdBy, businessId), this,
                         [payment](QFuture<accounts::UserBusiness> member) {
                             parties::PartyPayment named = payment;
                             try {

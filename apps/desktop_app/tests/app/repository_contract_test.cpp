@@ -201,7 +201,7 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     payment.businessId = "b-1";
     payment.partyId = "pa-1";
     payment.paymentModeId = "pm-1";
-    payment.createdBy = "u-1";
+    payment.stamp.createdBy = "u-1";
     const settings::AdditionalCharge charge{
         .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .stamp = {.createdBy = "u-1", .createdAt = 1}};
     const settings::PayMode payMode{.id = "pm-1",
@@ -217,7 +217,7 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     accounts::UserAccount user;
     user.id = "u-1";
     user.userPhone = "01711111111";
-    user.createdBy = "u-1";
+    user.stamp.createdBy = "u-1";
 
     const std::vector<Case> cases{
         {"AdditionalChargeRepository", "read AdditionalCharges",

@@ -197,8 +197,12 @@ TEST_F(DashboardPageTest, ReminderTitlesAreCutAtFortyCharacters) {
     const QString forty(40, u'a');
     const QString fortyFive = QStringLiteral("Pay the rent of the shop and the store a12345");
     ASSERT_EQ(fortyFive.size(), 45);
-    messages::Reminder longOne{.id = "r-1", .reminderType = messages::ReminderType::payment, .title = fortyFive,
-                               .businessId = "b-1", .createdBy = "u-1", .date = QDateTime::currentMSecsSinceEpoch()};
+    messages::Reminder longOne{.id = "r-1",
+                               .reminderType = messages::ReminderType::payment,
+                               .title = fortyFive,
+                               .businessId = "b-1",
+                               .stamp = {.createdBy = "u-1"},
+                               .date = QDateTime::currentMSecsSinceEpoch()};
     messages::Reminder exact = longOne;
     exact.id = "r-2";
     exact.title = forty;
@@ -479,9 +483,12 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     ownerCashIn("oc-1", 1500, now);
     messages::ReminderRepository reminderRepository(*client);
-    messages::Reminder reminder{.id = "r-1", .reminderType = messages::ReminderType::task, .title = "Call the supplier",
-                                .businessId = QString(cash_book_test::kBusiness), .createdBy = QString(cash_book_test::kUser),
-                                .date = now + 2 * 3'600'000, .createdAt = now};
+    messages::Reminder reminder{.id = "r-1",
+                                .reminderType = messages::ReminderType::task,
+                                .title = "Call the supplier",
+                                .businessId = QString(cash_book_test::kBusiness),
+                                .stamp = {.createdBy = QString(cash_book_test::kUser), .createdAt = now},
+                                .date = now + 2 * 3'600'000};
     ASSERT_TRUE(reminderRepository.insertReminder(reminder));
 
     stock::StockRepository stockRepository(*client);
@@ -548,9 +555,11 @@ TEST_F(DashboardPageTest, Screenshots) {
             queries.expiring({{"Milk powder", "Dairy", "pcs", "B-1", QDateTime::currentMSecsSinceEpoch() + 86'400'000}});
             queries.graph({{18500, 6200, "Mon"}, {22400, 0, "Tue"}, {9800, 15100, "Wed"}, {30000, 4100, "Thu"},
                            {12750, 8800, "Fri"}, {26100, 2300, "Sat"}, {0, 0, "Sun"}});
-            queries.reminders({{.id = "r-1", .reminderType = messages::ReminderType::payment,
+            queries.reminders({{.id = "r-1",
+                                .reminderType = messages::ReminderType::payment,
                                 .title = "Collect the dues of the corner shop before the end of the week",
-                                .businessId = "b-1", .createdBy = "u-1",
+                                .businessId = "b-1",
+                                .stamp = {.createdBy = "u-1"},
                                 .date = QDateTime::currentMSecsSinceEpoch() + 3'600'000}});
             const QString name = QStringLiteral("dashboard_%1_%2").arg(sizeName, suffix);
             QTest::qWait(20);  // the layouts of the new rows settle

@@ -331,9 +331,8 @@ TEST_F(DashboardTest, RemindersOfTheNextThreeDaysOfTheBusinessNotCompleted) {
                                                            .title = "Call " + id,
                                                            .isComplete = complete,
                                                            .businessId = business,
-                                                           .createdBy = "u-1",
-                                                           .date = date,
-                                                           .createdAt = kNow})
+                                                           .stamp = {.createdBy = "u-1", .createdAt = kNow},
+                                                           .date = date})
                         .ok());
     };
     reminder("r-edge", kNow + 72 * kHour, false, kBusiness);

@@ -15,6 +15,7 @@ PartyPayment fullPayment() {
             .invoiceNo = "PAY-1",
             .invoiceDate = 1,
             .businessId = "bu-1",
+            .stamp = {.createdBy = "us-1", .updatedBy = "us-2", .createdAt = 4, .updatedAt = 5},
             .amount = 2.5,
             .discount = 0.5,
             .previousBalance = 3.5,
@@ -22,11 +23,7 @@ PartyPayment fullPayment() {
             .partyId = "pa-1",
             .paymentModeId = "pm-1",
             .saleInstallmentId = "in-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
             .attachment = "img",
-            .createdAt = 4,
-            .updatedAt = 5,
             .party = Party{.id = "pa-1"},
             .payMode = settings::PayMode{.id = "pm-1"},
             .saleInstallment = books::SaleInstallment{.id = "in-1"},
@@ -60,17 +57,17 @@ TEST(PartyPaymentModelMapping, EveryColumnOfAPaymentRowIsRead) {
 
 TEST(PartyPaymentModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheRest) {
     const PartyPayment full = fullPayment();
-    const PartyPaymentChanges every{MODEL_PIN_COPIED(full, invoiceDate, partyId, amount, attachment, saleInstallment,
-                                                     createdByName, updatedBy, party, updatedAt, discount, payMode,
-                                                     note, paymentModeId)};
+    const PartyPaymentChanges every{
+        MODEL_PIN_COPIED(full, invoiceDate, partyId, amount, attachment, saleInstallment, createdByName),
+        MODEL_PIN_STAMP_COPIED(full, updatedBy), MODEL_PIN_COPIED(full, party), MODEL_PIN_STAMP_COPIED(full, updatedAt),
+        MODEL_PIN_COPIED(full, discount, payMode, note, paymentModeId)};
     const PartyPayment kept{.id = "pp-1",
                             .invoiceNo = "PAY-1",
                             .businessId = "bu-1",
+                            .stamp = {.createdBy = "us-1", .createdAt = 4},
                             .previousBalance = 3.5,
                             .paymentType = PaymentType::received,
-                            .saleInstallmentId = "in-1",
-                            .createdBy = "us-1",
-                            .createdAt = 4};
+                            .saleInstallmentId = "in-1"};
     EXPECT_EQ(partyPaymentCopyWith(kept, every), full);
     EXPECT_EQ(partyPaymentCopyWith(PartyPayment{}, every).invoiceNo, "") << "the number is kept";
     EXPECT_EQ(partyPaymentCopyWith(full, {}), full);

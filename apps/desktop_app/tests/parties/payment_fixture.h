@@ -114,8 +114,8 @@ struct PaymentLedger {
         p.paymentType = type;
         p.partyId = partyId;
         p.paymentModeId = payModeId;
-        p.createdBy = kUser;
-        p.createdAt = date;
+        p.stamp.createdBy = kUser;
+        p.stamp.createdAt = date;
         return p;
     }
     books::TransactionTypeModel typeOf(parties::PaymentType type) {

@@ -133,7 +133,7 @@ TEST_F(PaymentListsTest, TheTotalPaymentListCoversAllDatesWithoutScopeAndFilters
 TEST_F(PaymentListsTest, TheDetailsFollowThePaymentAndKeepItsLastViewOnceDeleted) {
     ledger.store(PaymentLedger::payment("a", PaymentType::received, 1000, 100));
     PartyPayment other = PaymentLedger::payment("b", PaymentType::received, 1000, 100);
-    other.createdBy = "user-without-row";
+    other.stamp.createdBy = "user-without-row";
     ledger.store(other);
     PaymentDetailsCubit details(ledger.payments, kBusiness, "a", userBusinessNameLookup(*ledger.database.client));
     ASSERT_TRUE(testing_support::waitUntil([&] { return details.state().status == PaymentDetailsStatus::success; }));

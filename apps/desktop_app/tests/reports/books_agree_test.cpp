@@ -106,8 +106,8 @@ protected:
         p.paymentType = parties::PaymentType::received;
         p.partyId = QStringLiteral("cu-1");
         p.paymentModeId = QStringLiteral("pm-cash");
-        p.createdBy = kUser;
-        p.createdAt = date;
+        p.stamp.createdBy = kUser;
+        p.stamp.createdAt = date;
         const auto type = transactions.requireTransactionType(books::TransactionType::paymentReceived);
         ASSERT_TRUE(type.ok());
         const auto written =

@@ -129,7 +129,7 @@ TEST_F(InstallmentTest, AReceiptWritesTheCarriedPlanThePaymentAndItsMoneyRowToge
     EXPECT_EQ(payment->partyId, "cu-1");
     EXPECT_EQ(payment->paymentModeId, "pm-cash");
     EXPECT_EQ(payment->paymentType, parties::PaymentType::received);
-    EXPECT_EQ(payment->createdAt, 9'000'000);
+    EXPECT_EQ(payment->stamp.createdAt, 9'000'000);
     const auto money = ledger.moneyOf(payment->id);
     ASSERT_EQ(money.size(), 1u);
     EXPECT_EQ(money[0].cash, 80);

@@ -26,10 +26,10 @@ QJsonObject userAccountToJson(const UserAccount& a) {
     o.insert("country", optText(a.country));
     o.insert("pin", a.pin);
     o.insert("image", a.image);
-    o.insert("createdBy", a.createdBy);
-    o.insert("updatedBy", optText(a.updatedBy));
-    o.insert("createdAt", a.createdAt);
-    o.insert("updatedAt", a.updatedAt ? QJsonValue(*a.updatedAt) : QJsonValue(QJsonValue::Null));
+    o.insert("createdBy", a.stamp.createdBy);
+    o.insert("updatedBy", optText(a.stamp.updatedBy));
+    o.insert("createdAt", a.stamp.createdAt);
+    o.insert("updatedAt", a.stamp.updatedAt ? QJsonValue(*a.stamp.updatedAt) : QJsonValue(QJsonValue::Null));
     o.insert("otherReferralCode", optText(a.otherReferralCode));
     o.insert("ownReferralCode", a.ownReferralCode);
     return o;

@@ -2,6 +2,7 @@
 // The signed-in user: the single row of the local table "users".
 #include "database/engine/sqlite_connection.h"
 #include "database/schema/column_map.h"
+#include "database/schema/record_stamp.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -25,10 +26,7 @@ struct UserAccount {
     std::optional<QString> country;
     QString pin;  // the bcrypt hash of the PIN
     QString image;
-    QString createdBy;
-    std::optional<QString> updatedBy;
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt;
+    database::RecordStamp stamp{};
     std::optional<QString> otherReferralCode;
     QString ownReferralCode;
     bool operator==(const UserAccount&) const = default;

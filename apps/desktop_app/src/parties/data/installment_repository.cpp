@@ -282,8 +282,8 @@ PartyPayment receivedPaymentOf(const InstallmentReceiptInput& input, const QStri
     p.partyId = partyId;
     p.paymentModeId = input.payMode ? input.payMode->id : QString();
     p.businessId = input.businessId;
-    p.createdBy = input.userId;
-    p.createdAt = createdAt;
+    p.stamp.createdBy = input.userId;
+    p.stamp.createdAt = createdAt;
     return p;
 }
 

@@ -27,12 +27,16 @@ namespace payment_fields {
 
 using PartyPaymentRow = database::PartyPaymentTableData;
 constexpr auto payment = std::tuple{
-    MODEL_STORED(PartyPayment, id, invoiceNo, businessId, previousBalance, saleInstallmentId, createdBy, createdAt),
+    MODEL_STORED(PartyPayment, id, invoiceNo, businessId, previousBalance, saleInstallmentId),
+    MODEL_STAMP_STORED(PartyPayment, createdBy, createdAt),
     database::fields::field(
         &PartyPayment::paymentType,
         [](const PartyPaymentRow& row) { return row.paymentType() == 1 ? PaymentType::received : PaymentType::party; }),
-    MODEL_EDITED(PartyPayment, invoiceDate, amount, discount, partyId, paymentModeId, updatedBy, attachment, updatedAt,
-                 note),
+    MODEL_EDITED(PartyPayment, invoiceDate, amount, discount, partyId, paymentModeId),
+    MODEL_STAMP_EDITED(PartyPayment, updatedBy),
+    MODEL_EDITED(PartyPayment, attachment),
+    MODEL_STAMP_EDITED(PartyPayment, updatedAt),
+    MODEL_EDITED(PartyPayment, note),
     MODEL_COPIED(PartyPayment, party, payMode, saleInstallment, createdByName),
 };
 
@@ -44,13 +48,14 @@ PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymen
 
 database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
     database::PartyPaymentTableData row({
-        ROW_COPIED(p, id, createdBy, updatedBy, createdAt, updatedAt, businessId),
+        ROW_STAMP(p),
         ROW_COPIED(p, attachment, note, invoiceNo, invoiceDate, amount, discount),
         .paymentType = qint64(static_cast<int>(p.paymentType)),
         ROW_COPIED(p, partyId, paymentModeId, saleInstallmentId, previousBalance),
     });
-    database::requireNonEmptyFields(
-        row.toString(), RECORD_REQUIRED_TEXTS(p, id, invoiceNo, businessId, partyId, paymentModeId, createdBy));
+    database::requireNonEmptyFields(row.toString(),
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(p, id, invoiceNo, businessId, partyId, paymentModeId),
+                                     RECORD_REQUIRED_CREATOR(p)});
     return row;
 }
 
@@ -66,12 +71,13 @@ PartyPayment partyPaymentFromData(const database::PartyPaymentTableData& row, st
 
 books::VoucherTransaction buildPaymentTransaction(const PartyPayment& payment, const books::TransactionTypeModel& type,
                                                   const QString& transactionId, std::optional<double> paymentDiscount) {
-    books::VoucherTransaction money{.id = transactionId,
-                                    .transactionTypeId = type.id,
-                                    .referenceNo = payment.id,
-                                    .note = QString(),
-                                    .businessId = payment.businessId,
-                                    .stamp = {.createdBy = payment.createdBy, .createdAt = payment.createdAt}};
+    books::VoucherTransaction money{
+        .id = transactionId,
+        .transactionTypeId = type.id,
+        .referenceNo = payment.id,
+        .note = QString(),
+        .businessId = payment.businessId,
+        .stamp = {.createdBy = payment.stamp.createdBy, .createdAt = payment.stamp.createdAt}};
     const bool received = payment.paymentType == PaymentType::received;
     books::VoucherTransactionChanges changes{.transactionDate = payment.invoiceDate,
                                              .paymentModeId = payment.paymentModeId,

@@ -5,6 +5,7 @@
 #include "books/data/transaction_type.h"
 #include "books/data/voucher_ledger.h"
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp.h"
 #include "parties/data/party_models.h"
 #include "books/data/sale_installments.h"
 #include "settings/data/pay_mode_models.h"
@@ -31,6 +32,7 @@ struct PartyPayment {
     QString invoiceNo{};
     qint64 invoiceDate = 0;
     QString businessId{};
+    database::RecordStamp stamp{};
     double amount = 0;
     std::optional<double> discount{};
     // The party's balance just before this payment; positive: the party owed.
@@ -39,11 +41,7 @@ struct PartyPayment {
     QString partyId{};
     QString paymentModeId{};
     std::optional<QString> saleInstallmentId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
     std::optional<QString> attachment{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
     // Filled by reads.
     std::optional<Party> party{};
     std::optional<settings::PayMode> payMode{};

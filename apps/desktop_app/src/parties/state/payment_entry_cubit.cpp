@@ -367,9 +367,9 @@ std::optional<QString> PaymentEntryCubit::insertPaymentFromEntry() {
     p.discount = s.discount;
     p.previousBalance = s.party ? s.party->totalDue - s.party->totalAdvance : 0;
     p.businessId = session_.businessId;
-    p.createdBy = session_.userId;
+    p.stamp.createdBy = session_.userId;
     p.attachment = attachmentName_;
-    p.createdAt = now_();
+    p.stamp.createdAt = now_();
     p.payMode = s.payMode;
     p.note = s.note;
     payment_ = p;

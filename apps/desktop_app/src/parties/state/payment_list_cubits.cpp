@@ -216,7 +216,7 @@ PaymentDetailsCubit::PaymentDetailsCubit(PaymentRepository& payments, QString bu
             }
             PartyPayment shown = *payment;
             // Without a user-business row for the creator the payment still shows, nameless.
-            shown.createdByName = (creator_ ? creator_(payment->createdBy) : std::nullopt).value_or(QString());
+            shown.createdByName = (creator_ ? creator_(payment->stamp.createdBy) : std::nullopt).value_or(QString());
             n.payment = std::move(shown);
             n.status = PaymentDetailsStatus::success;
             emitState(std::move(n));

@@ -169,7 +169,7 @@ void InstallmentPaymentCubit::receiveInstallmentPayment() {
         return;
     }
     const parties::PartyPayment p = payment.value();
-    const auto money = parties::buildInstallmentReceiptTransaction(input, services_.transactions, p.createdAt,
+    const auto money = parties::buildInstallmentReceiptTransaction(input, services_.transactions, p.stamp.createdAt,
                                                                    p.partyId, p.id, uikit::generateUuid());
     if (!money.ok()) {
         finish(ClaimInstallmentStatus::failure, money.failureText());

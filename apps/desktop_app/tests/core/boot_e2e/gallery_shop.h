@@ -223,8 +223,8 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     payment.paymentType = parties::PaymentType::received;
     payment.partyId = "shop-customer";
     payment.paymentModeId = m.cash;
-    payment.createdBy = user;
-    payment.createdAt = now;
+    payment.stamp.createdBy = user;
+    payment.stamp.createdAt = now;
     const auto type = books::TransactionRepository(client).requireTransactionType(
         parties::paymentTransactionKind(payment.paymentType));
     if (!type.ok()) return type.failureText();

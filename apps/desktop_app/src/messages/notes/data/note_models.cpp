@@ -12,14 +12,17 @@ Note noteFromRow(const database::NoteTableData& row) {
     return Note{.id = row.id(),
                 .date = row.date(),
                 .note = row.note().value_or(QString()),
-                ROW_READ(row, businessId, createdBy, updatedBy, attachment, deletedAt, createdAt, updatedAt)};
+                ROW_READ(row, businessId),
+                .stamp = database::stampOf(row),
+                ROW_READ(row, attachment, deletedAt)};
 }
 
 database::NoteTableData noteToRow(const Note& n) {
-    database::NoteTableData row({.id = n.id,
-                                 ROW_COPIED(n, businessId, createdBy, updatedBy, createdAt, updatedAt,
-                                                   attachment, note, date, deletedAt)});
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(n, id, businessId, createdBy, note));
+    database::NoteTableData row(
+        {ROW_COPIED(n, id, businessId), ROW_STAMP_ONLY(n), ROW_COPIED(n, attachment, note, date, deletedAt)});
+    database::requireNonEmptyFields(row.toString(),
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(n, id, businessId), RECORD_REQUIRED_CREATOR(n),
+                                     RECORD_REQUIRED_TEXT_ENTRIES(n, note)});
     return row;
 }
 

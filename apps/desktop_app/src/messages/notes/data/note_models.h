@@ -1,6 +1,7 @@
 #pragma once
 // A note of the business: a day, a text and an optional attached picture or document.
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp.h"
 
 #include <QString>
 
@@ -13,13 +14,10 @@ struct Note {
     qint64 date = 0;  // milliseconds since the epoch
     QString note{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    database::RecordStamp stamp{};
     // The stored file name: a UUID, with its extension unless the file is a JPEG.
     std::optional<QString> attachment{};
     std::optional<qint64> deletedAt{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
     friend bool operator==(const Note&, const Note&) = default;
 };
 

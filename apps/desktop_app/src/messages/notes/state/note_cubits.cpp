@@ -193,13 +193,12 @@ void NoteEntryCubit::write(bool isEdit) {
     Note built = isEdit && note_ ? *note_
                                  : Note{.id = uikit::generateUuid(),
                                         .businessId = businessId_,
-                                        .createdBy = userId_,
-                                        .createdAt = now};
+                                        .stamp = {.createdBy = userId_, .createdAt = now}};
     built.date = s.date.toMSecsSinceEpoch();
     built.note = s.note;
     built.attachment = stored_.isEmpty() ? std::nullopt : std::optional(stored_);
-    built.updatedBy = userId_;
-    built.updatedAt = now;
+    built.stamp.updatedBy = userId_;
+    built.stamp.updatedAt = now;
     const auto written = isEdit ? repository_.updateNote(built) : repository_.insertNote(built);
     if (!written.ok()) return finish(NoteEntryStatus::failure, written.failureText());
     note_ = built;

@@ -48,12 +48,12 @@ QVariantList valuesOf(const Note& n) {
             n.date,
             n.note,
             n.businessId,
-            n.createdBy,
-            n.updatedBy ? QVariant(*n.updatedBy) : QVariant(),
+            n.stamp.createdBy,
+            n.stamp.updatedBy ? QVariant(*n.stamp.updatedBy) : QVariant(),
             n.attachment ? QVariant(*n.attachment) : QVariant(),
             n.deletedAt ? QVariant(*n.deletedAt) : QVariant(),
-            n.createdAt,
-            n.updatedAt ? QVariant(*n.updatedAt) : QVariant()};
+            n.stamp.createdAt,
+            n.stamp.updatedAt ? QVariant(*n.stamp.updatedAt) : QVariant()};
 }
 
 Note noteOf(const QVariantList& v) {
@@ -63,12 +63,12 @@ Note noteOf(const QVariantList& v) {
                 .date = v.value(1).toLongLong(),
                 .note = v.value(2).toString(),
                 .businessId = v.value(3).toString(),
-                .createdBy = v.value(4).toString(),
-                .updatedBy = text(5),
+                .stamp = {.createdBy = v.value(4).toString(),
+                          .updatedBy = text(5),
+                          .createdAt = v.value(8).toLongLong(),
+                          .updatedAt = number(9)},
                 .attachment = text(6),
-                .deletedAt = number(7),
-                .createdAt = v.value(8).toLongLong(),
-                .updatedAt = number(9)};
+                .deletedAt = number(7)};
 }
 
 QString oneLine(const QString& text) {

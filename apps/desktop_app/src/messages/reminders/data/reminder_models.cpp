@@ -31,17 +31,17 @@ ReminderType reminderTypeOfIndex(qint64 index) {
 Reminder reminderFromRow(const database::RemindersTableData& row) {
     return Reminder{.id = row.id(),
                     .reminderType = reminderTypeOfIndex(row.reminderType()),
-                    ROW_READ(row, title, isComplete, businessId, createdBy, updatedBy, date, createdAt, updatedAt)};
+                    ROW_READ(row, title, isComplete, businessId),
+                    .stamp = database::stampOf(row),
+                    ROW_READ(row, date)};
 }
 
 database::RemindersTableData reminderToRow(const Reminder& r) {
-    database::RemindersTableData row(
-        {.id = r.id,
-         ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, date),
-         .reminderType = qint64(r.reminderType),
-         .isComplete = r.isComplete,
-         .title = r.title});
-    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(r, id, businessId, createdBy, title));
+    database::RemindersTableData row({ROW_STAMP(r), ROW_COPIED(r, date), .reminderType = qint64(r.reminderType),
+                                      .isComplete = r.isComplete, .title = r.title});
+    database::requireNonEmptyFields(row.toString(),
+                                    {RECORD_REQUIRED_TEXT_ENTRIES(r, id, businessId), RECORD_REQUIRED_CREATOR(r),
+                                     RECORD_REQUIRED_TEXT_ENTRIES(r, title)});
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A dated reminder of the business (a task, an event, a payment to collect).
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp.h"
 
 #include <QString>
 
@@ -24,11 +25,8 @@ struct Reminder {
     QString title{};
     bool isComplete = false;
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    database::RecordStamp stamp{};
     qint64 date = 0;  // when it is due, milliseconds since the epoch
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
     friend bool operator==(const Reminder&, const Reminder&) = default;
 };
 

@@ -157,14 +157,13 @@ void ReminderEntryCubit::saveReminder() {
     Reminder r = edited_ ? *edited_
                          : Reminder{.id = uikit::generateUuid(),
                                     .businessId = businessId_,
-                                    .createdBy = userId_,
-                                    .createdAt = now};
+                                    .stamp = {.createdBy = userId_, .createdAt = now}};
     r.date = s.date.toMSecsSinceEpoch();
     r.isComplete = s.isComplete;
     r.reminderType = s.reminderType;
     r.title = s.title;
-    r.updatedAt = now;
-    r.updatedBy = userId_;
+    r.stamp.updatedAt = now;
+    r.stamp.updatedBy = userId_;
     const bool edit = edited_.has_value();
     const auto written = edit ? repository_.updateReminder(r) : repository_.insertReminder(r);
     s = state();

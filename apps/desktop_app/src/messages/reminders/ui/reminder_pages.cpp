@@ -54,9 +54,16 @@ QStringList typeLabels() {
 QStringList listTitles() { return uikit::tr2All({t::sn, t::type, t::title, t::date, t::time, t::status, t::action}); }
 
 QVariantList valuesOf(const Reminder& r) {
-    return {r.id,        int(r.reminderType), r.title,     r.isComplete,
-            r.businessId, r.createdBy,        r.updatedBy ? QVariant(*r.updatedBy) : QVariant(),
-            r.date,      r.createdAt,         r.updatedAt ? QVariant(*r.updatedAt) : QVariant()};
+    return {r.id,
+            int(r.reminderType),
+            r.title,
+            r.isComplete,
+            r.businessId,
+            r.stamp.createdBy,
+            r.stamp.updatedBy ? QVariant(*r.stamp.updatedBy) : QVariant(),
+            r.date,
+            r.stamp.createdAt,
+            r.stamp.updatedAt ? QVariant(*r.stamp.updatedAt) : QVariant()};
 }
 
 Reminder reminderOf(const QVariantList& v) {
@@ -65,11 +72,11 @@ Reminder reminderOf(const QVariantList& v) {
                     .title = v.value(2).toString(),
                     .isComplete = v.value(3).toBool(),
                     .businessId = v.value(4).toString(),
-                    .createdBy = v.value(5).toString(),
-                    .updatedBy = v.value(6).isNull() ? std::nullopt : std::optional(v.value(6).toString()),
-                    .date = v.value(7).toLongLong(),
-                    .createdAt = v.value(8).toLongLong(),
-                    .updatedAt = v.value(9).isNull() ? std::nullopt : std::optional(v.value(9).toLongLong())};
+                    .stamp = {.createdBy = v.value(5).toString(),
+                              .updatedBy = v.value(6).isNull() ? std::nullopt : std::optional(v.value(6).toString()),
+                              .createdAt = v.value(8).toLongLong(),
+                              .updatedAt = v.value(9).isNull() ? std::nullopt : std::optional(v.value(9).toLongLong())},
+                    .date = v.value(7).toLongLong()};
 }
 
 uikit::TableCell statusCell(const Reminder& r, qint64 now) {
