@@ -144,13 +144,17 @@ public:
 
     // Saves what the window shows now; answers the file's path.
     QString shot(const QString& name) {
-        settleLayouts();
         const QString path =
             QStringLiteral("%1/%2_%3.png").arg(shotDir_).arg(++shotCount_, 2, 10, QLatin1Char('0')).arg(name);
+        shotAgain(path);
+        return path;
+    }
+    // Saves what the window shows now over an earlier shot's file.
+    void shotAgain(const QString& path) {
+        settleLayouts();
         QWidget* top = window();
         // PNG at zlib's fastest level (Qt's quality 80): the same pixels, a third less time.
         EXPECT_TRUE(top && top->grab().save(path, "PNG", 80)) << path.toStdString();
-        return path;
     }
 
     // The fields, buttons and drop-downs in `area` that the window does not show whole from side

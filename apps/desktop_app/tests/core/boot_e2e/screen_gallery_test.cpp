@@ -312,6 +312,12 @@ protected:
         // moment later: a text cut only until then is not one a person sees.
         waitUntil([&] { return testing_support::cutTexts(root.get()).isEmpty(); }, 3000);
         const QString path = screen.shot(name);  // once the layouts have settled
+        // A list that read again while the layouts settled (a write's follow-up) drew empty rows:
+        // the picture is taken again once its rows are in.
+        for (int again = 0; again < 3 && somethingIsLoading(root.get()); ++again) {
+            waitUntil([&] { return !somethingIsLoading(root.get()); }, 10000);
+            screen.shotAgain(path);
+        }
         const QImage image(path);
         ASSERT_FALSE(image.isNull()) << path.toStdString();
         EXPECT_EQ(image.size(), root->size()) << name.toStdString();
@@ -562,17 +568,30 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
             s.find(nav.topPage()->objectName());
         };
     };
+    // A category's or brand's details show "no records" until their first read answers; the
+    // shop files its product under both.
+    auto waitForFiledProducts = [&nav] {
+        ASSERT_TRUE(waitUntil([&] {
+            for (uikit::FlexTable* t : nav.topPage()->findChildren<uikit::FlexTable*>())
+                if (t->isVisibleTo(nav.topPage()) && t->model()->rowCount() > 0) return true;
+            return false;
+        })) << "the filed products never showed on " << nav.topName().toStdString();
+    };
     const std::map<QString, FromList> fromList = {
         // The shop's records, each opened from its list; a category by a tap on its node.
-        {"product_category_details", {"product_category_list", [&nav](ScreenDriver& s, QWidget*) {
+        {"product_category_details", {"product_category_list", [&nav, &waitForFiledProducts](ScreenDriver& s, QWidget*) {
              auto* tree = s.find<QTreeWidget>("categoryTree");
              ASSERT_TRUE(tree);
              ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }));
              QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                                tree->visualItemRect(tree->topLevelItem(0)).center());
              ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String("product_category_details"); }));
+             waitForFiledProducts();
          }}},
-        {"product_brand_details", {"product_brand_list", viewFirstRowOf("product_brand_details")}},
+        {"product_brand_details", {"product_brand_list", [&](ScreenDriver& s, QWidget* page) {
+             viewFirstRowOf("product_brand_details")(s, page);
+             waitForFiledProducts();
+         }}},
         {"unit_details", {"units", viewFirstRowOf("unit_details")}},
         {"service_details", {"services", viewFirstRowOf("service_details")}},
         {"product_details", {"product_list", viewFirstRowOf("product_details")}},
