@@ -579,7 +579,7 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     };
     const std::map<QString, FromList> fromList = {
         // The shop's records, each opened from its list; a category by a tap on its node.
-        {"product_category_details", {"product_category_list", [&nav, &waitForFiledProducts](ScreenDriver& s, QWidget*) {
+        {"product_category_details", {"product_category_list", [&](ScreenDriver& s, QWidget*) {
              auto* tree = s.find<QTreeWidget>("categoryTree");
              ASSERT_TRUE(tree);
              ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }));
