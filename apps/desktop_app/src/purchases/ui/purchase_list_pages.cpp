@@ -228,26 +228,18 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     : VoucherDetailsPage(parent), cubit_(this, std::move(cubit)), purchase_(std::move(purchase)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseDetailsPage"));
     const QLocale locale = uikit::currentLocale();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->addLayout(vouchers::voucherTitleRow(uikit::tr2(texts::listBillNo) + QStringLiteral(": ") + purchase_.billNo,
-                                                uikit::tr2(texts::listDate) + QStringLiteral(": ") +
-                                                    uikit::formatEpochMillisAsDate(locale, purchase_.billDate),
-                                                QStringLiteral("purchaseDetailsBillNo"), this)
-                          .row);
-
-    const ScrolledBody scrolled = beginScrolledBody();
-    scrolled.scroll->setFrameShape(QFrame::NoFrame);
+    const auto [column, scrolled] =
+        beginTitledBody(uikit::tr2(texts::listBillNo) + QStringLiteral(": ") + purchase_.billNo,
+                        uikit::tr2(texts::listDate) + QStringLiteral(": ") +
+                            uikit::formatEpochMillisAsDate(locale, purchase_.billDate),
+                        QStringLiteral("purchaseDetailsBillNo"));
     QWidget* host = scrolled.host;
     QVBoxLayout* body = scrolled.body;
-    const bool due = purchase_.duePay.value_or(0) > 0;
-    const QString name = purchase_.supplier ? purchase_.supplier->partyName : QString();
-    const QString phone = purchase_.supplier ? purchase_.supplier->mobileNumber : QString();
-    body->addLayout(vouchers::voucherPartyRow(
-        {name + QStringLiteral("\n") + phone, QStringLiteral("purchaseDetailsSupplier"),
-         uikit::tr2(due ? texts::listDue : texts::listPaid),
-         due ? ConditionTextType::negative : ConditionTextType::positive, QStringLiteral("purchaseDetailsBadge")},
-        host));
+    body->addLayout(vouchers::voucherDuePartyRow(
+        purchase_.supplier ? purchase_.supplier->partyName : QString(),
+        purchase_.supplier ? purchase_.supplier->mobileNumber : QString(), purchase_.duePay.value_or(0) > 0,
+        texts::listDue, texts::listPaid, QStringLiteral("purchaseDetailsSupplier"),
+        QStringLiteral("purchaseDetailsBadge"), host));
 
     if (purchase_.lines) {
         addLinesTable(

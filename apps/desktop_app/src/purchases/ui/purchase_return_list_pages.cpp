@@ -196,25 +196,17 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     setObjectName(QStringLiteral("purchaseReturnDetailsPage"));
     const QLocale locale = uikit::currentLocale();
     const PurchaseReturn& r = purchaseReturn_;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->addLayout(vouchers::voucherTitleRow(uikit::tr2(rt::returnNo) + QStringLiteral(": ") + r.returnNo,
-                                                uikit::tr2(rt::returnDate) + QStringLiteral(": ") +
-                                                    uikit::formatEpochMillisAsDate(locale, r.returnDate) +
-                                                    QStringLiteral(" "),
-                                                QStringLiteral("purchaseReturnDetailsNumber"), this)
-                          .row);
-
-    const ScrolledBody scrolled = beginScrolledBody();
-    scrolled.scroll->setFrameShape(QFrame::NoFrame);
+    const auto [column, scrolled] = beginTitledBody(
+        uikit::tr2(rt::returnNo) + QStringLiteral(": ") + r.returnNo,
+        uikit::tr2(rt::returnDate) + QStringLiteral(": ") + uikit::formatEpochMillisAsDate(locale, r.returnDate) +
+            QStringLiteral(" "),
+        QStringLiteral("purchaseReturnDetailsNumber"));
     QWidget* host = scrolled.host;
     QVBoxLayout* body = scrolled.body;
-    const bool due = purchaseReturnIsDue(r);
-    body->addLayout(vouchers::voucherPartyRow(
-        {textOrNa(supplierName(r)) + QStringLiteral("\n") + textOrNa(r.supplier ? r.supplier->mobileNumber : QString()),
-         QStringLiteral("purchaseReturnDetailsSupplier"), uikit::tr2(due ? rt::due : rt::paid),
-         due ? ConditionTextType::negative : ConditionTextType::positive, QStringLiteral("purchaseReturnDetailsBadge")},
-        host));
+    body->addLayout(vouchers::voucherDuePartyRow(
+        textOrNa(supplierName(r)), textOrNa(r.supplier ? r.supplier->mobileNumber : QString()), purchaseReturnIsDue(r),
+        rt::due, rt::paid, QStringLiteral("purchaseReturnDetailsSupplier"),
+        QStringLiteral("purchaseReturnDetailsBadge"), host));
 
     // One row per line.
     if (r.lines) {

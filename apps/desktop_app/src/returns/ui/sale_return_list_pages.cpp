@@ -231,14 +231,10 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     title.number->setWordWrap(true);
     body->addLayout(title.row);
 
-    const QString name = customerName(saleReturn_);
-    const QString phone = saleReturn_.customer ? saleReturn_.customer->mobileNumber : QString();
-    const bool due = saleReturnRemainder(saleReturn_) > 0;
-    body->addLayout(vouchers::voucherPartyRow(
-        {name + QStringLiteral("\n") + phone, QStringLiteral("saleReturnDetailsCustomer"),
-         uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::negative : ConditionTextType::positive,
-         QStringLiteral("saleReturnDetailsBadge")},
-        host));
+    body->addLayout(vouchers::voucherDuePartyRow(
+        customerName(saleReturn_), saleReturn_.customer ? saleReturn_.customer->mobileNumber : QString(),
+        saleReturnRemainder(saleReturn_) > 0, texts::due, texts::paid, QStringLiteral("saleReturnDetailsCustomer"),
+        QStringLiteral("saleReturnDetailsBadge"), host));
 
     const std::vector<ReturnLine> lines = linesOf(saleReturn_);
     if (!lines.empty()) {

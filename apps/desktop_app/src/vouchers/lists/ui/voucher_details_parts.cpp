@@ -32,6 +32,14 @@ QHBoxLayout* voucherPartyRow(const VoucherPartyRow& party, QWidget* parent) {
     return row;
 }
 
+QHBoxLayout* voucherDuePartyRow(const QString& name, const QString& phone, bool due, const uikit::Tx& dueText,
+                                const uikit::Tx& paidText, const QString& whoName, const QString& badgeName,
+                                QWidget* parent) {
+    return voucherPartyRow({name + QStringLiteral("\n") + phone, whoName, uikit::tr2(due ? dueText : paidText),
+                            due ? uikit::ConditionTextType::negative : uikit::ConditionTextType::positive, badgeName},
+                           parent);
+}
+
 QWidget* voucherSummaryGrid(const SummaryRows& rows, const QString& objectName, QWidget* parent) {
     auto* summary = new QWidget(parent);
     summary->setObjectName(objectName);

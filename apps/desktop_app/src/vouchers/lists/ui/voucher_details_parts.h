@@ -48,6 +48,11 @@ struct VoucherPartyRow {
     QString badgeName;
 };
 QHBoxLayout* voucherPartyRow(const VoucherPartyRow& party, QWidget* parent);
+// A party row whose badge says whether the voucher is left due: `dueText` in the negative tone,
+// else `paidText` in the positive one; the party's name above its phone.
+QHBoxLayout* voucherDuePartyRow(const QString& name, const QString& phone, bool due, const uikit::Tx& dueText,
+                                const uikit::Tx& paidText, const QString& whoName, const QString& badgeName,
+                                QWidget* parent);
 
 // One row a pair, label and value right-aligned, the values at least 140 wide.
 QWidget* voucherSummaryGrid(const SummaryRows& rows, const QString& objectName, QWidget* parent);
@@ -79,6 +84,20 @@ protected:
         scroll->setWidgetResizable(true);
         auto* host = new QWidget(scroll);
         return {scroll, host, new QVBoxLayout(host)};
+    }
+    // The page's column (16 around), the number and date row at its top and the frameless
+    // scrolled body under it.
+    struct TitledBody {
+        QVBoxLayout* column = nullptr;
+        ScrolledBody scrolled;
+    };
+    TitledBody beginTitledBody(const QString& number, const QString& date, const QString& numberName) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->addLayout(voucherTitleRow(number, date, numberName, this).row);
+        const ScrolledBody scrolled = beginScrolledBody();
+        scrolled.scroll->setFrameShape(QFrame::NoFrame);
+        return {column, scrolled};
     }
     // Once filled: a stretch under the parts, and the body in `column` taking the room.
     static void endScrolledBody(const ScrolledBody& scrolled, QVBoxLayout* column) {
