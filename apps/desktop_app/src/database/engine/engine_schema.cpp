@@ -54,6 +54,22 @@ const EngineColumn* EngineTable::column(const QString& columnName) const {
     return nullptr;
 }
 
+EngineTable derivedEngineTable(const QString& name, DerivedFigures figures) {
+    EngineTable table;
+    table.name = name;
+    table.localOnly = true;
+    table.derived = std::move(figures);
+    return table;
+}
+
+EngineTable queuedEngineTable(const QString& name, QueueFigures figures) {
+    EngineTable table;
+    table.name = name;
+    table.localOnly = true;
+    table.queued = std::move(figures);
+    return table;
+}
+
 QString columnTypeSql(ColumnType type) {
     return uikit::enumName<ColumnType::Real>(type, {"TEXT", "INTEGER", "REAL"}, QStringLiteral("TEXT"));
 }

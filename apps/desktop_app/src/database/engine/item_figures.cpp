@@ -360,11 +360,7 @@ EngineTable productDaySales() {
     f.rowRefresh = QString();
     f.keptThroughApplies = true;
     f.sources = {saleLineSource(), saleHeaderSource(), chargeSource(), returnLineSource(), returnHeaderSource()};
-    EngineTable table;
-    table.name = kProductDaySales;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kProductDaySales, std::move(f));
 }
 
 }  // namespace

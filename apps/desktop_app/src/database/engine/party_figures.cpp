@@ -116,11 +116,7 @@ EngineTable netBalances() {
     types.newRow = derivedRefreshSql(f, typeKeys("new"));
     types.oldRow = derivedRefreshSql(f, typeKeys("old"));
     f.sources = {std::move(rows), std::move(types)};
-    EngineTable table;
-    table.name = kPartyNetBalances;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kPartyNetBalances, std::move(f));
 }
 
 }  // namespace

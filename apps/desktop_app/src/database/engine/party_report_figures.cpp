@@ -313,11 +313,7 @@ EngineTable partyDayFigures() {
     types.newRow = derivedRefreshSql(f, typeKeys(QStringLiteral("new")));
     types.oldRow = derivedRefreshSql(f, typeKeys(QStringLiteral("old")));
     f.sources = {std::move(money), std::move(lines), std::move(types)};
-    EngineTable table;
-    table.name = kPartyDayFigures;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kPartyDayFigures, std::move(f));
 }
 
 // ---- party_batch_sales ----
@@ -408,11 +404,7 @@ EngineTable partyBatchSales() {
     types.newRow = derivedRefreshSql(f, typeKeys(QStringLiteral("new")));
     types.oldRow = derivedRefreshSql(f, typeKeys(QStringLiteral("old")));
     f.sources = {std::move(money), std::move(lines), std::move(types)};
-    EngineTable table;
-    table.name = kPartyBatchSales;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kPartyBatchSales, std::move(f));
 }
 
 // ---- batch_purchase_prices ----
@@ -476,11 +468,7 @@ EngineTable batchPurchasePrices() {
         {QStringLiteral("transaction_type"), purchaseTypeKeys(QStringLiteral("new")), purchaseTypeKeys(QStringLiteral("old")),
          anyColumnChanged({"content_key"})},
     };
-    EngineTable table;
-    table.name = kBatchPurchasePrices;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kBatchPurchasePrices, std::move(f));
 }
 
 }  // namespace party_day_sql

@@ -37,12 +37,8 @@ DerivedSource header(const char* table, const char* lines, const char* key, std:
 }
 
 EngineTable derived(const QString& name, DerivedFigures figures) {
-    EngineTable table;
-    table.name = name;
-    table.localOnly = true;
     figures.keyColumns = {QStringLiteral("business_id"), QStringLiteral("product_id")};
-    table.derived = std::move(figures);
-    return table;
+    return derivedEngineTable(name, std::move(figures));
 }
 
 const char* const kDeleteKeys = "DELETE FROM \"%1\" WHERE (business_id, product_id) IN ({keys}); ";
