@@ -161,6 +161,13 @@ QString anyColumnChanged(std::initializer_list<const char*> columns) {
     return tests.join(QStringLiteral(" OR "));
 }
 
+DerivedSource typeKindSource(const DerivedFigures& figures, const QString& newKeys, const QString& oldKeys) {
+    DerivedSource types{QStringLiteral("transaction_type"), newKeys, oldKeys, anyColumnChanged({"content_key"})};
+    types.newRow = derivedRefreshSql(figures, newKeys);
+    types.oldRow = derivedRefreshSql(figures, oldKeys);
+    return types;
+}
+
 bool definitionsMarked(Connection& c, const QString& marker, const QString& prefix) {
     if (!c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND name = ?"), {marker})
              .isEmpty())

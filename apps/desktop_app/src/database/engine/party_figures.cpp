@@ -111,11 +111,7 @@ EngineTable netBalances() {
     rows.oldRow = rowShares("old");
     // A type that comes, goes or changes its kind makes its rows' parties again (types are few
     // and seldom change).
-    DerivedSource types{QStringLiteral("transaction_type"), typeKeys("new"), typeKeys("old"),
-                        anyColumnChanged({"content_key"})};
-    types.newRow = derivedRefreshSql(f, typeKeys("new"));
-    types.oldRow = derivedRefreshSql(f, typeKeys("old"));
-    f.sources = {std::move(rows), std::move(types)};
+    f.sources = {std::move(rows), typeKindSource(f, typeKeys("new"), typeKeys("old"))};
     return derivedEngineTable(kPartyNetBalances, std::move(f));
 }
 
