@@ -3,7 +3,7 @@
 #include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
-#include "database/schema/integrity.h"
+#include "database/schema/row_integrity.h"
 
 #include <initializer_list>
 #include <utility>
@@ -13,12 +13,6 @@ namespace books {
 using database::TransactionDetailsTableData;
 using database::TransactionTableData;
 using database::TransactionTypeTableData;
-
-namespace {
-
-using database::requireNonEmptyFields;
-
-}  // namespace
 
 // The field tables (named apart from the other model files of a unity build). A copy keeps the
 // ids, the reference, the business and the creation; the kind is joined, never stored.
@@ -85,69 +79,23 @@ TransactionDetailLine transactionDetailLineFromTableData(const TransactionDetail
 
 TransactionTableData toTransactionData(const VoucherTransaction& t) {
     TransactionTableData row({
-        .id = t.id,
-        .createdBy = t.stamp.createdBy,
-        .updatedBy = t.stamp.updatedBy,
-        .createdAt = t.stamp.createdAt,
-        .updatedAt = t.stamp.updatedAt,
-        .businessId = t.businessId,
-        .transactionTypeId = t.transactionTypeId,
-        .transactionDate = t.transactionDate,
-        .referenceNo = t.referenceNo,
-        .note = t.note,
-        .customerId = t.customerId,
-        .supplierId = t.supplierId,
-        .totalAmount = t.totalAmount,
-        .vat = t.vat,
-        .payable = t.payable,
-        .receivable = t.receivable,
-        .advancePay = t.advancePay,
-        .advanceReceive = t.advanceReceive,
-        .cash = t.cash,
-        .cashIn = t.cashIn,
-        .paymentDiscount = t.paymentDiscount,
-        .othersIncome = t.othersIncome,
-        .cashOut = t.cashOut,
-        .expenses = t.expenses,
-        .capital = t.capital,
-        .purchaseAdditionalCharges = t.purchaseAdditionalCharges,
-        .purchaseDiscount = t.purchaseDiscount,
-        .salesAdditionalCharges = t.salesAdditionalCharges,
-        .salesDiscount = t.salesDiscount,
-        .purchaseReturnAdditionalCharges = t.purchaseReturnAdditionalCharges,
-        .salesReturnAdditionalCharges = t.salesReturnAdditionalCharges,
-        .paymentModeId = t.paymentModeId,
+        ROW_STAMP(t),
+        ROW_COPIED(t, transactionTypeId, transactionDate, referenceNo, note, customerId, supplierId, totalAmount, vat,
+                   payable, receivable, advancePay, advanceReceive, cash, cashIn, paymentDiscount, othersIncome,
+                   cashOut, expenses, capital, purchaseAdditionalCharges, purchaseDiscount, salesAdditionalCharges,
+                   salesDiscount, purchaseReturnAdditionalCharges, salesReturnAdditionalCharges, paymentModeId),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &t.id},
-                                                              {"transactionTypeId", &t.transactionTypeId},
-                                                              {"businessId", &t.businessId},
-                                                              {"createdBy", &t.stamp.createdBy}});
+    database::requireRowTexts(row, t, {{"transactionTypeId", &t.transactionTypeId}});
     return row;
 }
 
 TransactionDetailsTableData toTransactionDetailsData(const TransactionDetailLine& line) {
     TransactionDetailsTableData row({
-        .id = line.id,
-        .createdBy = line.stamp.createdBy,
-        .updatedBy = line.stamp.updatedBy,
-        .createdAt = line.stamp.createdAt,
-        .updatedAt = line.stamp.updatedAt,
-        .businessId = line.businessId,
-        .transactionId = line.transactionId,
-        .referenceNo = line.referenceNo,
-        .productId = line.productId,
-        .serviceId = line.serviceId,
-        .batchNo = line.batchNo,
-        .quantity = line.quantity,
-        .unitPrice = line.unitPrice,
-        .totalAmount = line.totalAmount,
-        .discount = line.discount,
-        .vat = line.vat,
+        ROW_STAMP(line),
+        ROW_COPIED(line, transactionId, referenceNo, productId, serviceId, batchNo, quantity, unitPrice, totalAmount,
+                   discount, vat),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &line.id},
-                                                              {"transactionId", &line.transactionId},
-                                                              {"businessId", &line.businessId},
-                                                              {"createdBy", &line.stamp.createdBy}});
+    database::requireRowTexts(row, line, {{"transactionId", &line.transactionId}});
     return row;
 }
 

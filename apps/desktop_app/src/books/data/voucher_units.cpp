@@ -29,6 +29,14 @@ QString oneUnitConversionJoin() {
            QStringLiteral(" ");
 }
 
+QString lineProductAndUnitJoins(const QString& lineTable) {
+    return QStringLiteral(
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"%1\".\"product_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"%1\".\"unit_id\" ")
+               .arg(lineTable) +
+           oneUnitConversionJoin();
+}
+
 QString unitRateSql(const QString& lineUnit, const QString& productUnit) {
     // The same unit is rate 1 before any row is looked at, as rateThroughConversion has it.
     const QString rate = QStringLiteral(

@@ -42,6 +42,10 @@ QString oneUnitConversionOf(const QString& selected, const QString& lineUnit, co
 // "mst_tbl_units" (the line's unit) and the joined "products"' unit.
 QString oneUnitConversionJoin();
 
+// The LEFT OUTER JOINs of a voucher line's product ("products") and unit ("mst_tbl_units") by the
+// "product_id" and "unit_id" of the line table `lineTable`, then the one conversion row between them.
+QString lineProductAndUnitJoins(const QString& lineTable);
+
 // SQL: the rate of lineUnit to productUnit (SQL expressions) by rateThroughConversion over that
 // one row; 1 without one.
 QString unitRateSql(const QString& lineUnit, const QString& productUnit);

@@ -161,17 +161,34 @@ QString anyColumnChanged(std::initializer_list<const char*> columns) {
     return tests.join(QStringLiteral(" OR "));
 }
 
+DerivedSource typeKindSource(const DerivedFigures& figures, const QString& newKeys, const QString& oldKeys) {
+    DerivedSource types{QStringLiteral("transaction_type"), newKeys, oldKeys, anyColumnChanged({"content_key"})};
+    types.newRow = derivedRefreshSql(figures, newKeys);
+    types.oldRow = derivedRefreshSql(figures, oldKeys);
+    return types;
+}
+
+bool definitionsMarked(Connection& c, const QString& marker, const QString& prefix) {
+    if (!c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND name = ?"), {marker})
+             .isEmpty())
+        return true;
+    for (const QVariantList& row :
+         c.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'trigger' AND name GLOB ?"),
+                 {prefix + QLatin1Char('*')})
+             .rows)
+        c.exec(QStringLiteral("DROP TRIGGER main.%1").arg(quoteIdentifier(row.at(0).toString())));
+    return false;
+}
+
+void markDefinitions(Connection& c, const QString& marker) {
+    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ps_kv WHEN 0 BEGIN SELECT 1; END")
+               .arg(quoteIdentifier(marker)));
+}
+
 void installDerivedTables(Connection& c, const EngineSchema& schema) {
     if (!hasDerived(schema)) return;
     const QString marker = kMarkerPrefix + digestOf(schema);
-    if (!c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND name = ?"), {marker})
-             .isEmpty())
-        return;
-    for (const QVariantList& row :
-         c.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'trigger' AND name GLOB ?"),
-                 {kTriggerPrefix + QLatin1Char('*')})
-             .rows)
-        c.exec(QStringLiteral("DROP TRIGGER main.%1").arg(quoteIdentifier(row.at(0).toString())));
+    if (definitionsMarked(c, marker, kTriggerPrefix)) return;
     c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(kDerivedPendingTable)));
     c.exec(QStringLiteral("CREATE TABLE main.%1 (figures TEXT NOT NULL, k1, k2)").arg(quoteIdentifier(kDerivedPendingTable)));
     for (const EngineTable& table : schema) {
@@ -179,8 +196,7 @@ void installDerivedTables(Connection& c, const EngineSchema& schema) {
         makeDerivedTable(c, table);
         for (const QString& s : triggerStatements(table)) c.exec(s);
     }
-    // A trigger that never fires, named after the definitions it was made for.
-    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ps_kv WHEN 0 BEGIN SELECT 1; END").arg(quoteIdentifier(marker)));
+    markDefinitions(c, marker);
 }
 
 void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const std::function<void()>& fn) {

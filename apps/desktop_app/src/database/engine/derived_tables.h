@@ -55,4 +55,15 @@ QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys);
 // An update trigger's test that any of the columns changed ("old.c IS NOT new.c OR ...").
 QString anyColumnChanged(std::initializer_list<const char*> columns);
 
+// The source "transaction_type" of figures that follow the kinds of the types: a type that comes,
+// goes or changes its kind makes the figures of its keys (`newKeys`, `oldKeys`) again.
+DerivedSource typeKindSource(const DerivedFigures& figures, const QString& newKeys, const QString& oldKeys);
+
+// For a kind of figures made from their definitions: true when the marker trigger of these
+// definitions is there (nothing to make); otherwise every trigger named with `prefix` (the
+// earlier definitions' and their marker) is dropped and false is returned.
+bool definitionsMarked(Connection& connection, const QString& marker, const QString& prefix);
+// The marker: a trigger that never fires, named after the definitions it was made for.
+void markDefinitions(Connection& connection, const QString& marker);
+
 }  // namespace database::engine

@@ -54,6 +54,29 @@ const EngineColumn* EngineTable::column(const QString& columnName) const {
     return nullptr;
 }
 
+namespace {
+
+EngineTable localTable(const QString& name) {
+    EngineTable table;
+    table.name = name;
+    table.localOnly = true;
+    return table;
+}
+
+}  // namespace
+
+EngineTable derivedEngineTable(const QString& name, DerivedFigures figures) {
+    EngineTable table = localTable(name);
+    table.derived = std::move(figures);
+    return table;
+}
+
+EngineTable queuedEngineTable(const QString& name, QueueFigures figures) {
+    EngineTable table = localTable(name);
+    table.queued = std::move(figures);
+    return table;
+}
+
 QString columnTypeSql(ColumnType type) {
     return uikit::enumName<ColumnType::Real>(type, {"TEXT", "INTEGER", "REAL"}, QStringLiteral("TEXT"));
 }

@@ -101,6 +101,11 @@ struct EngineTable {
 
 using EngineSchema = std::vector<EngineTable>;
 
+// A local-only table made by its own statements: one of derived figures, or of figures kept from
+// the upload queue.
+EngineTable derivedEngineTable(const QString& name, DerivedFigures figures);
+EngineTable queuedEngineTable(const QString& name, QueueFigures figures);
+
 QString columnTypeSql(ColumnType type);  // "TEXT", "INTEGER", "REAL"
 
 // The statements that make the schema's tables and indexes; safe to run again.

@@ -196,12 +196,6 @@ QString spreadOf(const QString& sale) {
     return QStringLiteral("EXISTS (SELECT 1 FROM \"sales\" h WHERE h.\"id\" = %1 AND %2)").arg(sale, QLatin1String(kSpread));
 }
 
-QString changedColumns(std::initializer_list<const char*> columns) {
-    QStringList tests;
-    for (const char* c : columns) tests << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(QLatin1String(c));
-    return tests.join(QStringLiteral(" OR "));
-}
-
 // The sale `sale` noted when its shares may have changed: it has an invoice discount or
 // shop-borne charges now, or shares kept from before.
 QString noted(const QString& sale, const QString& when = QString()) {
@@ -216,7 +210,7 @@ DerivedSource saleLineSource() {
     d.table = QStringLiteral("sale_details");
     d.newKeys = ownLineKey("new");
     d.oldKeys = ownLineKey("old");
-    d.updateWhen = changedColumns({"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"});
+    d.updateWhen = anyColumnChanged({"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"});
     d.newRow = ownLine("new") + noted(QStringLiteral("new.\"sale_id\""));
     d.oldRow = ownLine("old") + tidy(ownLineKey("old")) + noted(QStringLiteral("old.\"sale_id\""));
     return d;
@@ -229,7 +223,7 @@ DerivedSource saleHeaderSource() {
     d.table = QStringLiteral("sales");
     d.newKeys = saleKeys(QStringLiteral("new.\"id\""), QStringLiteral("new.\"invoice_date\""));
     d.oldKeys = saleKeys(QStringLiteral("old.\"id\""), QStringLiteral("old.\"invoice_date\""));
-    d.updateWhen = changedColumns({"id", "invoice_date", "discount_amount"});
+    d.updateWhen = anyColumnChanged({"id", "invoice_date", "discount_amount"});
     auto header = [](const char* side) {
         return QStringLiteral("SELECT %1.\"id\" AS id, %1.\"invoice_date\" AS invoice_date").arg(QLatin1String(side));
     };
@@ -252,7 +246,7 @@ DerivedSource chargeSource() {
     };
     d.newKeys = keys("new");
     d.oldKeys = keys("old");
-    d.updateWhen = changedColumns({"sale_id", "amount", "is_my_expense"});
+    d.updateWhen = anyColumnChanged({"sale_id", "amount", "is_my_expense"});
     d.newRow = noted(QStringLiteral("new.\"sale_id\""), QStringLiteral("new.\"is_my_expense\" = 1"));
     d.oldRow = noted(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"is_my_expense\" = 1"));
     return d;
@@ -268,7 +262,8 @@ DerivedSource returnLineSource() {
     };
     d.newKeys = key("new");
     d.oldKeys = key("old");
-    d.updateWhen = changedColumns({"sale_return_id", "product_id", "quantity", "price", "discount", "purchase_price"});
+    d.updateWhen =
+        anyColumnChanged({"sale_return_id", "product_id", "quantity", "price", "discount", "purchase_price"});
     d.newRow = addShares(returnShares(returnRowLine("new"), QLatin1String(kReturnHeaders), "1"));
     d.oldRow = addShares(returnShares(returnRowLine("old"), QLatin1String(kReturnHeaders), "-1")) + tidy(d.oldKeys);
     return d;
@@ -288,7 +283,7 @@ DerivedSource returnHeaderSource() {
     };
     d.newKeys = keys("new");
     d.oldKeys = keys("old");
-    d.updateWhen = changedColumns({"id", "return_date"});
+    d.updateWhen = anyColumnChanged({"id", "return_date"});
     d.newRow = addShares(returnShares(returnLines(QStringLiteral("\"sale_return_id\" = new.\"id\"")), header("new"), "1"));
     d.oldRow = addShares(returnShares(returnLines(QStringLiteral("\"sale_return_id\" = old.\"id\"")), header("old"), "-1")) +
                tidy(d.oldKeys);
@@ -360,11 +355,7 @@ EngineTable productDaySales() {
     f.rowRefresh = QString();
     f.keptThroughApplies = true;
     f.sources = {saleLineSource(), saleHeaderSource(), chargeSource(), returnLineSource(), returnHeaderSource()};
-    EngineTable table;
-    table.name = kProductDaySales;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kProductDaySales, std::move(f));
 }
 
 }  // namespace

@@ -111,16 +111,8 @@ EngineTable netBalances() {
     rows.oldRow = rowShares("old");
     // A type that comes, goes or changes its kind makes its rows' parties again (types are few
     // and seldom change).
-    DerivedSource types{QStringLiteral("transaction_type"), typeKeys("new"), typeKeys("old"),
-                        anyColumnChanged({"content_key"})};
-    types.newRow = derivedRefreshSql(f, typeKeys("new"));
-    types.oldRow = derivedRefreshSql(f, typeKeys("old"));
-    f.sources = {std::move(rows), std::move(types)};
-    EngineTable table;
-    table.name = kPartyNetBalances;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    f.sources = {std::move(rows), typeKindSource(f, typeKeys("new"), typeKeys("old"))};
+    return derivedEngineTable(kPartyNetBalances, std::move(f));
 }
 
 }  // namespace

@@ -131,6 +131,12 @@ QString typeKeys(const QString& type) {
     return keysOfMoneyRows(QStringLiteral("t.\"transaction_type_id\" = %1.\"id\"").arg(type));
 }
 
+// The stock rows as a source: a row that comes, goes or changes what it counts.
+DerivedSource stockRowSource() {
+    return {QStringLiteral("transaction_detail"), lineKeys(QStringLiteral("new")), lineKeys(QStringLiteral("old")),
+            anyColumnChanged({"transaction_id", "product_id", "batch_no", "quantity", "unit_price"})};
+}
+
 // Adds (sign "1") or takes away ("-1") a money row's own figures and those of its stock rows.
 QString moneyRowShares(const QString& row, const QString& sign) {
     QStringList parts;
@@ -301,23 +307,14 @@ EngineTable partyDayFigures() {
                    totalShares(QStringLiteral("old"), QStringLiteral("-1")) +
                    QStringLiteral("DELETE FROM \"party_balance_totals\" WHERE rows <= 0 AND party_id IN (%1); ")
                        .arg(moneyParties(QStringLiteral("old")));
-    DerivedSource lines{QStringLiteral("transaction_detail"), lineKeys(QStringLiteral("new")),
-                        lineKeys(QStringLiteral("old")),
-                        anyColumnChanged({"transaction_id", "product_id", "batch_no", "quantity", "unit_price"})};
+    DerivedSource lines = stockRowSource();
     lines.newRow = lineShares(QStringLiteral("new"), QStringLiteral("1"));
     lines.oldRow = lineShares(QStringLiteral("old"), QStringLiteral("-1")) +
                    dropEmpty(kPartyDayFigures, lineKeys(QStringLiteral("old")));
     // A type that comes, goes or changes its kind makes its rows' figures again.
-    DerivedSource types{QStringLiteral("transaction_type"), typeKeys(QStringLiteral("new")),
-                        typeKeys(QStringLiteral("old")), anyColumnChanged({"content_key"})};
-    types.newRow = derivedRefreshSql(f, typeKeys(QStringLiteral("new")));
-    types.oldRow = derivedRefreshSql(f, typeKeys(QStringLiteral("old")));
-    f.sources = {std::move(money), std::move(lines), std::move(types)};
-    EngineTable table;
-    table.name = kPartyDayFigures;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    f.sources = {std::move(money), std::move(lines),
+                 typeKindSource(f, typeKeys(QStringLiteral("new")), typeKeys(QStringLiteral("old")))};
+    return derivedEngineTable(kPartyDayFigures, std::move(f));
 }
 
 // ---- party_batch_sales ----
@@ -396,23 +393,14 @@ EngineTable partyBatchSales() {
     money.newRow = moneyRowBatches(QStringLiteral("new"), QStringLiteral("1"));
     money.oldRow = moneyRowBatches(QStringLiteral("old"), QStringLiteral("-1")) +
                    dropEmpty(kPartyBatchSales, moneyKeys(QStringLiteral("old")));
-    DerivedSource lines{QStringLiteral("transaction_detail"), lineKeys(QStringLiteral("new")),
-                        lineKeys(QStringLiteral("old")),
-                        anyColumnChanged({"transaction_id", "product_id", "batch_no", "quantity", "unit_price"})};
+    DerivedSource lines = stockRowSource();
     lines.newRow = lineBatches(QStringLiteral("new"), QStringLiteral("1"));
     lines.oldRow = lineBatches(QStringLiteral("old"), QStringLiteral("-1")) +
                    QStringLiteral("DELETE FROM \"party_batch_sales\" WHERE rows <= 0 AND %1 AND (day, party_id) IN (%2); ")
                        .arg(batched(QStringLiteral("old")), lineKeys(QStringLiteral("old")));
-    DerivedSource types{QStringLiteral("transaction_type"), typeKeys(QStringLiteral("new")),
-                        typeKeys(QStringLiteral("old")), anyColumnChanged({"content_key"})};
-    types.newRow = derivedRefreshSql(f, typeKeys(QStringLiteral("new")));
-    types.oldRow = derivedRefreshSql(f, typeKeys(QStringLiteral("old")));
-    f.sources = {std::move(money), std::move(lines), std::move(types)};
-    EngineTable table;
-    table.name = kPartyBatchSales;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    f.sources = {std::move(money), std::move(lines),
+                 typeKindSource(f, typeKeys(QStringLiteral("new")), typeKeys(QStringLiteral("old")))};
+    return derivedEngineTable(kPartyBatchSales, std::move(f));
 }
 
 // ---- batch_purchase_prices ----
@@ -476,11 +464,7 @@ EngineTable batchPurchasePrices() {
         {QStringLiteral("transaction_type"), purchaseTypeKeys(QStringLiteral("new")), purchaseTypeKeys(QStringLiteral("old")),
          anyColumnChanged({"content_key"})},
     };
-    EngineTable table;
-    table.name = kBatchPurchasePrices;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    return derivedEngineTable(kBatchPurchasePrices, std::move(f));
 }
 
 }  // namespace party_day_sql

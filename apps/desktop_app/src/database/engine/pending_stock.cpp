@@ -139,11 +139,7 @@ EngineTable pendingStockTable() {
     // waiting lines' "now" parts.
     q.fill = {voucherEntry(QStringLiteral("ps_crud c")), lineEntry(QStringLiteral("ps_crud c")),
               nowParts(QStringLiteral("d.\"id\" IN (SELECT detail_id FROM pending_stock_entries)"))};
-    EngineTable table;
-    table.name = kPendingStockDelta;
-    table.localOnly = true;
-    table.queued = std::move(q);
-    return table;
+    return queuedEngineTable(kPendingStockDelta, std::move(q));
 }
 
 }  // namespace database::engine

@@ -1,5 +1,7 @@
 #include "database/engine/queue_figures.h"
 
+#include "database/engine/derived_tables.h"
+
 #include <QCryptographicHash>
 
 namespace database::engine {
@@ -32,15 +34,8 @@ QStringList queueFigureTables(const EngineSchema& schema) {
 void installQueueFigures(Connection& c, const EngineSchema& schema) {
     if (queueFigureTables(schema).isEmpty()) return;
     const QString marker = kQueueMarkerPrefix + queueDigestOf(schema);
-    if (!c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND name = ?"), {marker})
-             .isEmpty())
-        return;
     // The earlier definitions' triggers (and marker) go, then their tables.
-    for (const QVariantList& row :
-         c.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'trigger' AND name GLOB ?"),
-                 {kQueueTriggerPrefix + QLatin1Char('*')})
-             .rows)
-        c.exec(QStringLiteral("DROP TRIGGER main.%1").arg(quoteIdentifier(row.at(0).toString())));
+    if (definitionsMarked(c, marker, kQueueTriggerPrefix)) return;
     for (const QString& table : queueFigureTables(schema))
         c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table)));
     for (const EngineTable& table : schema) {
@@ -49,7 +44,7 @@ void installQueueFigures(Connection& c, const EngineSchema& schema) {
         for (const QString& s : table.queued->triggerStatements) c.exec(s);
         for (const QString& s : table.queued->fill) c.exec(s);
     }
-    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ps_kv WHEN 0 BEGIN SELECT 1; END").arg(quoteIdentifier(marker)));
+    markDefinitions(c, marker);
 }
 
 }  // namespace database::engine

@@ -1,5 +1,6 @@
 #include "database/engine/stock_figures.h"
 
+#include "database/engine/derived_tables.h"
 #include "database/engine/party_figures.h"
 
 namespace database::engine {
@@ -20,29 +21,18 @@ QString headerKeys(const char* side, const char* lines, const char* header) {
         .arg(QLatin1String(side), QLatin1String(lines), QLatin1String(header));
 }
 
-// Any of the columns changed.
-QString changed(std::initializer_list<const char*> columns) {
-    QStringList tests;
-    for (const char* c : columns) tests << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(QLatin1String(c));
-    return tests.join(QStringLiteral(" OR "));
-}
-
 DerivedSource line(const char* table, std::initializer_list<const char*> columns) {
-    return {QString::fromLatin1(table), lineKey("new"), lineKey("old"), changed(columns)};
+    return {QString::fromLatin1(table), lineKey("new"), lineKey("old"), anyColumnChanged(columns)};
 }
 
 DerivedSource header(const char* table, const char* lines, const char* key, std::initializer_list<const char*> columns) {
     return {QString::fromLatin1(table), headerKeys("new", lines, key), headerKeys("old", lines, key),
-            changed(columns)};
+            anyColumnChanged(columns)};
 }
 
 EngineTable derived(const QString& name, DerivedFigures figures) {
-    EngineTable table;
-    table.name = name;
-    table.localOnly = true;
     figures.keyColumns = {QStringLiteral("business_id"), QStringLiteral("product_id")};
-    table.derived = std::move(figures);
-    return table;
+    return derivedEngineTable(name, std::move(figures));
 }
 
 const char* const kDeleteKeys = "DELETE FROM \"%1\" WHERE (business_id, product_id) IN ({keys}); ";
@@ -212,8 +202,9 @@ EngineTable fifoStock() {
     f.sources = {
         line("product_opening_entry", {"quantity", "created_at", "product_id", "business_id"}),
         {QStringLiteral("products"), lineKey("new", "id"), lineKey("old", "id"),
-         changed({"unit_id", "purchase_price", "business_id", "id"})},
-        line("purchase_details", {"quantity", "price", "discount", "unit_id", "product_id", "business_id", "purchase_id"}),
+         anyColumnChanged({"unit_id", "purchase_price", "business_id", "id"})},
+        line("purchase_details",
+             {"quantity", "price", "discount", "unit_id", "product_id", "business_id", "purchase_id"}),
         header("purchases", "purchase_details", "purchase_id", {"created_at", "id"}),
         line("sale_return_details",
              {"quantity", "purchase_price", "discount", "unit_id", "product_id", "business_id", "sale_return_id"}),
@@ -259,11 +250,10 @@ EngineTable stockLevels() {
     // Filled from the whole summary in one pass (probing it per product took seconds).
     f.fill = levels(QStringLiteral("\"product_stock_summary\" s WHERE s.\"product_id\" IS NOT NULL "
                                    "AND s.\"business_id\" IS NOT NULL"));
-    f.sources = {line("product_stock_summary",
-                      {"current_stock", "stock_value", "total_sales_qty", "total_op_qty", "total_purchase_qty",
-                       "last_updated_at", "product_id", "business_id"}),
+    f.sources = {line("product_stock_summary", {"current_stock", "stock_value", "total_sales_qty", "total_op_qty",
+                                                "total_purchase_qty", "last_updated_at", "product_id", "business_id"}),
                  {QStringLiteral("products"), lineKey("new", "id"), lineKey("old", "id"),
-                  changed({"min_stock_level", "business_id", "id"})}};
+                  anyColumnChanged({"min_stock_level", "business_id", "id"})}};
     return derived(kProductStockLevels, std::move(f));
 }
 

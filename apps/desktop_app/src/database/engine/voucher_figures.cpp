@@ -1,22 +1,31 @@
 #include "database/engine/voucher_figures.h"
 
+#include "database/engine/derived_tables.h"
+
 namespace database::engine {
 
 QString derivedVoucherKey(const char* side, const char* key) {
     return QStringLiteral("SELECT %1.\"%2\" AS %2 WHERE %1.\"%2\" IS NOT NULL").arg(QLatin1String(side), QLatin1String(key));
 }
 
-QString derivedColumnsChanged(std::initializer_list<const char*> columns) {
-    QStringList tests;
-    for (const char* c : columns) tests << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(QLatin1String(c));
-    return tests.join(QStringLiteral(" OR "));
+void sumLinesPerVoucher(DerivedFigures& f, const char* table, const char* key, const QString& sums, const char* lines,
+                        const char* linesIndex, std::initializer_list<const char*> columns) {
+    const QString k = QLatin1String(key);
+    const QString from = QStringLiteral("\"%1\" d").arg(QLatin1String(lines));
+    const QString index = linesIndex ? QStringLiteral(" INDEXED BY \"%1\"").arg(QLatin1String(linesIndex)) : QString();
+    f.keyColumns = {k};
+    f.refresh =
+        QStringLiteral("DELETE FROM \"%1\" WHERE %2 IN (SELECT %2 FROM ({keys})); ").arg(QLatin1String(table), k) +
+        sums + QStringLiteral("({keys}) k CROSS JOIN %1 ON d.\"%2\" = k.%2 GROUP BY d.\"%2\";").arg(from, k);
+    f.fill = sums + QStringLiteral("%1%2 WHERE d.\"%3\" IS NOT NULL GROUP BY d.\"%3\"").arg(from, index, k);
+    f.sources = {{QLatin1String(lines), derivedVoucherKey("new", key), derivedVoucherKey("old", key),
+                  anyColumnChanged(columns)}};
 }
 
 namespace {
 
 EngineTable saleLineTotals() {
     DerivedFigures f;
-    f.keyColumns = {QStringLiteral("sale_id")};
     f.createStatements = {QStringLiteral(
         "CREATE TABLE \"sale_line_totals\" (sale_id TEXT PRIMARY KEY NOT NULL, product_count INTEGER NOT NULL, "
         "total_quantity REAL NOT NULL, gross_amount REAL NOT NULL, item_discount REAL NOT NULL, "
@@ -28,18 +37,9 @@ EngineTable saleLineTotals() {
         "sales_cost, lines) SELECT d.\"sale_id\", COUNT(DISTINCT d.\"product_id\"), SUM(COALESCE(d.\"quantity\", 0)), "
         "SUM(COALESCE(d.\"quantity\", 0) * COALESCE(d.\"price\", 0)), SUM(COALESCE(d.\"discount\", 0)), "
         "SUM(COALESCE(d.\"quantity\", 0) * COALESCE(d.\"purchase_price\", 0)), COUNT(*) FROM ");
-    f.refresh = QStringLiteral("DELETE FROM \"sale_line_totals\" WHERE sale_id IN (SELECT sale_id FROM ({keys})); ") +
-                sums +
-                QStringLiteral("({keys}) k CROSS JOIN \"sale_details\" d ON d.\"sale_id\" = k.sale_id "
-                               "GROUP BY d.\"sale_id\";");
-    f.fill = sums + QStringLiteral("\"sale_details\" d WHERE d.\"sale_id\" IS NOT NULL GROUP BY d.\"sale_id\"");
-    f.sources = {{QStringLiteral("sale_details"), derivedVoucherKey("new", "sale_id"), derivedVoucherKey("old", "sale_id"),
-                  derivedColumnsChanged({"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"})}};
-    EngineTable table;
-    table.name = kSaleLineTotals;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
+    sumLinesPerVoucher(f, "sale_line_totals", "sale_id", sums, "sale_details", nullptr,
+                       {"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"});
+    return derivedEngineTable(kSaleLineTotals, std::move(f));
 }
 
 }  // namespace

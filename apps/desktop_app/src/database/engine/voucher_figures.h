@@ -16,9 +16,13 @@ inline const QString kSaleLineTotals = QStringLiteral("sale_line_totals");
 // The tables, for the engine schema of the application.
 std::vector<EngineTable> voucherFigureTables();
 
-// For a source's triggers: the voucher key of a line row on one side ("new" or "old"), and an
-// update's test that one of `columns` changed.
+// For a source's triggers: the voucher key of a line row on one side ("new" or "old").
 QString derivedVoucherKey(const char* side, const char* key);
-QString derivedColumnsChanged(std::initializer_list<const char*> columns);
+
+// A table of sums per voucher: `key` its one key column, `sums` the "INSERT INTO <table> (...)
+// SELECT ... FROM " over the lines d of `lines` (read by `linesIndex` when given) grouped by key,
+// made again for a key when one of `columns` of its lines changes.
+void sumLinesPerVoucher(DerivedFigures& f, const char* table, const char* key, const QString& sums, const char* lines,
+                        const char* linesIndex, std::initializer_list<const char*> columns);
 
 }  // namespace database::engine

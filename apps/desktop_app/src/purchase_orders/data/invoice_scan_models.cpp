@@ -296,37 +296,21 @@ std::optional<QString> stripWhitespace(const std::optional<QString>& text) {
 }
 
 PurchaseInvoiceScanItem scanItemFromLine(const PurchaseInvoiceScanLine& line) {
-    PurchaseInvoiceScanItem i;
-    i.scanItemId = line.scanItemId;
-    i.lineNo = line.lineNo;
-    i.supplierProductCode = line.supplierProductCode;
-    i.supplierProductName = line.supplierProductName;
-    i.suggestedProductId = line.suggestedProductId;
-    i.suggestedProductName = line.suggestedProductName;
-    i.suggestedStrength = line.suggestedStrength;
-    i.suggestedBrandId = line.suggestedBrandId;
-    i.suggestedBrandName = line.suggestedBrandName;
-    i.fromSupplierMapping = line.productMatchSource == QStringLiteral("supplier_product_mapping");
-    i.matchScore = line.productMatchScore;
-    i.productId = line.productId ? line.productId : line.suggestedProductId;
-    i.productName = line.productName ? line.productName : line.suggestedProductName;
-    i.productCode = line.productCode;
-    i.strength = line.suggestedStrength;
-    i.quantity = line.quantity;
-    i.bonusQuantity = line.bonusQuantity;
-    i.tp = line.tp;
-    i.unitPrice = line.unitPrice ? line.unitPrice : deriveScanUnitPrice(line);
-    i.vatAmount = line.vatAmount;
-    i.mrpPrice = line.mrpPrice;
-    i.discountAmount = line.discountAmount;
-    i.totalValueTp = line.totalValueTp;
-    i.totalValueVat = line.totalValueVat;
-    i.totalAmount = line.totalAmount;
-    i.batchNo = stripWhitespace(line.batchNo);
-    i.batchQty = line.batchQty;
-    i.packSize = line.packSize;
-    i.expiryDate = line.expiryDate;
-    return i;
+    return PurchaseInvoiceScanItem{
+        ROW_COPIED(line, scanItemId, lineNo, supplierProductCode, supplierProductName, suggestedProductId,
+                   suggestedProductName, suggestedStrength, suggestedBrandId, suggestedBrandName),
+        .fromSupplierMapping = line.productMatchSource == QStringLiteral("supplier_product_mapping"),
+        .matchScore = line.productMatchScore,
+        .productId = line.productId ? line.productId : line.suggestedProductId,
+        .productName = line.productName ? line.productName : line.suggestedProductName,
+        .productCode = line.productCode,
+        .strength = line.suggestedStrength,
+        ROW_COPIED(line, quantity, bonusQuantity, tp),
+        .unitPrice = line.unitPrice ? line.unitPrice : deriveScanUnitPrice(line),
+        ROW_COPIED(line, vatAmount, mrpPrice, discountAmount, totalValueTp, totalValueVat, totalAmount),
+        .batchNo = stripWhitespace(line.batchNo),
+        ROW_COPIED(line, batchQty, packSize, expiryDate),
+    };
 }
 
 ojson invoiceReviewToJson(const PurchaseInvoiceScanItem& item) { return toJson(item, scan_fields::review); }

@@ -215,15 +215,12 @@ QString PurchaseRepository::selectPurchasesJoined(LinesJoin lines) {
                "LEFT OUTER JOIN \"purchase_additional_charges\" ON \"purchase_additional_charges\".\"purchase_id\" = "
                "\"purchases\".\"id\" "
                "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
-               "\"purchase_additional_charges\".\"additional_charge_id\" "
-               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
-               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" "
-               "%3")
+               "\"purchase_additional_charges\".\"additional_charge_id\" %3")
         .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PayModeTable,
                                        database::PurchaseDetailsTable, database::PurchaseAdditionalChargeTable,
                                        database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
                                        database::UnitConversionTable>(),
-             linesJoin, books::oneUnitConversionJoin());
+             linesJoin, books::lineProductAndUnitJoins(QStringLiteral("purchase_details")));
 }
 
 PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f,

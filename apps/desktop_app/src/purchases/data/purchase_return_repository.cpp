@@ -161,15 +161,13 @@ QString PurchaseReturnRepository::purchaseReturnSelect() {
             "LEFT OUTER JOIN \"purchase_return_additional_charges\" ON "
             "\"purchase_return_additional_charges\".\"purchase_return_id\" = \"purchase_returns\".\"id\" "
             "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
-            "\"purchase_return_additional_charges\".\"additional_charge_id\" "
-            "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_return_details\".\"product_id\" "
-            "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_return_details\".\"unit_id\" ")
+            "\"purchase_return_additional_charges\".\"additional_charge_id\" ")
             .arg(vouchers::selectColumnsOf<database::PurchaseReturnTable, database::PartyTable, database::PayModeTable,
                                            database::PurchaseReturnDetailsTable, database::PurchaseDetailsTable,
-                                           database::PurchaseReturnAdditionalChargeTable, database::AdditionalChargeTable,
-                                           database::ProductTable, database::UnitTable,
+                                           database::PurchaseReturnAdditionalChargeTable,
+                                           database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
                                            database::UnitConversionTable>());
-    return sql + books::oneUnitConversionJoin();
+    return sql + books::lineProductAndUnitJoins(QStringLiteral("purchase_return_details"));
 }
 
 PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString& businessId,
@@ -325,13 +323,10 @@ WatchSubscription PurchaseReturnRepository::watchPurchaseLinesForReturn(const QS
                                       QStringLiteral("purchase_return_product_serial"),
                                       QStringLiteral("damage_product_serial")};
     const QString sql =
-        QStringLiteral(
-            "SELECT %1 FROM \"purchase_details\" "
-            "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
-            "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" ")
+        QStringLiteral("SELECT %1 FROM \"purchase_details\" ")
             .arg(vouchers::selectColumnsOf<database::PurchaseDetailsTable, database::ProductTable, database::UnitTable,
                                            database::UnitConversionTable>()) +
-        books::oneUnitConversionJoin() +
+        books::lineProductAndUnitJoins(QStringLiteral("purchase_details")) +
         QStringLiteral(
             " WHERE \"purchase_details\".\"purchase_id\" = ? ORDER BY \"purchase_details\".\"created_at\", "
             "\"purchase_details\".\"id\"");

@@ -3,6 +3,7 @@
 // required texts, the lines an edit keeps, and the serial rows written once.
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
+#include "database/schema/row_integrity.h"
 #include "uikit/shared_routines.h"
 
 #include <QSet>
@@ -22,29 +23,9 @@
 
 namespace vouchers {
 
-// Texts a row must not leave empty, each with the field name its refusal gives.
-using RequiredTexts = std::initializer_list<std::pair<const char*, const QString*>>;
-
-// Refuses the row (database::InvalidDataException, "Field is empty") for the first empty one of
-// the model's id, the texts given, its business and its creator. The row's text is made only for
-// a refusal.
-template <typename Row, typename Model>
-void requireRowTexts(const Row& row, const Model& model, RequiredTexts texts) {
-    const auto rowText = [&row] { return row.toString(); };
-    database::requireNonEmptyFields(rowText, {{"id", &model.id}});
-    database::requireNonEmptyFields(rowText, texts);
-    database::requireNonEmptyFields(rowText,
-                                    {{"businessId", &model.businessId}, {"createdBy", &model.stamp.createdBy}});
-}
-
-// The same with the stamp checked first: the id, the business, the creator, then the texts given.
-template <typename Row, typename Model>
-void requireStampThenTexts(const Row& row, const Model& model, RequiredTexts texts) {
-    const auto rowText = [&row] { return row.toString(); };
-    database::requireNonEmptyFields(
-        rowText, {{"id", &model.id}, {"businessId", &model.businessId}, {"createdBy", &model.stamp.createdBy}});
-    database::requireNonEmptyFields(rowText, texts);
-}
+using database::RequiredTexts;
+using database::requireRowTexts;
+using database::requireStampThenTexts;
 
 // The change set of one child table of a voucher, compared by id (uikit::diffListsByKey).
 template <typename Item>
