@@ -137,7 +137,21 @@ protected:
             table_);
         model->setPageSize(pageSize);
         table_->setWindowedModel(model);
+        windowed_ = model;
         return model;
+    }
+    // That model fed afresh from the state object's `pages()`, `count` rows in all: each page read
+    // by `RowsOf`, each row keyed by its `Key` member.
+    template <auto RowsOf, auto Key>
+    void feedWindowedReportTable(int count) {
+        windowed_->setFeed(
+            this->cubit_->pages().template feed<uikit::WindowedListModel::Feed>(windowedReportPage<RowsOf, Key>),
+            count);
+    }
+    // The row at `index` of that model when its page has been read.
+    template <typename Row>
+    std::optional<Row> windowedRow(int index) const {
+        return windowedReportRow<Row>(*windowed_, index);
     }
 
     // Shows the state's period and its body (`loading`, or no rows), and the table over its rows
@@ -156,6 +170,7 @@ protected:
     }
 
     ReportDataTable* table_ = nullptr;
+    uikit::WindowedListModel* windowed_ = nullptr;
 };
 
 // What a report PDF takes after its rows: its `Value` (a total, a name), or nothing.
