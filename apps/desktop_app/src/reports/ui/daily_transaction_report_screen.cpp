@@ -75,16 +75,11 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
     setWindowedReportTable<DailyTransactionRow>(
         {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
         {1, 3, 5, 4, 3, 3, 3}, DailyTransactionReportCubit::kPageSize, dailyCell);
-    openVouchersFromRows(
-        table_,
-        [this](int index) -> std::optional<ReportVoucher> {
-            const std::optional<DailyTransactionRow> row = windowedRow<DailyTransactionRow>(index);
-            if (!row) return std::nullopt;
-            const QString kind = dailyTransactionKind(row->transaction);
-            if (kind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row->id, {kind}};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<DailyTransactionRow>([](const DailyTransactionRow& row) -> std::optional<ReportVoucher> {
+        const QString kind = dailyTransactionKind(row.transaction);
+        if (kind.isEmpty()) return std::nullopt;
+        return ReportVoucher{row.id, {kind}};
+    });
     followState(&DailyTransactionReportScreen::showState);
 }
 

@@ -68,14 +68,10 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
         {bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3},
         DayAndCashBookReportCubit::kPageSize, bookCell);
     // The opening row and the transfers name no voucher.
-    openVouchersFromRows(
-        table_,
-        [this](int index) -> std::optional<ReportVoucher> {
-            const std::optional<DayAndCashBookRow> row = windowedRow<DayAndCashBookRow>(index);
-            if (!row || row->voucherKind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row->transactionId, {row->voucherKind}};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<DayAndCashBookRow>([](const DayAndCashBookRow& row) -> std::optional<ReportVoucher> {
+        if (row.voucherKind.isEmpty()) return std::nullopt;
+        return ReportVoucher{row.transactionId, {row.voucherKind}};
+    });
     followState(&DayAndCashBookReportScreen::showState);
 }
 

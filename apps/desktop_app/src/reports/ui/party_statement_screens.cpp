@@ -147,7 +147,6 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
                                            QWidget* parent)
     : PartyStatementScreenOf(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatement"));
-    PartyStatementCubit* c = cubit_.get();
     makeStatementHead(
         st::title,
         [](PartyStatementCubit& c, const uikit::DateRange& period) {
@@ -160,12 +159,9 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
                                  {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
     // The table shows the state's rows in their order (the running balance changes no row's place).
-    openVouchersFromRows<PartyStatementRow>(
-        table_, [c]() -> const QList<PartyStatementRow>& { return c->state().rows; },
-        [](const PartyStatementRow& row) {
-            return ReportVoucher{row.voucherId, {books::contentKey(row.transactionType)}};
-        },
-        services_.openVoucher);
+    openStateRowVouchers([](const PartyStatementRow& row) {
+        return ReportVoucher{row.voucherId, {books::contentKey(row.transactionType)}};
+    });
     followState(&PartyStatementScreen::showState);
 }
 

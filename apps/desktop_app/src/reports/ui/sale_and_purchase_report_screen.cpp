@@ -177,14 +177,9 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     // A row is a voucher of the report's kind or its return.
     const QStringList kinds = isSales ? QStringList{QStringLiteral("sale"), QStringLiteral("sale_return")}
                                       : QStringList{QStringLiteral("purchase"), QStringLiteral("purchase_return")};
-    openVouchersFromRows(
-        table_,
-        [this, kinds](int row) -> std::optional<ReportVoucher> {
-            const std::optional<SaleAndPurchaseRow> shown = windowedRow<SaleAndPurchaseRow>(row);
-            if (!shown) return std::nullopt;
-            return ReportVoucher{shown->id, kinds};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<SaleAndPurchaseRow>([kinds](const SaleAndPurchaseRow& row) {
+        return ReportVoucher{row.id, kinds};
+    });
     followState(&SaleAndPurchaseScreen::showState);
 }
 

@@ -259,14 +259,9 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     copyDelegate_ = new DocNoCopyDelegate([this](int row) { copyDocNo(row); }, table_);
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
-    openVouchersFromRows(
-        table_,
-        [this](int row) -> std::optional<ReportVoucher> {
-            const std::optional<UserWiseTransactionRow> shown = windowedRow<UserWiseTransactionRow>(row);
-            if (!shown) return std::nullopt;
-            return ReportVoucher{shown->id, {shown->transactionTypeKey}};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<UserWiseTransactionRow>([](const UserWiseTransactionRow& row) {
+        return ReportVoucher{row.id, {row.transactionTypeKey}};
+    });
     followState(&UserWiseTransactionReportScreen::showState);
 }
 
