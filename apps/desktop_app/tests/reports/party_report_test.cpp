@@ -135,13 +135,12 @@ TEST(PartyStatementBalanceTest, TheRunningBalanceFollowsEachTypesRule) {
         {"any other kind", TransactionType::cashIn, 0, 0, 300, 0, 0, 0, 300},
     };
     for (const Case& c : cases) {
-        PartyStatementRow row;
-        row.transactionType = c.type;
-        row.advancePay = c.advancePay;
-        row.advanceReceive = c.advanceReceive;
-        row.amount = c.amount;
-        row.dueAmount = c.due;
-        row.discount = c.discount;
+        const PartyStatementRow row{.transactionType = c.type,
+                                    .advancePay = c.advancePay,
+                                    .advanceReceive = c.advanceReceive,
+                                    .amount = c.amount,
+                                    .dueAmount = c.due,
+                                    .discount = c.discount};
         const QList<PartyStatementRow> out = applyRunningBalance({row}, 1000);
         EXPECT_DOUBLE_EQ(out[0].balance, 1000 + c.change) << c.name;
         EXPECT_DOUBLE_EQ(out[0].amount, c.shownAmount) << c.name;

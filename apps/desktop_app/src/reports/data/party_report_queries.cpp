@@ -493,11 +493,9 @@ ItemWisePartyKind itemWisePartyKind(const ItemWisePartyRow& row) {
 // ---- the product picker ----
 
 ReportQuery reportProductPickQuery(const QString& businessId, const QString& text, int limit) {
-    QString sql = QStringLiteral(
-        "SELECT prd.id AS id, prd.name AS name, prd.strength AS strength, prd.purchase_price AS purchase_price, "
-        "prd.mrp_price AS mrp_price, prd.barcode AS barcode, prd.image AS image, prd.category_id AS category_id, "
-        "c.name AS category_name FROM products prd JOIN product_categories c ON c.id = prd.category_id "
-        "WHERE prd.business_id = ?1");
+    QString sql = QStringLiteral("SELECT ") + reportProductPickColumns(QStringLiteral("prd")) +
+                  QStringLiteral("c.name AS category_name FROM products prd JOIN product_categories c ON c.id = "
+                                 "prd.category_id WHERE prd.business_id = ?1");
     QVariantList params{businessId};
     if (!text.isEmpty()) {
         sql += QStringLiteral(" AND (lower(prd.name) LIKE ?2 OR prd.barcode LIKE ?2)");

@@ -14,4 +14,11 @@ products::ProductPickItem readReportProductPick(const ResultRow& r) {
     return read(r);
 }
 
+QString reportProductPickColumns(const QString& products) {
+    QString columns;
+    for (const char* column : {"id", "name", "strength", "purchase_price", "mrp_price", "barcode", "image", "category_id"})
+        columns += QStringLiteral("%1.%2 AS %2, ").arg(products, QLatin1String(column));
+    return columns;
+}
+
 }  // namespace reports

@@ -101,5 +101,8 @@ ReportItemLine readReportItemLine(const ResultRow& row);
 
 // A product of a report's product picker.
 products::ProductPickItem readReportProductPick(const ResultRow& row);
+// The columns it reads but the category's name, from the products table named `products`,
+// each followed by ", ".
+QString reportProductPickColumns(const QString& products);
 
 }  // namespace reports

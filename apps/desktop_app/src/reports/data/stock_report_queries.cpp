@@ -240,12 +240,12 @@ database::engine::WatchSubscription watchItemDetailsReportRows(
 }
 
 ReportQuery itemDetailsProductSearchQuery(const QString& businessId, const QString& text, int limit) {
-    QString sql = QStringLiteral(
-        "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS purchase_price, "
-        "p.\"mrp_price\" AS mrp_price, p.\"barcode\" AS barcode, p.\"image\" AS image, p.\"category_id\" AS category_id, "
-        "(SELECT c.\"name\" FROM \"product_categories\" c WHERE c.\"id\" = p.\"category_id\") AS category_name "
-        // The business test is kept off its index so that the creation index gives the order.
-        "FROM \"products\" p WHERE +p.\"business_id\" = ?1");
+    QString sql = QStringLiteral("SELECT ") + reportProductPickColumns(QStringLiteral("p")) +
+                  QStringLiteral(
+                      "(SELECT c.\"name\" FROM \"product_categories\" c WHERE c.\"id\" = p.\"category_id\") AS "
+                      "category_name "
+                      // The business test is kept off its index so that the creation index gives the order.
+                      "FROM \"products\" p WHERE +p.\"business_id\" = ?1");
     QVariantList params{businessId};
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {

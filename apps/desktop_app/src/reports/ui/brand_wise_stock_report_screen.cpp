@@ -171,20 +171,37 @@ void BrandStockReportPage::followBrandStock(Cubit* cubit, void (Cubit::*load)(co
     });
 }
 
-BrandWiseStockReportScreen::BrandWiseStockReportScreen(std::unique_ptr<BrandWiseStockReportCubit> cubit,
-                                                       ReportPageServices services, QWidget* parent)
-    : BrandStockReportPage(bstexts::title, bstexts::pdfTitle, std::move(services), parent),
-      cubit_(this, std::move(cubit)) {
-    setObjectName(QStringLiteral("brandWiseStockReport"));
-    followBrandStock(cubit_.get(), &BrandWiseStockReportCubit::loadBrandWiseStockReport, stateWatch_);
+namespace {
+
+template <typename Cubit>
+struct BrandStockTwin {
+    uikit::Tx title;
+    uikit::Tx pdfTitle;
+    const char* objectName;
+    void (Cubit::*load)(const catalogue::ProductBrand&);
+};
+BrandStockTwin<BrandWiseStockReportCubit> brandStockTwin(std::type_identity<BrandWiseStockReportCubit>) {
+    return {bstexts::title, bstexts::pdfTitle, "brandWiseStockReport",
+            &BrandWiseStockReportCubit::loadBrandWiseStockReport};
+}
+BrandStockTwin<ReorderReportCubit> brandStockTwin(std::type_identity<ReorderReportCubit>) {
+    return {bstexts::reorderTitle, bstexts::reorderPdfTitle, "reorderReport", &ReorderReportCubit::loadReorderReport};
 }
 
-ReorderReportScreen::ReorderReportScreen(std::unique_ptr<ReorderReportCubit> cubit, ReportPageServices services,
-                                         QWidget* parent)
-    : BrandStockReportPage(bstexts::reorderTitle, bstexts::reorderPdfTitle, std::move(services), parent),
+}  // namespace
+
+template <typename Cubit>
+BrandStockReportScreen<Cubit>::BrandStockReportScreen(std::unique_ptr<Cubit> cubit, ReportPageServices services,
+                                                      QWidget* parent)
+    : BrandStockReportPage(brandStockTwin(std::type_identity<Cubit>{}).title,
+                           brandStockTwin(std::type_identity<Cubit>{}).pdfTitle, std::move(services), parent),
       cubit_(this, std::move(cubit)) {
-    setObjectName(QStringLiteral("reorderReport"));
-    followBrandStock(cubit_.get(), &ReorderReportCubit::loadReorderReport, stateWatch_);
+    const BrandStockTwin<Cubit> twin = brandStockTwin(std::type_identity<Cubit>{});
+    setObjectName(QString::fromLatin1(twin.objectName));
+    followBrandStock(cubit_.get(), twin.load, stateWatch_);
 }
+
+template class BrandStockReportScreen<BrandWiseStockReportCubit>;
+template class BrandStockReportScreen<ReorderReportCubit>;
 
 }  // namespace reports

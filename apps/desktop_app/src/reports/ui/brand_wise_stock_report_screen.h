@@ -65,28 +65,19 @@ private:
     std::optional<Shown> shown_;
 };
 
-class BrandWiseStockReportScreen : public BrandStockReportPage {
-    Q_OBJECT
+// A twin's screen over its state object; each twin names its titles, object name and load as
+// `brandStockTwin(std::type_identity<Cubit>)`.
+template <typename Cubit>
+class BrandStockReportScreen : public BrandStockReportPage {
 public:
-    BrandWiseStockReportScreen(std::unique_ptr<BrandWiseStockReportCubit> cubit, ReportPageServices services,
-                               QWidget* parent = nullptr);
-    BrandWiseStockReportCubit& cubit() const { return *cubit_; }
+    BrandStockReportScreen(std::unique_ptr<Cubit> cubit, ReportPageServices services, QWidget* parent = nullptr);
+    Cubit& cubit() const { return *cubit_; }
 
 private:
-    core::PageState<BrandWiseStockReportCubit> cubit_;
+    core::PageState<Cubit> cubit_;
     core::Subscription stateWatch_;
 };
-
-class ReorderReportScreen : public BrandStockReportPage {
-    Q_OBJECT
-public:
-    ReorderReportScreen(std::unique_ptr<ReorderReportCubit> cubit, ReportPageServices services,
-                        QWidget* parent = nullptr);
-    ReorderReportCubit& cubit() const { return *cubit_; }
-
-private:
-    core::PageState<ReorderReportCubit> cubit_;
-    core::Subscription stateWatch_;
-};
+using BrandWiseStockReportScreen = BrandStockReportScreen<BrandWiseStockReportCubit>;
+using ReorderReportScreen = BrandStockReportScreen<ReorderReportCubit>;
 
 }  // namespace reports

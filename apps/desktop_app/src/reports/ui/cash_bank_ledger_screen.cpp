@@ -73,14 +73,10 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
     setReportTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
                    {1, 3, 5, 4, 3, 3});
     // A voucher's row opens it; the opening row and the transfers name no kind.
-    CashAndBankLedgerReportCubit* c = cubit_.get();
-    openVouchersFromRows<settings::PayModeLedgerEntry>(
-        table_, [c]() -> const QList<settings::PayModeLedgerEntry>& { return c->state().rows; },
-        [](const settings::PayModeLedgerEntry& row) -> std::optional<ReportVoucher> {
-            if (row.isOpening || row.voucherKind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row.id, {row.voucherKind}};
-        },
-        services_.openVoucher);
+    openStateRowVouchers([](const settings::PayModeLedgerEntry& row) -> std::optional<ReportVoucher> {
+        if (row.isOpening || row.voucherKind.isEmpty()) return std::nullopt;
+        return ReportVoucher{row.id, {row.voucherKind}};
+    });
     followState(&CashAndBankLedgerReportScreen::showState);
 }
 

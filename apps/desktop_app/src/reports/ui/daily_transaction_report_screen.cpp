@@ -61,15 +61,7 @@ uikit::TableCell dailyCell(const DailyTransactionRow& row, int index, int column
                              uikit::formatTakaAmount(row.moneyIn, loc),
                              uikit::formatTakaAmount(row.moneyOut, loc),
                              uikit::formatTakaAmount(row.amount, loc)};
-    uikit::TableCell cell;
-    cell.alignment = Qt::AlignCenter;
-    cell.text = texts[std::clamp(column, 0, int(std::size(texts)) - 1)];
-    return cell;
-}
-
-// A page of rows as the windowed model keeps them.
-uikit::WindowedListModel::Rows dailyModelRows(const database::engine::QueryResult& page) {
-    return windowedReportRows(dailyTransactionRowsOf(page));
+    return centredTextCell(texts, column);
 }
 
 }  // namespace
@@ -80,19 +72,14 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
     setObjectName(QStringLiteral("dailyTransactionReport"));
     makePeriodFrame(dt::title, ReportPeriodKind::monthToDate, &DailyTransactionReportCubit::loadDailyTransactionReport,
                     &DailyTransactionReportScreen::exportPdf);
-    model_ = setWindowedReportTable<DailyTransactionRow>(
+    setWindowedReportTable<DailyTransactionRow>(
         {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
         {1, 3, 5, 4, 3, 3, 3}, DailyTransactionReportCubit::kPageSize, dailyCell);
-    openVouchersFromRows(
-        table_,
-        [this](int index) -> std::optional<ReportVoucher> {
-            const std::optional<DailyTransactionRow> row = windowedReportRow<DailyTransactionRow>(*model_, index);
-            if (!row) return std::nullopt;
-            const QString kind = dailyTransactionKind(row->transaction);
-            if (kind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row->id, {kind}};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<DailyTransactionRow>([](const DailyTransactionRow& row) -> std::optional<ReportVoucher> {
+        const QString kind = dailyTransactionKind(row.transaction);
+        if (kind.isEmpty()) return std::nullopt;
+        return ReportVoucher{row.id, {kind}};
+    });
     followState(&DailyTransactionReportScreen::showState);
 }
 
@@ -104,7 +91,7 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
     frame_->showBody(loading, state.rows.isEmpty());
     if (!loading && counted &&
         (!shown_ || shown_->totalsOfLoad != state.totalsOfLoad || shown_->rowsOfLoad != state.rowsOfLoad))
-        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(dailyModelRows), state.count);
+        feedWindowedReportTable<&dailyTransactionRowsOf, &DailyTransactionRow::id>(state.count);
     shown_ = state;
 }
 

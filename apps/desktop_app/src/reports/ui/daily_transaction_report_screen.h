@@ -30,8 +30,6 @@ public:
 
 private:
     void showState(const DailyTransactionReportState& state);
-
-    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports

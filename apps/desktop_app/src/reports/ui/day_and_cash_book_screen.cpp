@@ -53,18 +53,7 @@ uikit::TableCell bookCell(const DayAndCashBookRow& row, int index, int column, u
         dayAndCashBookCells(row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
     const QString texts[] = {
         uikit::formatAmountPlain(index + 1, loc), cells.date, row.name, cells.cashIn, cells.cashOut, cells.balance};
-    uikit::TableCell cell;
-    cell.alignment = Qt::AlignCenter;
-    cell.text = texts[std::clamp(column, 0, int(std::size(texts)) - 1)];
-    return cell;
-}
-
-// A page of rows as the windowed model keeps them (read once: the key only names the row).
-uikit::WindowedListModel::Rows bookModelRows(const database::engine::QueryResult& page) {
-    uikit::WindowedListModel::Rows out;
-    for (const DayAndCashBookRow& row : dayAndCashBookRowsOf(page))
-        out.push_back({row.transactionId, {QVariant::fromValue(row)}});
-    return out;
+    return centredTextCell(texts, column);
 }
 
 }  // namespace
@@ -75,18 +64,14 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
     setObjectName(QStringLiteral("dayAndCashBookReport"));
     makePeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport,
                     &DayAndCashBookReportScreen::exportPdf);
-    model_ = setWindowedReportTable<DayAndCashBookRow>(
+    setWindowedReportTable<DayAndCashBookRow>(
         {bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3},
         DayAndCashBookReportCubit::kPageSize, bookCell);
     // The opening row and the transfers name no voucher.
-    openVouchersFromRows(
-        table_,
-        [this](int index) -> std::optional<ReportVoucher> {
-            const std::optional<DayAndCashBookRow> row = windowedReportRow<DayAndCashBookRow>(*model_, index);
-            if (!row || row->voucherKind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row->transactionId, {row->voucherKind}};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<DayAndCashBookRow>([](const DayAndCashBookRow& row) -> std::optional<ReportVoucher> {
+        if (row.voucherKind.isEmpty()) return std::nullopt;
+        return ReportVoucher{row.transactionId, {row.voucherKind}};
+    });
     followState(&DayAndCashBookReportScreen::showState);
 }
 
@@ -99,7 +84,7 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
     const bool loading = state.status == DayAndCashBookReportStatus::loading;
     frame_->showBody(loading, state.totals.rows == 0);
     if (!loading && (!shown_ || shown_->status != state.status || shown_->rowsOfLoad != state.rowsOfLoad)) {
-        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(bookModelRows), state.totals.rows);
+        feedWindowedReportTable<&dayAndCashBookRowsOf, &DayAndCashBookRow::transactionId>(state.totals.rows);
         if (state.totals.rows == 0)
             frame_->setTotals({});
         else

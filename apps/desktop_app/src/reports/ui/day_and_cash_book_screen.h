@@ -39,8 +39,6 @@ public:
 private:
     void showState(const DayAndCashBookReportState& state);
     const uikit::Tx& title() const;
-
-    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports

@@ -60,11 +60,9 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
                    // Equal columns but the date and "Product Count", whose texts need a little more, and
                    // the invoice number, whose suffix tells the invoices apart.
                    {20, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10});
-    DiscountReportCubit* c = cubit_.get();
-    openVouchersFromRows<DiscountReportRow>(
-        table_, [c]() -> const QList<DiscountReportRow>& { return c->state().rows; },
-        [](const DiscountReportRow& row) { return ReportVoucher{row.saleId, {QStringLiteral("sale")}}; },
-        services_.openVoucher);
+    openStateRowVouchers([](const DiscountReportRow& row) {
+        return ReportVoucher{row.saleId, {QStringLiteral("sale")}};
+    });
     followState(&DiscountReportScreen::showState);
 }
 

@@ -18,9 +18,7 @@ PdfDocument ExpenseCategoryReportPdf::build() const {
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseCategoryRow& r, int i) -> QStringList {
         return {uikit::formatAmountPlain(i + 1, loc), r.name, uikit::formatTakaAmount(r.amount, loc)};
     });
-    BoxPtr totals = row({{reportPdfSignatureBlock()},
-                         expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(value_, loc)))},
-                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    BoxPtr totals = reportPdfSignedTotal(text(texts::totalAmount), value_);
     return reportPdfStandardDocument(
         {reportPdfTable({40, 300, 200}, {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9, 9),
          gap(40), totals});

@@ -27,9 +27,7 @@ PdfDocument ExpenseReportPdf::build() const {
         return {uikit::formatAmountPlain(i + 1, loc), pdfDate(r.date), r.expenseType, r.note,
                 uikit::formatTakaAmount(r.amount, loc)};
     });
-    BoxPtr totals = row({{reportPdfSignatureBlock()},
-                         expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(value_, loc)))},
-                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    BoxPtr totals = reportPdfSignedTotal(text(etexts::totalAmount), value_);
     return reportPdfStandardDocument({reportPdfTable({40, 100, 150, 150, 150},
                                                      {text(etexts::sn), text(etexts::date), text(etexts::category),
                                                       text(etexts::note), text(etexts::totalAmount)},

@@ -99,23 +99,16 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
                                         iw_texts::itemsDisc, iw_texts::invoiceDisc, iw_texts::netSales,
                                         iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit};
     // The invoice number's room for its whole text: its suffix tells the invoices apart.
-    setReportTable(titles, {2, 1, 1, 1, 1, 1, 1, 1, 1});
-    const uikit::DateType dateType = services_.dateType;
-    QStringList names;
-    for (const uikit::Tx& t : titles) names << uikit::tr2(t);
-    model_ = new uikit::WindowedListModel(
-        names,
-        [dateType](const uikit::WindowedListModel::Row& row, int, int column) {
-            return invoiceWiseProfitLossCell(row.values.value(0).value<InvoiceWiseProfitLossRow>(), column, dateType);
-        },
-        table_);
-    model_->setPageSize(InvoiceWiseProfitLossCubit::kPageSize);
-    table_->setWindowedModel(model_);
+    setWindowedReportTable<InvoiceWiseProfitLossRow>(
+        titles, {2, 1, 1, 1, 1, 1, 1, 1, 1}, InvoiceWiseProfitLossCubit::kPageSize,
+        [](const InvoiceWiseProfitLossRow& row, int, int column, uikit::DateType dateType) {
+            return invoiceWiseProfitLossCell(row, column, dateType);
+        });
     // Each row is one sale, keyed by its id.
     openVouchersFromRows(
         table_,
         [this](int row) -> std::optional<ReportVoucher> {
-            const std::optional<uikit::WindowedListModel::Row> shown = model_->rowAt(row);
+            const std::optional<uikit::WindowedListModel::Row> shown = windowed_->rowAt(row);
             if (!shown || shown->key.isEmpty()) return std::nullopt;
             return ReportVoucher{shown->key, {QStringLiteral("sale")}};
         },
@@ -143,9 +136,9 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
     frame_->showBody(state.status == InvoiceWiseProfitLossStatus::loading, answered && state.count == 0);
     if (answered) {
         if (!shown_ || shown_->rowsOfLoad != state.rowsOfLoad)
-            model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(invoiceWiseModelRows), state.count);
+            windowed_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(invoiceWiseModelRows), state.count);
         else if (shown_->rows != state.rows || shown_->count != state.count)
-            model_->refresh(state.count);
+            windowed_->refresh(state.count);
     }
     shown_ = state;
 }

@@ -43,7 +43,6 @@ private:
     void showState(const InvoiceWiseProfitLossState& state);
 
     uikit::SearchTextField* search_;
-    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports

@@ -96,13 +96,10 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     setReportTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
                    {1, 5, 5, 4, 4});
     // A movement opens its voucher; the opening row names none.
-    openVouchersFromRows<ItemDetailsReportRow>(
-        table_, [c]() -> const QList<ItemDetailsReportRow>& { return c->state().rows; },
-        [](const ItemDetailsReportRow& row) -> std::optional<ReportVoucher> {
-            if (row.voucherId.isEmpty()) return std::nullopt;
-            return ReportVoucher{row.voucherId, {row.voucherKind}};
-        },
-        services_.openVoucher);
+    openStateRowVouchers([](const ItemDetailsReportRow& row) -> std::optional<ReportVoucher> {
+        if (row.voucherId.isEmpty()) return std::nullopt;
+        return ReportVoucher{row.voucherId, {row.voucherKind}};
+    });
     followState(&ItemDetailsReportScreen::showState);
 }
 

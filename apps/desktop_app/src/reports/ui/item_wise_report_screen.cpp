@@ -64,10 +64,9 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
 
     setReportTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount}, {1, 5, 5, 4, 4});
     const QString kind = isSales ? QStringLiteral("sale") : QStringLiteral("purchase");
-    openVouchersFromRows<ItemWiseSaleAndPurchaseRow>(
-        table_, [c]() -> const QList<ItemWiseSaleAndPurchaseRow>& { return c->state().rows; },
-        [kind](const ItemWiseSaleAndPurchaseRow& row) { return ReportVoucher{row.voucherId, {kind}}; },
-        services_.openVoucher);
+    openStateRowVouchers([kind](const ItemWiseSaleAndPurchaseRow& row) {
+        return ReportVoucher{row.voucherId, {kind}};
+    });
     followState(&ItemWiseSaleAndPurchaseScreen::showState);
 }
 

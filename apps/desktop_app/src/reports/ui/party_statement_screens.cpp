@@ -66,23 +66,33 @@ std::optional<QString> pickMessage(const std::optional<Party>& party) {
     return uikit::tr2(common::pickPartyFirst);
 }
 
-// What both statements show above their rows: the period, the picker's answer and choice, the
-// opening balance line, the prompt and the body; gives the opening balance.
-template <typename State>
-double showStatementHead(ReportPageFrame* frame, ReportPickerLine* picker, QLabel* openingLabel,
-                         const std::optional<State>& shown, const State& state) {
-    if (!shown || shown->period != state.period) frame->setPeriod(state.period);
-    if (!shown || shown->parties != state.parties)
-        picker->setAnswer(state.parties.text, choiceNames(state.parties.parties, &Party::partyName));
-    if (state.party) picker->showChosen(state.party->partyName);
-    const double opening = openingBalanceOf(state.openingBalance);
-    showOpening(openingLabel, opening);
-    showReportEmptyMessage(frame, pickMessage(state.party));
-    frame->showBody(state.status == State::kLoading, state.rows.isEmpty());
-    return opening;
+}  // namespace
+
+template <typename Base>
+template <typename Screen, typename Load>
+void PartyStatementScreenOf<Base>::makeStatementHead(const uikit::Tx& title, Load load, void (Screen::*exportPdf)(),
+                                                     void (Cubit::*search)(const QString&),
+                                                     void (Cubit::*select)(const Party&)) {
+    this->makePeriodFrame(title, ReportPeriodKind::monthToDate, std::move(load), exportPdf);
+    picker_ = statePickerLine(common::selectParty, this->cubit_.get(), search, partyChoices, select, this->frame_);
+    opening_ = openingBalanceLabel(picker_);
+    picker_->row()->addWidget(opening_);
+    this->frame_->linesSlot()->addWidget(picker_);
 }
 
-}  // namespace
+template <typename Base>
+double PartyStatementScreenOf<Base>::showStatementHead(const State& state) {
+    const std::optional<State>& shown = this->shown_;
+    if (!shown || shown->period != state.period) this->frame_->setPeriod(state.period);
+    if (!shown || shown->parties != state.parties)
+        picker_->setAnswer(state.parties.text, choiceNames(state.parties.parties, &Party::partyName));
+    if (state.party) picker_->showChosen(state.party->partyName);
+    const double opening = openingBalanceOf(state.openingBalance);
+    showOpening(opening_, opening);
+    showReportEmptyMessage(this->frame_, pickMessage(state.party));
+    this->frame_->showBody(state.status == State::kLoading, state.rows.isEmpty());
+    return opening;
+}
 
 // ---- Party Statement ----
 
@@ -135,36 +145,28 @@ PdfDocument PartyStatementPdf::build() const {
 
 PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : PartyStatementScreenOf(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatement"));
-    PartyStatementCubit* c = cubit_.get();
-    makePeriodFrame(
-        st::title, ReportPeriodKind::monthToDate,
+    makeStatementHead(
+        st::title,
         [](PartyStatementCubit& c, const uikit::DateRange& period) {
             c.loadPartyStatement(period, c.state().party ? c.state().party->id : QString());
         },
-        &PartyStatementScreen::exportPdf);
-    picker_ = statePickerLine(common::selectParty, c, &PartyStatementCubit::watchPartyStatementParties, partyChoices,
-                              &PartyStatementCubit::selectStatementParty, frame_);
-    opening_ = openingBalanceLabel(picker_);
-    picker_->row()->addWidget(opening_);
-    frame_->linesSlot()->addWidget(picker_);
+        &PartyStatementScreen::exportPdf, &PartyStatementCubit::watchPartyStatementParties,
+        &PartyStatementCubit::selectStatementParty);
     table_ = new ReportDataTable({st::serialNo, st::date, common::transactionType, st::invoiceAmount, st::paidAmount,
                                   st::dueAdvance, common::balance},
                                  {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
     // The table shows the state's rows in their order (the running balance changes no row's place).
-    openVouchersFromRows<PartyStatementRow>(
-        table_, [c]() -> const QList<PartyStatementRow>& { return c->state().rows; },
-        [](const PartyStatementRow& row) {
-            return ReportVoucher{row.voucherId, {books::contentKey(row.transactionType)}};
-        },
-        services_.openVoucher);
+    openStateRowVouchers([](const PartyStatementRow& row) {
+        return ReportVoucher{row.voucherId, {books::contentKey(row.transactionType)}};
+    });
     followState(&PartyStatementScreen::showState);
 }
 
 void PartyStatementScreen::showState(const PartyStatementState& state) {
-    const double opening = showStatementHead(frame_, picker_, opening_, shown_, state);
+    const double opening = showStatementHead(state);
     if (!shown_ || shown_->rows != state.rows || shown_->openingBalance != state.openingBalance) {
         const QList<PartyStatementRow> balanced = applyRunningBalance(state.rows, opening);
         const uikit::DateType dateType = services_.dateType;
@@ -345,20 +347,15 @@ PdfDocument PartyStatementDetailsPdf::build() const {
 
 PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : ReportScreen(std::move(cubit), std::move(services), parent) {
+    : PartyStatementScreenOf(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatementDetails"));
-    PartyStatementDetailsCubit* c = cubit_.get();
-    makePeriodFrame(
-        dt::title, ReportPeriodKind::monthToDate,
+    makeStatementHead(
+        dt::title,
         [](PartyStatementDetailsCubit& c, const uikit::DateRange& period) {
             c.loadPartyStatementDetails(c.state().party ? c.state().party->id : QString(), period);
         },
-        &PartyStatementDetailsScreen::exportPdf);
-    picker_ = statePickerLine(common::selectParty, c, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
-                              partyChoices, &PartyStatementDetailsCubit::selectStatementDetailsParty, frame_);
-    opening_ = openingBalanceLabel(picker_);
-    picker_->row()->addWidget(opening_);
-    frame_->linesSlot()->addWidget(picker_);
+        &PartyStatementDetailsScreen::exportPdf, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
+        &PartyStatementDetailsCubit::selectStatementDetailsParty);
     scroll_ = new QScrollArea(frame_);
     scroll_->setObjectName(QStringLiteral("statementCards"));
     scroll_->setWidgetResizable(true);
@@ -381,7 +378,7 @@ QList<QWidget*> PartyStatementDetailsScreen::cards() const {
 }
 
 void PartyStatementDetailsScreen::showState(const PartyStatementDetailsState& state) {
-    const double opening = showStatementHead(frame_, picker_, opening_, shown_, state);
+    const double opening = showStatementHead(state);
     if (!shown_ || shown_->rows != state.rows || shown_->itemLines != state.itemLines ||
         shown_->openingBalance != state.openingBalance) {
         for (QWidget* card : cards()) {

@@ -40,19 +40,42 @@ private:
     double closing_;
 };
 
-class PartyStatementScreen : public ReportTableScreen<PartyStatementCubit> {
+// What both statements' screens hold over their base (a table screen, or a plain one for the
+// cards): the frame over the month so far and the party picker with the opening balance beside it.
+template <typename Base>
+class PartyStatementScreenOf : public Base {
+public:
+    using Cubit = std::remove_reference_t<decltype(std::declval<const Base&>().cubit())>;
+    using State = typename Base::State;
+
+    ReportPickerLine* picker() const { return picker_; }
+    QLabel* openingLabel() const { return opening_; }
+
+protected:
+    using Base::Base;
+
+    // The frame titled `title` (a period goes to `load`, "Export PDF" to `exportPdf`), then the
+    // picker line: each typed text goes to `search`, a chosen party to `select`.
+    template <typename Screen, typename Load>
+    void makeStatementHead(const uikit::Tx& title, Load load, void (Screen::*exportPdf)(),
+                           void (Cubit::*search)(const QString&), void (Cubit::*select)(const Party&));
+    // The period, the picker's answer and choice, the opening balance line, the prompt and the
+    // body; gives the opening balance.
+    double showStatementHead(const State& state);
+
+    ReportPickerLine* picker_ = nullptr;
+    QLabel* opening_ = nullptr;
+};
+
+class PartyStatementScreen : public PartyStatementScreenOf<ReportTableScreen<PartyStatementCubit>> {
     Q_OBJECT
 public:
     PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,
                          QWidget* parent = nullptr);
-    ReportPickerLine* picker() const { return picker_; }
-    QLabel* openingLabel() const { return opening_; }
     void exportPdf();
 
 private:
     void showState(const PartyStatementState& state);
-    ReportPickerLine* picker_;
-    QLabel* opening_;
 };
 
 // Compact header and title, the party block beside the opening balance, "Total Transaction",
@@ -70,21 +93,17 @@ private:
     double opening_;
 };
 
-class PartyStatementDetailsScreen : public ReportScreen<PartyStatementDetailsCubit> {
+class PartyStatementDetailsScreen : public PartyStatementScreenOf<ReportScreen<PartyStatementDetailsCubit>> {
     Q_OBJECT
 public:
     PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
-    ReportPickerLine* picker() const { return picker_; }
-    QLabel* openingLabel() const { return opening_; }
     // The cards shown now, one per transaction.
     QList<QWidget*> cards() const;
     void exportPdf();
 
 private:
     void showState(const PartyStatementDetailsState& state);
-    ReportPickerLine* picker_;
-    QLabel* opening_;
     QScrollArea* scroll_;
     QWidget* list_;
     QVBoxLayout* listLayout_;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -42,8 +43,8 @@ inline const QString kReportPrintJobName = QStringLiteral("Document");
 
 // Hands a laid-out document to a printer under a job name. The print page can take its place;
 // until then the system's print dialog serves (print, or save as PDF).
-using ReportDocumentPrinter = std::function<void(QWidget* parent, const printing::layout::LaidOutDocument& document,
-                                                 const QString& jobName)>;
+using ReportDocumentPrinter =
+    std::function<void(QWidget* parent, const printing::layout::LaidOutDocument& document, const QString& jobName)>;
 // The system print dialog over an A4 printer; printing or saving is the user's choice there.
 void printWithSystemDialog(QWidget* parent, const printing::layout::LaidOutDocument& document, const QString& jobName);
 
@@ -106,12 +107,22 @@ uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill, Key...
     return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
                                  reportCells<Row, true>(std::move(fill)), std::move(key)...);
 }
-// A page of a paged report's rows as the windowed model keeps them: each keyed by its `id`, the row whole.
-template <typename Row>
-uikit::WindowedListModel::Rows windowedReportRows(const QList<Row>& rows) {
+// The cell of `column` among a row's texts, centred (the last text past the end).
+template <size_t N>
+uikit::TableCell centredTextCell(const QString (&texts)[N], int column) {
+    uikit::TableCell cell;
+    cell.alignment = Qt::AlignCenter;
+    cell.text = texts[std::clamp(column, 0, int(N) - 1)];
+    return cell;
+}
+// A page of a paged report's rows, read by `RowsOf`, as the windowed model keeps them: each keyed
+// by its `Key` member, the row whole (the feed of the report's windowed table).
+template <auto RowsOf, auto Key>
+uikit::WindowedListModel::Rows windowedReportPage(const database::engine::QueryResult& page) {
+    const auto rows = RowsOf(page);
     uikit::WindowedListModel::Rows out;
     out.reserve(size_t(rows.size()));
-    for (const Row& row : rows) out.push_back({row.id, {QVariant::fromValue(row)}});
+    for (const auto& row : rows) out.push_back({row.*Key, {QVariant::fromValue(row)}});
     return out;
 }
 // The row at `index` of such a model when its page has been read.

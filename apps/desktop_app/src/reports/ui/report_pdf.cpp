@@ -208,6 +208,12 @@ BoxPtr ReportPdfFrame::reportPdfSignatureBlock() const {
     return column({sized(90, 0.5, dashedLine(0.5, 3, Qt::black)), gap(3), reportPdfText(text(kAuthorizedSignature), 10)});
 }
 
+BoxPtr ReportPdfFrame::reportPdfSignedTotal(const QString& label, double amount) const {
+    return row(
+        {{reportPdfSignatureBlock()}, expanded(reportPdfLabelValue(label, uikit::formatTakaAmount(amount, locale())))},
+        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+}
+
 BoxPtr ReportPdfFrame::reportPdfStandardFooter(int page, int pages) {
     // "Powered By" and the logo on one line, the logo after a 3-point gap.
     BoxPtr poweredBy = row({{plainText(QStringLiteral("Powered By"), 9)}, {sized(3, std::nullopt)},

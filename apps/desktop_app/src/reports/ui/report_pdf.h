@@ -116,6 +116,8 @@ public:
     BoxPtr reportPdfEndBalance(const QString& label, double amount) const;
     static BoxPtr reportPdfBoldLabelValue(const QString& label, const QString& value);
     BoxPtr reportPdfSignatureBlock() const;
+    // The signature block at the start and "label: amount" in taka after it, at the end of the line.
+    BoxPtr reportPdfSignedTotal(const QString& label, double amount) const;
 
     static BoxPtr reportPdfStandardFooter(int page, int pages);
     static BoxPtr reportPdfFooter(const QImage& appLogo, int page, int pages);

@@ -3,6 +3,7 @@
 // page services, the frame, the state subscription and the state last shown; a table screen also
 // its table. A report screen derives from one and adds its own filters, `showState` and export.
 #include "reports/ui/report_frame.h"
+#include "reports/ui/report_voucher_opening.h"
 
 #include "core/foundation/page_state.h"
 #include "database/engine/paged_query.h"
@@ -137,7 +138,44 @@ protected:
             table_);
         model->setPageSize(pageSize);
         table_->setWindowedModel(model);
+        windowed_ = model;
         return model;
+    }
+    // That model fed afresh from the state object's `pages()`, `count` rows in all: each page read
+    // by `RowsOf`, each row keyed by its `Key` member.
+    template <auto RowsOf, auto Key>
+    void feedWindowedReportTable(int count) {
+        windowed_->setFeed(
+            this->cubit_->pages().template feed<uikit::WindowedListModel::Feed>(windowedReportPage<RowsOf, Key>),
+            count);
+    }
+    // The row at `index` of that model when its page has been read.
+    template <typename Row>
+    std::optional<Row> windowedRow(int index) const {
+        return windowedReportRow<Row>(*windowed_, index);
+    }
+
+    // The table's rows open their vouchers, `voucherOf(row)` of the state's rows as the table
+    // shows them (none: that row opens nothing).
+    template <typename VoucherOf>
+    void openStateRowVouchers(VoucherOf voucherOf) {
+        using Row = typename decltype(ReportScreen<Cubit>::State::rows)::value_type;
+        Cubit* c = this->cubit_.get();
+        openVouchersFromRows<Row>(
+            table_, [c]() -> const QList<Row>& { return c->state().rows; }, std::move(voucherOf),
+            this->services_.openVoucher);
+    }
+    // The same over the windowed table's rows, a row whose page has not been read opening nothing.
+    template <typename Row, typename VoucherOf>
+    void openWindowedRowVouchers(VoucherOf voucherOf) {
+        openVouchersFromRows(
+            table_,
+            [this, voucherOf = std::move(voucherOf)](int index) -> std::optional<ReportVoucher> {
+                const std::optional<Row> row = windowedRow<Row>(index);
+                if (!row) return std::nullopt;
+                return voucherOf(*row);
+            },
+            this->services_.openVoucher);
     }
 
     // Shows the state's period and its body (`loading`, or no rows), and the table over its rows
@@ -156,6 +194,7 @@ protected:
     }
 
     ReportDataTable* table_ = nullptr;
+    uikit::WindowedListModel* windowed_ = nullptr;
 };
 
 // What a report PDF takes after its rows: its `Value` (a total, a name), or nothing.

@@ -149,11 +149,6 @@ uikit::TableCell saleAndPurchaseCell(const SaleAndPurchaseRow& row, int index, i
     return cell;
 }
 
-// A page of vouchers as the windowed model keeps them.
-uikit::WindowedListModel::Rows saleAndPurchaseModelRows(const database::engine::QueryResult& page) {
-    return windowedReportRows(saleAndPurchaseRowsOf(page));
-}
-
 }  // namespace
 
 SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
@@ -169,32 +164,23 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     frame_->filterSlot()->addWidget(typeMenu_);
     const std::vector<uikit::Tx> titles{sp_tx::sn,       sp_tx::type,   sp_tx::date,     isSales ? sp_tx::customer : sp_tx::supplier,
                                         sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount};
-    model_ = setWindowedReportTable<SaleAndPurchaseRow>(titles, {1, 3, 3, 4, 4, 3, 3, 4},
-                                                         SaleAndPurchaseCubit::kPageSize, saleAndPurchaseCell);
-    table_->view()->setItemDelegateForColumn(
-        5, new PaymentStatusDelegate(
-               [this](int row) -> std::optional<double> {
-                   const std::optional<SaleAndPurchaseRow> shown = shownRow(row);
-                   if (!shown) return std::nullopt;
-                   return shown->balance;
-               },
-               table_->view()));
+    setWindowedReportTable<SaleAndPurchaseRow>(titles, {1, 3, 3, 4, 4, 3, 3, 4}, SaleAndPurchaseCubit::kPageSize,
+                                               saleAndPurchaseCell);
+    table_->view()->setItemDelegateForColumn(5, new PaymentStatusDelegate(
+                                                    [this](int row) -> std::optional<double> {
+                                                        const std::optional<SaleAndPurchaseRow> shown =
+                                                            windowedRow<SaleAndPurchaseRow>(row);
+                                                        if (!shown) return std::nullopt;
+                                                        return shown->balance;
+                                                    },
+                                                    table_->view()));
     // A row is a voucher of the report's kind or its return.
     const QStringList kinds = isSales ? QStringList{QStringLiteral("sale"), QStringLiteral("sale_return")}
                                       : QStringList{QStringLiteral("purchase"), QStringLiteral("purchase_return")};
-    openVouchersFromRows(
-        table_,
-        [this, kinds](int row) -> std::optional<ReportVoucher> {
-            const std::optional<SaleAndPurchaseRow> shown = shownRow(row);
-            if (!shown) return std::nullopt;
-            return ReportVoucher{shown->id, kinds};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<SaleAndPurchaseRow>([kinds](const SaleAndPurchaseRow& row) {
+        return ReportVoucher{row.id, kinds};
+    });
     followState(&SaleAndPurchaseScreen::showState);
-}
-
-std::optional<SaleAndPurchaseRow> SaleAndPurchaseScreen::shownRow(int index) const {
-    return windowedReportRow<SaleAndPurchaseRow>(*model_, index);
 }
 
 void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
@@ -203,8 +189,7 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
     const bool loading = state.status == SaleAndPurchaseStatus::loading;
     frame_->showBody(loading, state.totals.count == 0);
     if (!loading && (!shown_ || shown_->status != state.status || shown_->rowsOfLoad != state.rowsOfLoad)) {
-        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(saleAndPurchaseModelRows),
-                        state.totals.count);
+        feedWindowedReportTable<&saleAndPurchaseRowsOf, &SaleAndPurchaseRow::id>(state.totals.count);
         const SaleAndPurchaseTotals& t = state.totals;
         const bool isSales = cubit_->isSales();
         std::vector<uikit::SummaryEntry> entries{

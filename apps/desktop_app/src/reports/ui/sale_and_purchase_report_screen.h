@@ -66,11 +66,8 @@ public:
 
 private:
     void showState(const SaleAndPurchaseState& state);
-    // The row at `index` of the list when its page has been read.
-    std::optional<SaleAndPurchaseRow> shownRow(int index) const;
 
     uikit::ChoiceFilterMenu* typeMenu_;
-    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports

@@ -222,11 +222,6 @@ uikit::TableCell userWiseCell(const UserWiseTransactionRow& row, int index, int 
     return cell;
 }
 
-// A page of rows as the windowed model keeps them.
-uikit::WindowedListModel::Rows userWiseModelRows(const database::engine::QueryResult& page) {
-    return windowedReportRows(userWiseTransactionRowsOf(page));
-}
-
 }  // namespace
 
 UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr<UserWiseTransactionReportCubit> cubit,
@@ -259,24 +254,15 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     frame_->filterSlot()->addWidget(kindMenu_);
     const std::vector<uikit::Tx> titles{uw::sn,        uw::type,   uw::date,       uw::customer,
                                         uw::invoiceNo, uw::status, uw::totalAmount};
-    model_ = setWindowedReportTable<UserWiseTransactionRow>(titles, {1, 3, 3, 4, 4, 3, 3},
-                                                            UserWiseTransactionReportCubit::kPageSize, userWiseCell);
+    setWindowedReportTable<UserWiseTransactionRow>(titles, {1, 3, 3, 4, 4, 3, 3},
+                                                   UserWiseTransactionReportCubit::kPageSize, userWiseCell);
     copyDelegate_ = new DocNoCopyDelegate([this](int row) { copyDocNo(row); }, table_);
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
-    openVouchersFromRows(
-        table_,
-        [this](int row) -> std::optional<ReportVoucher> {
-            const std::optional<UserWiseTransactionRow> shown = shownRow(row);
-            if (!shown) return std::nullopt;
-            return ReportVoucher{shown->id, {shown->transactionTypeKey}};
-        },
-        services_.openVoucher);
+    openWindowedRowVouchers<UserWiseTransactionRow>([](const UserWiseTransactionRow& row) {
+        return ReportVoucher{row.id, {row.transactionTypeKey}};
+    });
     followState(&UserWiseTransactionReportScreen::showState);
-}
-
-std::optional<UserWiseTransactionRow> UserWiseTransactionReportScreen::shownRow(int index) const {
-    return windowedReportRow<UserWiseTransactionRow>(*model_, index);
 }
 
 QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
@@ -291,7 +277,7 @@ QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
 }
 
 void UserWiseTransactionReportScreen::copyDocNo(int row) {
-    const std::optional<UserWiseTransactionRow> shown = shownRow(row);
+    const std::optional<UserWiseTransactionRow> shown = windowedRow<UserWiseTransactionRow>(row);
     if (!shown || shown->docNo.isEmpty()) return;
     QGuiApplication::clipboard()->setText(shown->docNo, QClipboard::Clipboard);
     if (isVisible()) uikit::showStatusToast(this, uikit::tr2(uw::copied), std::nullopt, uikit::ScaffoldStatus::success);
@@ -310,8 +296,7 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
     const bool loading = state.status == UserWiseTransactionReportStatus::loading;
     frame_->showBody(loading, state.totals.transactions == 0);
     if (!loading && (!shown_ || shown_->status != state.status || shown_->rowsOfLoad != state.rowsOfLoad)) {
-        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(userWiseModelRows),
-                        state.totals.transactions);
+        feedWindowedReportTable<&userWiseTransactionRowsOf, &UserWiseTransactionRow::id>(state.totals.transactions);
         std::vector<uikit::SummaryEntry> totals;
         for (const UserWiseTotalCard& card : userWiseTotalCards(state.totals))
             totals.push_back({card.tone, uikit::tr2(card.label), card.value});

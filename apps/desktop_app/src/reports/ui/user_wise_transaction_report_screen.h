@@ -88,13 +88,10 @@ public:
 
 private:
     void showState(const UserWiseTransactionReportState& state);
-    // The row at `index` of the list when its page has been read.
-    std::optional<UserWiseTransactionRow> shownRow(int index) const;
 
     uikit::SearchableDropdown* userPicker_;
     uikit::ChoiceFilterMenu* kindMenu_;
     DocNoCopyDelegate* copyDelegate_;
-    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports
