@@ -6,6 +6,7 @@
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/test_window.h"
+#include "testing/shop_database_test.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
@@ -21,10 +22,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class AttributeDialogsTest : public ::testing::Test {
+class AttributeDialogsTest : public testing_support::ShopDatabaseTest {
 protected:
     AttributeDialogsTest() {
         testing_support::layOutEnglishRow(window, {1200, 700});
@@ -39,7 +37,6 @@ protected:
     QStringList toasts() { return testing_support::toastMessages(&window); }
     bool noOverlay() { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }
 
-    testing_support::TempAppDatabase database;
     AttributeRepository attributes{*database.client};
     AttributeValueRepository values{*database.client};
     QWidget window;

@@ -32,7 +32,6 @@ namespace {
 class ProductVariationsPage : public ::testing::Test {
 protected:
     ProductVariationsPage() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         db.download("attributes", "a-colour",
                     {{"name", "Colour"}, {"is_variant", 1}, {"is_required", 0}, {"position", 1}, {"status", 1},
                      {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
@@ -40,8 +39,7 @@ protected:
             db.download("attribute_values", id,
                         {{"attribute_id", "a-colour"}, {"value", text}, {"is_default", 0}, {"status", 1},
                          {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        window.resize(1400, 900);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1400, 900});
         ProductEntryHooks hooks;
         hooks.variations.addAttribute = [this](QWidget* over, std::function<void(const Attribute&)> onSaved) {
             catalogue::showAttributeEntryDialog(*db.attributes, {kUser, kBusiness}, std::move(onSaved), over);

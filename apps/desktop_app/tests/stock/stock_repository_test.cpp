@@ -7,6 +7,7 @@
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
 #include "testing/row_builders.h"
+#include "testing/shop_database_test.h"
 #include "uikit/dates.h"
 
 #include <QDateTime>
@@ -18,9 +19,7 @@ using products::BatchStock;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-
-class StockRepositoryTest : public ::testing::Test {
+class StockRepositoryTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         // Server rows first: a download waits while local changes are queued.
@@ -90,7 +89,6 @@ protected:
         return result.ok() ? result.value() : products::Product{};
     }
 
-    testing_support::TempAppDatabase database;
     StockRepository repository{*database.client};
 };
 
