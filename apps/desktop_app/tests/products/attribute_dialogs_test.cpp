@@ -2,6 +2,7 @@
 #include "catalogue/ui/attribute_entry_dialogs.h"
 
 #include "testing/app_database.h"
+#include "testing/attribute_rows.h"
 #include "testing/event_loop.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
@@ -26,12 +27,8 @@ class AttributeDialogsTest : public testing_support::ShopDatabaseTest {
 protected:
     AttributeDialogsTest() {
         testing_support::layOutEnglishRow(window, {1200, 700});
-        database.download("attributes", "a-size",
-                          {{"name", "Size"}, {"is_variant", 1}, {"is_required", 0}, {"position", 1}, {"status", 1},
-                           {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        database.download("attributes", "a-old",
-                          {{"name", "Colour"}, {"is_variant", 1}, {"is_required", 0}, {"position", 2}, {"status", 0},
-                           {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadAttribute(database, kBusiness, kUser, "a-size", "Size", 1);
+        testing_support::downloadAttribute(database, kBusiness, kUser, "a-old", "Colour", 2, false);
         window.show();
     }
     QStringList toasts() { return testing_support::toastMessages(&window); }

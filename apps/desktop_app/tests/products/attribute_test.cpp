@@ -5,6 +5,7 @@
 #include "database/schema/integrity.h"
 
 #include "testing/app_database.h"
+#include "testing/attribute_rows.h"
 #include "testing/event_loop.h"
 #include "testing/shop_masters.h"
 #include "testing/names_of.h"
@@ -28,20 +29,10 @@ protected:
     }
     void attribute(const QString& id, const QString& name, int position, bool active = true,
                    const QString& business = kBusiness) {
-        testing_support::downloadOwnRow(database, "attributes", id, business, kUser,
-                                        {{"name", name},
-                                         {"is_variant", 1},
-                                         {"is_required", 0},
-                                         {"position", position},
-                                         {"status", active ? 1 : 0}});
+        testing_support::downloadAttribute(database, business, kUser, id, name, position, active);
     }
     void value(const QString& id, const QString& attributeId, const QString& text, int position, bool active = true) {
-        downloadOwn("attribute_values", id,
-                    {{"attribute_id", attributeId},
-                     {"value", text},
-                     {"is_default", 0},
-                     {"position", position},
-                     {"status", active ? 1 : 0}});
+        testing_support::downloadAttributeValue(database, kBusiness, kUser, id, attributeId, text, position, active);
     }
     template <typename Cubit>
     void waitForFirstList(Cubit& cubit, int size) {

@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace stock;
@@ -321,27 +323,16 @@ TEST_F(StockRepositoryTest, ASerialIsInStockUnlessSoldLastReturnedToTheSupplierO
 TEST_F(StockRepositoryTest, ExpiringBatchesComeWithTheirProductAndExpiredOnesCanBeLeftOut) {
     const qint64 day = 86'400'000;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    database.download("product_opening_entry", "o-old",
-                      {{"product_id", "p1"},
-                       {"batch_no", "OLD"},
-                       {"exp_date", now - day},
-                       {"business_id", kBusiness},
-                       {"created_by", "u"},
-                       {"created_at", 1}});
-    database.download("product_opening_entry", "o-soon",
-                      {{"product_id", "p1"},
-                       {"batch_no", "SOON"},
-                       {"exp_date", now + 10 * day},
-                       {"business_id", kBusiness},
-                       {"created_by", "u"},
-                       {"created_at", 1}});
-    database.download("product_opening_entry", "o-late",
-                      {{"product_id", "p1"},
-                       {"batch_no", "LATE"},
-                       {"exp_date", now + 90 * day},
-                       {"business_id", kBusiness},
-                       {"created_by", "u"},
-                       {"created_at", 1}});
+    for (const auto& [id, batch, expiry] :
+         {std::tuple{"o-old", "OLD", now - day}, std::tuple{"o-soon", "SOON", now + 10 * day},
+          std::tuple{"o-late", "LATE", now + 90 * day}})
+        database.download("product_opening_entry", id,
+                          {{"product_id", "p1"},
+                           {"batch_no", batch},
+                           {"exp_date", expiry},
+                           {"business_id", kBusiness},
+                           {"created_by", "u"},
+                           {"created_at", 1}});
     for (const char* batch : {"OLD", "SOON", "LATE"})
         writeLocally(QStringLiteral("v-%1").arg(batch), "tt-product_opening_entry", QStringLiteral("l-%1").arg(batch),
                      2, QString(batch));
