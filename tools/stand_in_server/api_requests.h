@@ -4,6 +4,7 @@
 // the claims of the tokens it signs: what its tests, its fuzz driver, its bench and the
 // application's server tests walk before their own calls.
 #include "crypto.h"
+#include "options.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,18 @@
 namespace standin::api {
 
 using json = nlohmann::json;
+
+// A server for one run on this machine: on ports the system picks, its rows in `dataFile`, its
+// tokens signed with `signingKey` (not the default key).
+inline ServerOptions loopbackOptions(const std::string& dataFile, const std::string& signingKey) {
+    ServerOptions o;
+    o.apiPort = 0;
+    o.syncPort = 0;
+    o.dataFile = dataFile;
+    o.signingKey = signingKey;
+    o.signingKeyIsDefault = false;
+    return o;
+}
 
 // The PIN every road signs up with, hashed as the application sends it.
 inline constexpr const char* kRoadPinHash = "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu";

@@ -168,12 +168,7 @@ private:
 int main() {
     const auto dir = std::filesystem::temp_directory_path() / ("bench_stand_in_" + standin::randomHex(6));
     std::filesystem::create_directories(dir);
-    standin::ServerOptions o;
-    o.apiPort = 0;
-    o.syncPort = 0;
-    o.dataFile = (dir / "server.db").string();
-    o.signingKey = "bench-signing-key";
-    o.signingKeyIsDefault = false;
+    standin::ServerOptions o = api::loopbackOptions((dir / "server.db").string(), "bench-signing-key");
     o.fixedOtp = "12345";
     o.maxBodyBytes = 64u * 1024u * 1024u;
     o.otpSink = [](const std::string&, int) {};

@@ -630,12 +630,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     long sent = 0;
     {
-        standin::ServerOptions o;
-        o.apiPort = 0;
-        o.syncPort = 0;
-        o.dataFile = (dir / "server.db").string();
-        o.signingKey = "fuzz-signing-key";
-        o.signingKeyIsDefault = false;
+        standin::ServerOptions o = standin::api::loopbackOptions((dir / "server.db").string(), "fuzz-signing-key");
         o.fixedOtp = "12345";
         o.maxOtpSendsPerHour = 1000000;
         o.maxBodyBytes = 256 * 1024;

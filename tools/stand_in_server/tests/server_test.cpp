@@ -88,12 +88,7 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("stand_in_test_" + standin::randomHex(6));
         std::filesystem::create_directories(dir_);
-        standin::ServerOptions o;
-        o.apiPort = 0;
-        o.syncPort = 0;
-        o.dataFile = (dir_ / "server.db").string();
-        o.signingKey = kKey;
-        o.signingKeyIsDefault = false;
+        standin::ServerOptions o = standin::api::loopbackOptions((dir_ / "server.db").string(), kKey);
         o.heartbeatSeconds = 1;
         o.maxBodyBytes = 256 * 1024;
         o.otpSink = [this](const std::string& phone, int code) {
