@@ -24,6 +24,7 @@ using namespace database::engine;
 using bench::median;
 using bench::msSince;
 using bench::pumpUntil;
+using bench::rowCount;
 
 namespace {
 
@@ -33,11 +34,6 @@ struct Case {
     // Starts the report's watch; calls the function it is given with the number of rows.
     std::function<WatchSubscription(std::function<void(int)>)> open;
 };
-
-template <typename Row>
-std::function<void(const QList<Row>&)> counting(std::function<void(int)> done) {
-    return [done](const QList<Row>& rows) { done(int(rows.size())); };
-}
 
 }  // namespace
 
@@ -55,11 +51,8 @@ int main(int argc, char** argv) {
     const QString business = bench::kReportBusiness;
     const QString party = bench::kPartyReportBusiest;
     // A product whose batches were bought and sold.
-    const QString product =
-        db->getAll(QStringLiteral("SELECT td.product_id FROM transaction_detail td WHERE td.batch_no = 'B7' LIMIT 1"))
-            .rows.at(0)
-            .at(0)
-            .toString();
+    const QString product = bench::firstText(
+        *db, QStringLiteral("SELECT td.product_id FROM transaction_detail td WHERE td.batch_no = 'B7' LIMIT 1"));
 
     std::vector<Case> cases;
     const auto add = [&](QString name, reports::ReportQuery query,
@@ -67,30 +60,34 @@ int main(int argc, char** argv) {
         cases.push_back({std::move(name), std::move(query), std::move(open)});
     };
     using namespace reports;
-    add("all parties, balances now", allPartyReportQuery(bench::kReportNow, business),
-        [&](auto done) { return watchAllPartyReportRows(repo, bench::kReportNow, business, counting<AllPartyReportRow>(done)); });
+    add("all parties, balances now", allPartyReportQuery(bench::kReportNow, business), [&](auto done) {
+        return watchAllPartyReportRows(repo, bench::kReportNow, business, rowCount<AllPartyReportRow>(done));
+    });
     for (const auto& [label, from] : {std::pair{"month so far", monthStart}, std::pair{"whole year", yearStart}}) {
         const QString period = QString::fromLatin1(label);
-        add("sale purchase by party, " + period, salePurchaseByPartyQuery(from, dayEnd, business), [&, from = from](auto done) {
-            return watchSalePurchaseByPartyRows(repo, from, dayEnd, business, counting<SalePurchaseByPartyRow>(done));
-        });
+        add("sale purchase by party, " + period, salePurchaseByPartyQuery(from, dayEnd, business),
+            [&, from = from](auto done) {
+                return watchSalePurchaseByPartyRows(repo, from, dayEnd, business,
+                                                    rowCount<SalePurchaseByPartyRow>(done));
+            });
         add("party statement, " + period, partyStatementQuery(dayEnd, party, from), [&, from = from](auto done) {
-            return watchPartyStatementRows(repo, dayEnd, party, from, counting<PartyStatementRow>(done));
+            return watchPartyStatementRows(repo, dayEnd, party, from, rowCount<PartyStatementRow>(done));
         });
         add("party opening balance, " + period, partyOpeningBalanceQuery(party, from), [&, from = from](auto done) {
             return watchPartyOpeningBalance(repo, party, from,
                                             [done](const std::optional<AllPartyReportRow>& r) { done(r ? 1 : 0); });
         });
-        add("party statement details, " + period, partyStatementDetailsQuery(dayEnd, party, from), [&, from = from](auto done) {
-            return watchPartyStatementDetailRows(repo, dayEnd, party, from, counting<PartyStatementRow>(done));
-        });
+        add("party statement details, " + period, partyStatementDetailsQuery(dayEnd, party, from),
+            [&, from = from](auto done) {
+                return watchPartyStatementDetailRows(repo, dayEnd, party, from, rowCount<PartyStatementRow>(done));
+            });
         add("party by item, " + period, partyWiseItemQuery(dayEnd, party, from), [&, from = from](auto done) {
-            return watchPartyWiseItemRows(repo, dayEnd, party, from, counting<PartyWiseItemRow>(done));
+            return watchPartyWiseItemRows(repo, dayEnd, party, from, rowCount<PartyWiseItemRow>(done));
         });
         add("user-wise transactions, all users and kinds, " + period,
             userWiseTransactionQuery(dayEnd, from, std::nullopt, std::nullopt, business), [&, from = from](auto done) {
                 return watchUserWiseTransactionRows(repo, dayEnd, from, std::nullopt, std::nullopt, business,
-                                                    counting<UserWiseTransactionRow>(done));
+                                                    rowCount<UserWiseTransactionRow>(done));
             });
         {
             const reports::ReportQuery before{
@@ -100,17 +97,20 @@ int main(int argc, char** argv) {
                  QVariant(QMetaType(QMetaType::QString))},
                 {}};
             add("user-wise, before: the nine kinds' union, " + period, before, [&, before](auto done) {
-                return repo.watchRows<int>(before, [](const ResultRow&) { return 0; }, counting<int>(done));
+                return repo.watchRows<int>(
+                    before, [](const ResultRow&) { return 0; }, rowCount<int>(done));
             });
         }
         add("items wise party, " + period, itemWisePartyQuery(dayEnd, product, from), [&, from = from](auto done) {
-            return watchItemWisePartyRows(repo, dayEnd, product, from, counting<ItemWisePartyRow>(done));
+            return watchItemWisePartyRows(repo, dayEnd, product, from, rowCount<ItemWisePartyRow>(done));
         });
     }
-    add("product picker, newest 50", reportProductPickQuery(business, {}),
-        [&](auto done) { return watchReportProductPicks(repo, business, {}, counting<products::ProductPickItem>(done)); });
+    add("product picker, newest 50", reportProductPickQuery(business, {}), [&](auto done) {
+        return watchReportProductPicks(repo, business, {}, rowCount<products::ProductPickItem>(done));
+    });
     add("product picker, typed \"duct 9\"", reportProductPickQuery(business, QStringLiteral("duct 9")), [&](auto done) {
-        return watchReportProductPicks(repo, business, QStringLiteral("duct 9"), counting<products::ProductPickItem>(done));
+        return watchReportProductPicks(repo, business, QStringLiteral("duct 9"),
+                                       rowCount<products::ProductPickItem>(done));
     });
 
     double worst = 0;

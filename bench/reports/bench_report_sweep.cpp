@@ -181,22 +181,15 @@ int main(int argc, char** argv) {
     // The choices the screens open on: a brand of 1,000 products, the newest product (the
     // pickers' first), the party of most vouchers, a product whose batches were bought and sold.
     // The brand of the most products (the fill that came last gave every product its brand).
-    const QString brand =
-        db->getAll(QStringLiteral("SELECT brand_id FROM products GROUP BY brand_id ORDER BY COUNT(*) DESC, brand_id LIMIT 1"))
-            .rows.at(0)
-            .at(0)
-            .toString();
+    const QString brand = bench::firstText(
+        *db,
+        QStringLiteral("SELECT brand_id FROM products GROUP BY brand_id ORDER BY COUNT(*) DESC, brand_id LIMIT 1"));
     const QString stockBrand = brand;
-    const QString newest = db->getAll(reports::itemDetailsProductSearchQuery(business, {}, 1).sql, {business})
-                               .rows.front()
-                               .at(0)
-                               .toString();
+    const QString newest =
+        bench::firstText(*db, reports::itemDetailsProductSearchQuery(business, {}, 1).sql, {business});
     const QString party = bench::kPartyReportBusiest;
-    const QString batchProduct =
-        db->getAll(QStringLiteral("SELECT td.product_id FROM transaction_detail td WHERE td.batch_no = 'B7' LIMIT 1"))
-            .rows.at(0)
-            .at(0)
-            .toString();
+    const QString batchProduct = bench::firstText(
+        *db, QStringLiteral("SELECT td.product_id FROM transaction_detail td WHERE td.batch_no = 'B7' LIMIT 1"));
     const qint64 window = reports::lastThirtyDaysStart(QDateTime::fromMSecsSinceEpoch(now));
 
     std::vector<Report> list;

@@ -34,11 +34,6 @@ struct Report {
     std::function<WatchSubscription(const Period&, std::function<void(qsizetype)>)> watch;
 };
 
-template <typename Row>
-std::function<void(const QList<Row>&)> counted(std::function<void(qsizetype)> done) {
-    return [done](const QList<Row>& rows) { done(rows.size()); };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,12 +43,11 @@ int main(int argc, char** argv) {
     bench::fillSalePurchaseReportFixture(*db);
     ReportRepository repo(client);
 
-    const QString firstBrand = db->getAll(QStringLiteral("SELECT id FROM product_brands ORDER BY name LIMIT 1"))
-                                   .value(0, QStringLiteral("id"))
-                                   .toString();
+    const QString firstBrand =
+        bench::firstText(*db, QStringLiteral("SELECT id FROM product_brands ORDER BY name LIMIT 1"));
     // The product the item-wise report opens on: the newest, as the picker lists them.
     const QString product =
-        db->getAll(QStringLiteral("SELECT id FROM products ORDER BY created_at DESC LIMIT 1")).value(0, QStringLiteral("id")).toString();
+        bench::firstText(*db, QStringLiteral("SELECT id FROM products ORDER BY created_at DESC LIMIT 1"));
 
     const std::vector<Period> periods = bench::reportPeriods(true);
 
@@ -62,7 +56,7 @@ int main(int argc, char** argv) {
          [&](const Period& p) { return brandWiseReportQuery(BrandWiseReportKind::sales, firstBrand, p.start, p.end); },
          [&](const Period& p, auto done) {
              return watchBrandWiseReportRows(repo, BrandWiseReportKind::sales, firstBrand, p.start, p.end,
-                                             counted<BrandWiseReportRow>(done));
+                                             bench::rowCount<BrandWiseReportRow>(done));
          }},
         {"brand-wise purchases (first brand)",
          [&](const Period& p) {
@@ -70,28 +64,29 @@ int main(int argc, char** argv) {
          },
          [&](const Period& p, auto done) {
              return watchBrandWiseReportRows(repo, BrandWiseReportKind::purchase, firstBrand, p.start, p.end,
-                                             counted<BrandWiseReportRow>(done));
+                                             bench::rowCount<BrandWiseReportRow>(done));
          }},
         {"discounts", [&](const Period& p) { return discountReportQuery(p.start, p.end); },
          [&](const Period& p, auto done) {
-             return watchDiscountReportRows(repo, p.start, p.end, counted<DiscountReportRow>(done));
+             return watchDiscountReportRows(repo, p.start, p.end, bench::rowCount<DiscountReportRow>(done));
          }},
-        {"item-wise sales", [&](const Period& p) { return itemWiseSaleAndPurchaseQuery(p.start, p.end, true, product); },
+        {"item-wise sales",
+         [&](const Period& p) { return itemWiseSaleAndPurchaseQuery(p.start, p.end, true, product); },
          [&](const Period& p, auto done) {
              return watchItemWiseSaleAndPurchaseRows(repo, p.start, p.end, true, product,
-                                                     counted<ItemWiseSaleAndPurchaseRow>(done));
+                                                     bench::rowCount<ItemWiseSaleAndPurchaseRow>(done));
          }},
         {"item-wise purchases",
          [&](const Period& p) { return itemWiseSaleAndPurchaseQuery(p.start, p.end, false, product); },
          [&](const Period& p, auto done) {
              return watchItemWiseSaleAndPurchaseRows(repo, p.start, p.end, false, product,
-                                                     counted<ItemWiseSaleAndPurchaseRow>(done));
+                                                     bench::rowCount<ItemWiseSaleAndPurchaseRow>(done));
          }},
         {"sales transactions, every row (the PDF's read)",
          [&](const Period& p) { return transactionReportQuery(true, TransactionReportKind::both, p.start, p.end); },
          [&](const Period& p, auto done) {
              return watchSalesTransactionReportRows(repo, p.start, p.end, TransactionReportKind::both,
-                                                    counted<SaleAndPurchaseRow>(done));
+                                                    bench::rowCount<SaleAndPurchaseRow>(done));
          }},
         // The screen pages the vouchers: its first answer is the first page and the totals.
         {"sales transactions, first page (100 rows)",
@@ -101,10 +96,12 @@ int main(int argc, char** argv) {
          },
          [&](const Period& p, auto done) {
              return watchTransactionReportFirstRows(repo, true, p.start, p.end, TransactionReportKind::both, 100,
-                                                    counted<SaleAndPurchaseRow>(done));
+                                                    bench::rowCount<SaleAndPurchaseRow>(done));
          }},
         {"sales transactions, totals",
-         [&](const Period& p) { return transactionReportTotalsQuery(true, TransactionReportKind::both, p.start, p.end); },
+         [&](const Period& p) {
+             return transactionReportTotalsQuery(true, TransactionReportKind::both, p.start, p.end);
+         },
          [&](const Period& p, auto done) {
              return readTransactionReportTotals(repo, true, p.start, p.end, TransactionReportKind::both,
                                                 [done](const SaleAndPurchaseTotals&) { done(1); });
@@ -113,7 +110,7 @@ int main(int argc, char** argv) {
          [&](const Period& p) { return transactionReportQuery(false, TransactionReportKind::both, p.start, p.end); },
          [&](const Period& p, auto done) {
              return watchPurchaseTransactionReportRows(repo, p.start, p.end, TransactionReportKind::both,
-                                                       counted<SaleAndPurchaseRow>(done));
+                                                       bench::rowCount<SaleAndPurchaseRow>(done));
          }},
         // Sale details pages its cards: the first page (kept live) and the count answer the opening.
         {"sale details, first page (40 cards)",
@@ -122,7 +119,8 @@ int main(int argc, char** argv) {
              return ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT ?4"), spec.params + QVariantList{40}, {}};
          },
          [&](const Period& p, auto done) {
-             return watchSaleDetailsReportCards(repo, p.start, p.end, QString(), 40, counted<SaleDetailsReportCard>(done));
+             return watchSaleDetailsReportCards(repo, p.start, p.end, QString(), 40,
+                                                bench::rowCount<SaleDetailsReportCard>(done));
          }},
         {"sale details, count of cards",
          [&](const Period& p) {

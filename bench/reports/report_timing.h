@@ -12,6 +12,12 @@
 
 namespace bench {
 
+// The rows callback of a report's watch that hands on only how many rows it answered.
+template <typename Row, typename Count>
+std::function<void(const QList<Row>&)> rowCount(std::function<void(Count)> done) {
+    return [done](const QList<Row>& rows) { done(Count(rows.size())); };
+}
+
 struct FirstAnswerRun {
     double watchedMs = 0;
     double plainMs = 0;

@@ -1199,25 +1199,13 @@ Reply Backend::writeCheckpoint(const std::string& token, const std::string& clie
     return {200, ojson{{"data", {{"write_checkpoint", std::to_string(checkpoint)}}}}};
 }
 
-void Backend::setStreamFaults(const StreamFaults& faults) {
-    std::lock_guard lock(mutex_);
-    streamFaults_ = faults;
-}
+void Backend::setStreamFaults(const StreamFaults& faults) { setLocked(mutex_, streamFaults_, faults); }
 
-StreamFaults Backend::streamFaults() {
-    std::lock_guard lock(mutex_);
-    return streamFaults_;
-}
+StreamFaults Backend::streamFaults() { return readLocked(mutex_, streamFaults_); }
 
-void Backend::setUploadFaults(const UploadFaults& faults) {
-    std::lock_guard lock(faultMutex_);
-    faults_ = faults;
-}
+void Backend::setUploadFaults(const UploadFaults& faults) { setLocked(faultMutex_, faults_, faults); }
 
-UploadFaults Backend::uploadFaults() {
-    std::lock_guard lock(faultMutex_);
-    return faults_;
-}
+UploadFaults Backend::uploadFaults() { return readLocked(faultMutex_, faults_); }
 
 void Backend::stop() {
     {

@@ -251,6 +251,17 @@ private:
     void notifyOps();
     template <typename Fn>
     Reply inTransaction(Fn fn);
+    // A fault switch written and read under the lock that guards it.
+    template <typename T>
+    static void setLocked(std::mutex& lock, T& value, const T& given) {
+        std::lock_guard held(lock);
+        value = given;
+    }
+    template <typename T>
+    static T readLocked(std::mutex& lock, const T& value) {
+        std::lock_guard held(lock);
+        return value;
+    }
 
     ServerOptions options_;
     std::unique_ptr<Store> store_;

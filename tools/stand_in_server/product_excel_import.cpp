@@ -82,15 +82,9 @@ ojson rowFromSheet(int rowNo, const std::vector<std::string>& cells, std::string
 
 }  // namespace
 
-void Backend::setImportFaults(const ImportFaults& faults) {
-    std::lock_guard lock(faultMutex_);
-    importFaults_ = faults;
-}
+void Backend::setImportFaults(const ImportFaults& faults) { setLocked(faultMutex_, importFaults_, faults); }
 
-ImportFaults Backend::importFaults() {
-    std::lock_guard lock(faultMutex_);
-    return importFaults_;
-}
+ImportFaults Backend::importFaults() { return readLocked(faultMutex_, importFaults_); }
 
 std::vector<std::string> productImportHeaders() {
     std::vector<std::string> headers;

@@ -1,5 +1,5 @@
 #pragma once
-// What a file holds, for a test that reads what was written to disk.
+// What a file holds, for a test that reads what was written to disk or puts a file in place.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -10,6 +10,12 @@ namespace testing_support {
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file holding exactly `bytes` (made or replaced); whether it could be written.
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace testing_support

@@ -16,12 +16,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api_requests.h"
 #include "backend.h"
 #include "crypto.h"
 #include "http_server.h"
 #include "seed.h"
 
 using nlohmann::json;
+using standin::api::call;
+namespace api = standin::api;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -45,43 +48,22 @@ struct Owner {
     std::string businessId;
 };
 
-json call(httplib::Client& cli, const std::string& method, const std::string& path, const json& body,
-          const std::string& token = "") {
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto r = method == "GET" ? cli.Get(path.c_str(), headers)
-                             : cli.Post(path.c_str(), headers, body.dump(), "application/json");
-    return r ? json::parse(r->body, nullptr, false) : json();
-}
-
 bool signUp(httplib::Client& cli, Owner& owner) {
     const std::string phone = "8801788800001";
-    call(cli, "POST", "/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}});
-    const json verified =
-        call(cli, "POST", "/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
-    const json signedUp = call(cli, "POST", "/api/Auth/signup",
-                               {{"otherReferralCode", ""},
-                                {"userName", "Bench"},
-                                {"userPhone", phone},
-                                {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
-                               verified.value("token", ""));
+    call(cli, "POST", "/api/Auth/sendOtp", api::sendOtpBody(phone));
+    const json verified = call(cli, "POST", "/api/Auth/verifyOtp", api::verifyOtpBody(phone));
+    const json signedUp =
+        call(cli, "POST", "/api/Auth/signup", api::signUpBody(phone, "Bench"), verified.value("token", ""));
     const std::string session = signedUp.value("token", "");
     if (session.empty()) return false;
-    const auto dot = session.find('.');
-    const auto payload = standin::base64UrlDecode(session.substr(dot + 1, session.find('.', dot + 1) - dot - 1));
-    owner.userId = json::parse(*payload)["sub"].get<std::string>();
+    owner.userId = api::tokenClaims(session)["sub"].get<std::string>();
     const json types = call(cli, "GET", "/api/BusinessType", nullptr);
     call(cli, "POST", "/api/Auth/business/create",
-         {{"userId", owner.userId},
-          {"businessName", "Bench Shop"},
-          {"businessAddress", "Dhaka"},
-          {"businessTypeId", types.at(0)["id"]}},
-         session);
+         api::createBusinessBody(owner.userId, "Bench Shop", types.at(0)["id"]), session);
     owner.businessId =
         call(cli, "GET", "/api/Auth/userBusiness/" + owner.userId, nullptr, session)["userBusiness"].at(0)["businessId"];
     owner.token = call(cli, "POST", "/api/Auth/business/select2",
-                       {{"userId", owner.userId}, {"businessId", owner.businessId}, {"deviceId", "bench"}},
-                       session)
+                       api::selectBusinessBody(owner.userId, owner.businessId, "bench"), session)
                       .value("token", "");
     return !owner.token.empty();
 }
@@ -186,12 +168,7 @@ private:
 int main() {
     const auto dir = std::filesystem::temp_directory_path() / ("bench_stand_in_" + standin::randomHex(6));
     std::filesystem::create_directories(dir);
-    standin::ServerOptions o;
-    o.apiPort = 0;
-    o.syncPort = 0;
-    o.dataFile = (dir / "server.db").string();
-    o.signingKey = "bench-signing-key";
-    o.signingKeyIsDefault = false;
+    standin::ServerOptions o = api::loopbackOptions((dir / "server.db").string(), "bench-signing-key");
     o.fixedOtp = "12345";
     o.maxBodyBytes = 64u * 1024u * 1024u;
     o.otpSink = [](const std::string&, int) {};

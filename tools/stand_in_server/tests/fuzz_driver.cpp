@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api_requests.h"
 #include "crypto.h"
 #include "http_server.h"
 #include "testing/memory_temp_dir.h"
@@ -590,52 +591,27 @@ json call(int port, const std::string& method, const std::string& path, const js
           const std::string& token = "") {
     httplib::Client cli("127.0.0.1", port);
     cli.set_read_timeout(15, 0);
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto r = method == "GET" ? cli.Get(path.c_str(), headers)
-                             : cli.Post(path.c_str(), headers, body.dump(), "application/json");
-    return r ? json::parse(r->body, nullptr, false) : json();
-}
-
-std::string claim(const std::string& token, const char* name) {
-    const auto first = token.find('.');
-    const auto second = token.find('.', first + 1);
-    const auto payload = standin::base64UrlDecode(token.substr(first + 1, second - first - 1));
-    if (!payload) return {};
-    const json o = json::parse(*payload, nullptr, false);
-    return o.is_object() && o.contains(name) && o[name].is_string() ? o[name].get<std::string>() : std::string();
+    return standin::api::call(cli, method, path, body, token);
 }
 
 // One owner with a business, through the API like the application.
 bool signUp(int port, Tokens& t) {
     const std::string phone = "8801799900001";
-    if (call(port, "POST", "/api/Auth/sendOtp",
-             {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"] != true)
-        return false;
-    const json verified =
-        call(port, "POST", "/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
-    const json signedUp = call(port, "POST", "/api/Auth/signup",
-                               {{"otherReferralCode", ""},
-                                {"userName", "Fuzz"},
-                                {"userPhone", phone},
-                                {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
-                               verified.value("token", ""));
+    if (call(port, "POST", "/api/Auth/sendOtp", standin::api::sendOtpBody(phone))["success"] != true) return false;
+    const json verified = call(port, "POST", "/api/Auth/verifyOtp", standin::api::verifyOtpBody(phone));
+    const json signedUp =
+        call(port, "POST", "/api/Auth/signup", standin::api::signUpBody(phone, "Fuzz"), verified.value("token", ""));
     t.session = signedUp.value("token", "");
-    t.userId = claim(t.session, "sub");
+    t.userId = standin::api::claimText(t.session, "sub");
     const json types = call(port, "GET", "/api/BusinessType", nullptr);
     if (!types.is_array() || types.empty()) return false;
     call(port, "POST", "/api/Auth/business/create",
-         {{"userId", t.userId},
-          {"businessName", "Fuzz Shop"},
-          {"businessAddress", "Dhaka"},
-          {"businessTypeId", types.at(0)["id"]}},
-         t.session);
+         standin::api::createBusinessBody(t.userId, "Fuzz Shop", types.at(0)["id"]), t.session);
     const json list = call(port, "GET", "/api/Auth/userBusiness/" + t.userId, nullptr, t.session);
     if (!list.contains("userBusiness") || list["userBusiness"].empty()) return false;
     t.businessId = list["userBusiness"].at(0)["businessId"].get<std::string>();
-    const json selected =
-        call(port, "POST", "/api/Auth/business/select2",
-             {{"userId", t.userId}, {"businessId", t.businessId}, {"deviceId", "fuzz-device"}}, t.session);
+    const json selected = call(port, "POST", "/api/Auth/business/select2",
+                               standin::api::selectBusinessBody(t.userId, t.businessId, "fuzz-device"), t.session);
     t.business = selected.value("token", "");
     return !t.business.empty() && !t.session.empty();
 }
@@ -654,12 +630,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     long sent = 0;
     {
-        standin::ServerOptions o;
-        o.apiPort = 0;
-        o.syncPort = 0;
-        o.dataFile = (dir / "server.db").string();
-        o.signingKey = "fuzz-signing-key";
-        o.signingKeyIsDefault = false;
+        standin::ServerOptions o = standin::api::loopbackOptions((dir / "server.db").string(), "fuzz-signing-key");
         o.fixedOtp = "12345";
         o.maxOtpSendsPerHour = 1000000;
         o.maxBodyBytes = 256 * 1024;

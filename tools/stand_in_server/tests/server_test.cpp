@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api_requests.h"
 #include "backend.h"
 #include "crypto.h"
 #include "http_server.h"
@@ -44,11 +45,7 @@ struct HttpReply {
     std::string raw;
 };
 
-json payloadOf(const std::string& token) {
-    const auto first = token.find('.');
-    const auto second = token.find('.', first + 1);
-    return json::parse(*standin::base64UrlDecode(token.substr(first + 1, second - first - 1)));
-}
+json payloadOf(const std::string& token) { return standin::api::tokenClaims(token); }
 
 // POSTs `body` to the sync stream on `port` with `token` (and, with `jsonBody`, its content type),
 // reading for at most `readSeconds`, and hands each line of the answer to `onLine` until it
@@ -91,12 +88,7 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("stand_in_test_" + standin::randomHex(6));
         std::filesystem::create_directories(dir_);
-        standin::ServerOptions o;
-        o.apiPort = 0;
-        o.syncPort = 0;
-        o.dataFile = (dir_ / "server.db").string();
-        o.signingKey = kKey;
-        o.signingKeyIsDefault = false;
+        standin::ServerOptions o = standin::api::loopbackOptions((dir_ / "server.db").string(), kKey);
         o.heartbeatSeconds = 1;
         o.maxBodyBytes = 256 * 1024;
         o.otpSink = [this](const std::string& phone, int code) {
@@ -157,11 +149,9 @@ protected:
     }
 
     std::string verifiedToken(const std::string& phone, int type) {
-        const auto sent =
-            post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", type}});
+        const auto sent = post("/api/Auth/sendOtp", standin::api::sendOtpBody(phone, type));
         EXPECT_EQ(sent.body["success"], true) << sent.raw;
-        const auto verified =
-            post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", codeFor(phone)}, {"otpType", type}});
+        const auto verified = post("/api/Auth/verifyOtp", standin::api::verifyOtpBody(phone, codeFor(phone), type));
         EXPECT_EQ(verified.body["success"], true) << verified.raw;
         return verified.body.value("token", "");
     }
@@ -172,9 +162,8 @@ protected:
                                const std::string& typeKey = "") {
         Session s;
         const std::string otpToken = verifiedToken(phone, 1);
-        const auto signedUp = post(
-            "/api/Auth/signup",
-            {{"otherReferralCode", ""}, {"userName", "Owner " + phone}, {"userPhone", phone}, {"pin", kPin}}, otpToken);
+        const auto signedUp =
+            post("/api/Auth/signup", standin::api::signUpBody(phone, "Owner " + phone, kPin), otpToken);
         EXPECT_EQ(signedUp.body["success"], true) << signedUp.raw;
         s.token = signedUp.body.value("token", "");
         s.userId = payloadOf(s.token)["sub"].get<std::string>();
@@ -183,17 +172,13 @@ protected:
         for (const auto& t : types.body)
             if (!typeKey.empty() && t["contentKey"] == typeKey) type = t;
         const auto created = post("/api/Auth/business/create",
-                                  {{"userId", s.userId},
-                                   {"businessName", businessName},
-                                   {"businessAddress", "Dhaka"},
-                                   {"businessTypeId", type["id"]}},
-                                  s.token);
+                                  standin::api::createBusinessBody(s.userId, businessName, type["id"]), s.token);
         EXPECT_EQ(created.body["success"], true) << created.raw;
         const auto list = call("GET", "/api/Auth/userBusiness/" + s.userId, "", s.token);
         s.businessId = list.body["userBusiness"].at(0)["businessId"].get<std::string>();
         const auto selected =
             post("/api/Auth/business/select2",
-                 {{"userId", s.userId}, {"businessId", s.businessId}, {"deviceId", "device-" + phone}}, s.token);
+                 standin::api::selectBusinessBody(s.userId, s.businessId, "device-" + phone), s.token);
         EXPECT_EQ(selected.body["success"], true) << selected.raw;
         s.token = selected.body.value("token", "");
         s.refresh = selected.body.value("refresh_token", "");
@@ -1591,10 +1576,8 @@ protected:
     // A signed-up user without a business of its own.
     Session signUp(const std::string& phone) {
         Session s;
-        const auto signedUp = post("/api/Auth/signup",
-                                   {{"otherReferralCode", ""}, {"userName", "User " + phone}, {"userPhone", phone},
-                                    {"pin", kPin}},
-                                   verifiedToken(phone, 1));
+        const auto signedUp =
+            post("/api/Auth/signup", standin::api::signUpBody(phone, "User " + phone, kPin), verifiedToken(phone, 1));
         EXPECT_EQ(signedUp.body["success"], true) << signedUp.raw;
         s.token = signedUp.body.value("token", "");
         s.userId = payloadOf(s.token)["sub"].get<std::string>();

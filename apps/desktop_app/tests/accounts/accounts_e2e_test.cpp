@@ -4,6 +4,7 @@
 #include "account_screens_world.h"
 #include "accounts_fixture.h"
 #include "testing/visible_texts.h"
+#include "testing/both_languages.h"
 
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/account_routes.h"
@@ -241,8 +242,7 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
     ASSERT_FALSE(
         await(businesses->createBusiness("Mirpur 10", "Nusrat Traders", types.types.first().id, userId)).has_value());
     startApp();
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         // In Bangla no text is left English, but the names entered above, the stored business type
         // and the country's name and code.

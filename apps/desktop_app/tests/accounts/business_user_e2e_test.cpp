@@ -23,6 +23,7 @@
 #include "uikit/phone_field.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
+#include "testing/both_languages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,13 @@ protected:
         ManagementWorld::TearDown();
     }
 
+    // The PIN page the step opens, answered with the owner's PIN; false when it did not open.
+    bool confirmWithOwnersPin() {
+        auto* pin = waitForPage<PinEntryPage>("pin_entry");
+        if (!pin) return false;
+        pin->actOnPin("2468");
+        return true;
+    }
     void startApp() {
         AccountServices a = accountServices();
         ManagementServices m;
@@ -149,9 +157,7 @@ TEST_F(ManagementScreens, AnOwnerAddsAStaffMemberWhoThenSeesOnlyThePermittedMenu
     EXPECT_EQ(await(businessUsers->fetchBusinessUsers(businessId)).size(), 1);
 
     entry->submit();
-    auto* pin = waitForPage<PinEntryPage>("pin_entry");
-    ASSERT_TRUE(pin);
-    pin->actOnPin("2468");
+    ASSERT_TRUE(confirmWithOwnersPin());
     list = waitForPage<BusinessUserListPage>("user_management");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(list) == 2; }, 20000));
@@ -187,8 +193,7 @@ TEST_F(ManagementScreens, AnOwnerAddsAStaffMemberWhoThenSeesOnlyThePermittedMenu
 }
 
 TEST_F(ManagementScreens, ScreenshotsOfTheManagementScreensInBothLanguages) {
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         navigator->go("business_management", permissionFor("business_management"));
         auto* management = waitForPage<BusinessManagementPage>("business_management");
@@ -242,9 +247,7 @@ TEST_F(ManagementScreens, DeletingABusinessAsksForThePinFirst) {
     auto* yes = overlays.first()->findChild<QPushButton*>("deleteYes");
     ASSERT_TRUE(yes);
     yes->click();
-    auto* pin = waitForPage<PinEntryPage>("pin_entry");
-    ASSERT_TRUE(pin);
-    pin->actOnPin("2468");
+    ASSERT_TRUE(confirmWithOwnersPin());
     page = waitForPage<BusinessManagementPage>("business_management");
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return page->cubit().state().status == UserBusinessListStatus::success; }, 20000));

@@ -142,6 +142,21 @@ protected:
                            {"created_at", at},
                            {"previous_balance", 0.0}});
     }
+    // The product "pr-1" of b-1 named `name` (barcode rice-bc), in the global unit "un-pcs" and the
+    // category "cat-1", bought at 20 and sold at `salePrice`; its minimum stock level when given.
+    void downloadProduct(const QString& name, double salePrice, std::optional<double> minStockLevel = {}) {
+        database.download(
+            "mst_tbl_units", "un-pcs",
+            {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"}, {"created_at", 1}});
+        database.download("product_categories", "cat-1",
+                          {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
+        QJsonObject product{{"name", name},         {"barcode", "rice-bc"},   {"is_manage_stock", 1},
+                            {"business_id", "b-1"}, {"category_id", "cat-1"}, {"unit_id", "un-pcs"},
+                            {"is_batch_wise", 0},   {"is_serialized", 0},     {"created_by", "u-1"},
+                            {"created_at", 1},      {"purchase_price", 20.0}, {"sale_price", salePrice}};
+        if (minStockLevel) product.insert("min_stock_level", *minStockLevel);
+        database.download("products", "pr-1", product);
+    }
     settings_test::SettingsDatabase database;
     std::shared_ptr<settings_test::MemoryStore> store;
     std::unique_ptr<StorageClient> storage;
@@ -424,16 +439,7 @@ void AppStateWiring::openSmallShop() {
     }
     downloadCustomer(kHostileParty, kHostileAddress);
     downloadPayment(now);
-    database.download("mst_tbl_units", "un-pcs",
-                      {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"},
-                       {"created_at", 1}});
-    database.download("product_categories", "cat-1",
-                      {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
-    database.download("products", "pr-1",
-                      {{"name", kHostileProduct}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
-                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"}, {"is_batch_wise", 0}, {"is_serialized", 0},
-                       {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 30.0},
-                       {"min_stock_level", 5.0}});
+    downloadProduct(kHostileProduct, 30.0, 5.0);
     database.download("product_stock_summary", "ss-1",
                       {{"product_id", "pr-1"}, {"current_stock", 10.0}, {"total_op_qty", 10.0}, {"business_id", "b-1"},
                        {"created_by", "u-1"}, {"created_at", 1}});
@@ -648,15 +654,7 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
                        {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"},
                        {"created_at", now}});
     // The sale has a line of a product with a unit and a line discount, and its stock row.
-    database.download("mst_tbl_units", "un-pcs",
-                      {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"},
-                       {"created_at", 1}});
-    database.download("product_categories", "cat-1",
-                      {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
-    database.download("products", "pr-1",
-                      {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
-                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"}, {"is_batch_wise", 0}, {"is_serialized", 0},
-                       {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 55.0}});
+    downloadProduct("Rice", 55.0);
     database.download("sale_details", "sd-1",
                       {{"business_id", "b-1"}, {"sale_id", "s-1"}, {"product_id", "pr-1"}, {"unit_id", "un-pcs"},
                        {"quantity", 2.0}, {"price", 55.0}, {"discount", 10.0}, {"purchase_price", 20.0},

@@ -39,6 +39,7 @@
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
 #include "testing/unsigned_token.h"
+#include "testing/file_bytes.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -619,11 +620,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
 
 TEST_F(RepositoryContract, AttachmentFilesOnABrokenQueueAnswerTheirFailureAndLogOneLine) {
     const QString picture = database.filePath("picture.jpg");
-    {
-        QFile file(picture);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\xFF\xD8\xFF\xE0 picture");
-    }
+    ASSERT_TRUE(testing_support::writeFileBytes(picture, "\xFF\xD8\xFF\xE0 picture"));
     core::FileRepository files(database.db, database.filePath("attachments"), "attachments");
     database.db->execute("DROP TABLE attachments_queue");
     FailureLines log;

@@ -3,6 +3,7 @@
 #include "database/schema/integrity.h"
 
 #include "ledger_fixture.h"
+#include "testing/model_pins.h"
 
 #include <functional>
 
@@ -15,12 +16,7 @@ namespace {
 // Every column set, each to a value of its own, so a swapped pair of fields shows.
 TransactionTableData fullTransactionRow() {
     return TransactionTableData({
-        .id = "t-1",
-        .createdBy = "u-1",
-        .updatedBy = "u-2",
-        .createdAt = 1700000000001,
-        .updatedAt = 1700000000002,
-        .businessId = "b-1",
+        MODEL_PIN_ROW_STAMP("t-1", 1700000000001, 1700000000002),
         .transactionTypeId = "tt-sale",
         .transactionDate = 1700000000003,
         .referenceNo = "sale-1",
@@ -52,12 +48,7 @@ TransactionTableData fullTransactionRow() {
 
 TransactionDetailsTableData fullDetailRow() {
     return TransactionDetailsTableData({
-        .id = "d-1",
-        .createdBy = "u-1",
-        .updatedBy = "u-2",
-        .createdAt = 1700000000001,
-        .updatedAt = 1700000000002,
-        .businessId = "b-1",
+        MODEL_PIN_ROW_STAMP("d-1", 1700000000001, 1700000000002),
         .transactionId = "t-1",
         .referenceNo = "sale-line-1",
         .productId = "p-1",
@@ -75,7 +66,7 @@ TEST(VoucherLedgerTest, RowToModelToRowIsIdentityWithEveryColumnAndWithOnlyTheRe
     const TransactionTableData full = fullTransactionRow();
     const VoucherTransaction model = voucherTransactionFromTableData(full);
     EXPECT_EQ(toTransactionData(model), full);
-    EXPECT_EQ(model.stamp.updatedBy, "u-2");
+    EXPECT_EQ(model.stamp.updatedBy, model_pins::kUpdatedBy);
     EXPECT_EQ(model.cashIn, 8.0);
     EXPECT_EQ(model.othersIncome, 10.0);
     EXPECT_EQ(model.paymentModeId, "pm-cash");
@@ -231,7 +222,7 @@ TEST(VoucherLedgerTest, CopyingALineKeepsProductBatchAndAmountsThatAreNotGiven) 
     EXPECT_EQ(row.transactionId(), "t-1");
     EXPECT_EQ(row.referenceNo(), "sale-line-1");
     EXPECT_EQ(row.createdAt(), 1700000000001);
-    EXPECT_EQ(row.createdBy(), "u-1") << "the creator stays";
+    EXPECT_EQ(row.createdBy(), model_pins::kCreatedBy) << "the creator stays";
     EXPECT_EQ(row.updatedBy(), "u-7") << "the updating user goes to updated_by";
     EXPECT_EQ(row.batchNo(), "");
 }

@@ -13,6 +13,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 #include "testing/test_window.h"
+#include "testing/both_languages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -301,8 +302,7 @@ TEST_F(CataloguePagesTest, OutcomeMessagesFollowTheLanguage) {
 // list, in English and Bangla, for a person to look at.
 TEST_F(CataloguePagesTest, ScreenshotsOfTheCategoryTreeAndTheBrandListInBothLanguages) {
     auto* categories = categoryPage(rights(true, true));
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         categories->header()->searchField()->setText("mango");
         ASSERT_TRUE(waitUntil([&] { return categories->tree()->topLevelItemCount() == 1; }));
@@ -314,8 +314,7 @@ TEST_F(CataloguePagesTest, ScreenshotsOfTheCategoryTreeAndTheBrandListInBothLang
     delete categories;
     uikit::setCurrentLanguage(uikit::Language::english);
     auto* brands = brandPage(rights(true, true));
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         EXPECT_EQ(brands->header()->titleLabel()->text(),
                   language == uikit::Language::english ? "Total Brand" : "মোট ব্র্যান্ড");

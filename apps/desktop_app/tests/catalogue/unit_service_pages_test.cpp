@@ -15,6 +15,7 @@
 #include "uikit/toasts.h"
 #include "unit_service_fixture.h"
 #include "testing/test_window.h"
+#include "testing/both_languages.h"
 
 #include <gtest/gtest.h>
 
@@ -311,8 +312,7 @@ TEST_F(UnitServicePagesTest, ScreenshotsOfTheUnitDetailsAndTheServiceEntryInBoth
     db.addUnit(unit("ct", "Carton", "ctn"));
     db.addConversion(conversion("c-2", "box", "ct", 0.5));
     auto* details = detailsPage(rights(true, true), 2);
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         EXPECT_EQ(details->header()->titleLabel()->text(),
                   language == uikit::Language::english ? "Unit Conversion" : "ইউনিট রূপান্তর");
@@ -327,8 +327,7 @@ TEST_F(UnitServicePagesTest, ScreenshotsOfTheUnitDetailsAndTheServiceEntryInBoth
                                        {});
     window.layout()->addWidget(entry);
     window.show();
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         shoot(QStringLiteral("service_entry_") + suffix);
     }

@@ -8,6 +8,8 @@
 #include "testing/master_rows.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/shop_database_test.h"
+#include "testing/test_window.h"
 #include "uikit/filters.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
@@ -30,19 +32,15 @@ using testing_support::waitUntil;
 namespace party_details_page_test {
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
 struct Opened {
     QString route;
     core::RouteExtras extras;
     QUrlQuery query;
 };
 
-class PartyDetailsPageTest : public ::testing::Test {
+class PartyDetailsPageTest : public testing_support::ShopDatabaseTest {
 protected:
     PartyDetailsPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         testing_support::downloadTransactionTypes(*database.db,
                                                   {"sale", "purchase", "payment_received", "customer_opening"});
@@ -52,28 +50,25 @@ protected:
         money("t-open", "customer_opening", today - 60'000, {{"total_amount", 1500}, {"receivable", 1500}});
         money("t-sale", "sale", today,
               {{"total_amount", 100}, {"cash", 130}, {"advance_receive", 30}, {"reference_no", "s-1"}});
-        window.resize(1280, 900);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 900});
         window.show();
     }
     ~PartyDetailsPageTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
     void party(const QString& id, const QString& name, const QString& type, double due, double advance) {
-        database.download("parties", id,
-                          QJsonObject{{"name", name}, {"company_name", ""}, {"phone", "01712345678"},
-                                      {"address", "Dhaka"}, {"party_type_id", type}, {"note", "Pays on Friday"},
-                                      {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        database.download("party_balance_summary", "sum-" + id,
-                          QJsonObject{{"party_id", id}, {"business_id", kBusiness}, {"created_by", kUser},
-                                      {"created_at", 1}, {"net_receivable", due}, {"net_payable", advance}});
+        downloadOwn("parties", id,
+                    {{"name", name},
+                     {"company_name", ""},
+                     {"phone", "01712345678"},
+                     {"address", "Dhaka"},
+                     {"party_type_id", type},
+                     {"note", "Pays on Friday"}});
+        downloadBalance(id, due, advance);
     }
     void money(const QString& id, const char* kind, qint64 at, QJsonObject amounts) {
         amounts.insert("transaction_type_id", testing_support::transactionTypeId(kind));
         amounts.insert("transaction_date", at);
         amounts.insert("customer_id", "p-1");
-        amounts.insert("business_id", kBusiness);
-        amounts.insert("created_by", kUser);
-        amounts.insert("created_at", 1);
-        database.download("transaction", id, amounts);
+        downloadOwn("transaction", id, amounts);
     }
     void open(const QString& id, core::MenuPermission permission = {"m", "party_list", true, true, true, true, "r",
                                                                      "m"},
@@ -111,7 +106,6 @@ protected:
         ADD_FAILURE() << "no View on row " << row;
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     books::TransactionRepository transactions{*database.client};
     core::MenuRepository menus{*database.client};

@@ -3,6 +3,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -13,10 +14,7 @@ using testing_support::waitUntil;
 namespace party_details_test {
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class PartyDetailsTest : public ::testing::Test {
+class PartyDetailsTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadPartyTypes(database, {"customer"});
@@ -34,13 +32,13 @@ protected:
         range.to = QDate(2026, 3, 10).startOfDay().addMSecs(24LL * 3600 * 1000 - 1);
     }
     void party(const QString& id, const QString& name, double due, double advance) {
-        database.download("parties", id,
-                          QJsonObject{{"name", name}, {"company_name", ""}, {"phone", "0171" + id},
-                                      {"address", "Dhaka"}, {"party_type_id", "pt-customer"},
-                                      {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        database.download("party_balance_summary", "sum-" + id,
-                          QJsonObject{{"party_id", id}, {"business_id", kBusiness}, {"created_by", kUser},
-                                      {"created_at", 1}, {"net_receivable", due}, {"net_payable", advance}});
+        downloadOwn("parties", id,
+                    {{"name", name},
+                     {"company_name", ""},
+                     {"phone", "0171" + id},
+                     {"address", "Dhaka"},
+                     {"party_type_id", "pt-customer"}});
+        downloadBalance(id, due, advance);
     }
     void menuWithRight(const QString& id, const QString& key, bool write) {
         database.download("menus", id, {{"name", key}, {"content_key", key}, {"is_menu", 1}, {"route", key}});
@@ -54,10 +52,7 @@ protected:
         amounts.insert("transaction_type_id", testing_support::transactionTypeId(kind));
         amounts.insert("transaction_date", at);
         amounts.insert(asSupplier ? "supplier_id" : "customer_id", partyId);
-        amounts.insert("business_id", kBusiness);
-        amounts.insert("created_by", kUser);
-        amounts.insert("created_at", 1);
-        database.download("transaction", id, amounts);
+        downloadOwn("transaction", id, amounts);
     }
     qint64 day(int d) const { return QDate(2026, 3, d).startOfDay().addSecs(12 * 3600).toMSecsSinceEpoch(); }
     std::unique_ptr<PartyDetailsCubit> open() {
@@ -86,7 +81,6 @@ protected:
         return none;
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     books::TransactionRepository transactions{*database.client};
     core::MenuRepository menus{*database.client};
@@ -144,9 +138,7 @@ TEST_F(PartyDetailsTest, TotalsAndBalanceFollowANewMoneyRowAtOnce) {
     EXPECT_EQ(cubit->state().totals.totalDueCollection, 0);
     money("t-pay", "payment_received", day(7), {{"total_amount", 120}, {"cash", 120}});
     ASSERT_TRUE(waitUntil([&] { return cubit->state().totals.totalDueCollection == 120; }));
-    database.download("party_balance_summary", "sum-p-1",
-                      QJsonObject{{"party_id", "p-1"}, {"business_id", kBusiness}, {"created_by", kUser},
-                                  {"created_at", 1}, {"net_receivable", 180}, {"net_payable", 0}});
+    downloadBalance("p-1", 180, 0);
     ASSERT_TRUE(waitUntil([&] { return cubit->state().party.totalDue == 180; }));
     EXPECT_EQ(cubit->state().dateRange, range) << "the period survives the party's change";
     EXPECT_EQ(cubit->state().totals.totalDueCollection, 120);

@@ -5,6 +5,8 @@
 #include "testing/master_rows.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/shop_database_test.h"
+#include "testing/test_window.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
@@ -19,17 +21,12 @@ using testing_support::waitUntil;
 namespace party_entry_page_test {
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class PartyEntryPageTest : public ::testing::Test {
+class PartyEntryPageTest : public testing_support::ShopDatabaseTest {
 protected:
     PartyEntryPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         testing_support::downloadPartyTypes(database, {"customer", "supplier"});
         testing_support::downloadTransactionTypes(*database.db, {"customer_opening"});
-        window.resize(1280, 860);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 860});
         window.show();
     }
     ~PartyEntryPageTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
@@ -47,7 +44,6 @@ protected:
     }
     QLineEdit* line(const QString& field) { return screen.find<uikit::LabeledTextField>(field)->lineEdit(); }
 
-    testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     books::TransactionRepository transactions{*database.client};
     QWidget window;

@@ -4,6 +4,7 @@
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
 #include "testing/ready_future.h"
+#include "testing/shop_database_test.h"
 
 #include <QFutureInterface>
 #include <gtest/gtest.h>
@@ -13,13 +14,11 @@ using namespace parties;
 namespace party_entry_test {
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
 const QDate kOpeningDay(2026, 3, 5);
 
 using testing_support::ready;
 
-class PartyEntryTest : public ::testing::Test {
+class PartyEntryTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadPartyTypes(database, {"customer", "supplier"});
@@ -74,7 +73,6 @@ protected:
         return stored("Karim");
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     books::TransactionRepository transactions{*database.client};
     PartyEntryFiles files;

@@ -5,6 +5,8 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -24,13 +26,9 @@ using testing_support::waitUntil;
 namespace party_list_page_test {
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class PartyListPageTest : public ::testing::Test {
+class PartyListPageTest : public testing_support::ShopDatabaseTest {
 protected:
     PartyListPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         testing_support::downloadPartyTypes(database, {"customer"});
         add("p-karim", "Karim Uddin", "01712345678", 500, 0);
         add("p-rahim", "Rahim Traders", "01812345678", 0, 200);
@@ -38,8 +36,7 @@ protected:
         add("p-open", "Opening Due", "01512345678", 50, 0, 50);
         add("p-general", "General", "N/A", 0, 0);
         database.download("sales", "sale-1", {{"customer_id", "p-zero"}});
-        window.resize(1280, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 800});
         window.show();
     }
     ~PartyListPageTest() override {
@@ -48,13 +45,14 @@ protected:
     }
     void add(const QString& id, const QString& name, const QString& phone, double due, double advance,
              double opening = 0) {
-        database.download("parties", id,
-                          QJsonObject{{"name", name}, {"company_name", ""}, {"phone", phone}, {"address", "Dhaka"},
-                                      {"opening_balance", opening}, {"party_type_id", "pt-customer"},
-                                      {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        database.download("party_balance_summary", "sum-" + id,
-                          QJsonObject{{"party_id", id}, {"business_id", kBusiness}, {"created_by", kUser},
-                                      {"created_at", 1}, {"net_receivable", due}, {"net_payable", advance}});
+        downloadOwn("parties", id,
+                    {{"name", name},
+                     {"company_name", ""},
+                     {"phone", phone},
+                     {"address", "Dhaka"},
+                     {"opening_balance", opening},
+                     {"party_type_id", "pt-customer"}});
+        downloadBalance(id, due, advance);
     }
     void open(core::MenuPermission permission = {"m", "party_list", true, true, true, true, "r", "m"}) {
         PartyListPage::Actions actions;
@@ -94,7 +92,6 @@ protected:
         ADD_FAILURE() << "no action " << name.toStdString();
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     books::TransactionRepository transactions{*database.client};
     QWidget window;

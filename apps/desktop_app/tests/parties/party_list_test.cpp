@@ -4,6 +4,7 @@
 #include "testing/busy_workers.h"
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
 
 #include <QJsonObject>
 #include <QThread>
@@ -16,16 +17,13 @@ using testing_support::waitUntil;
 namespace party_list_test {
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
 struct PartyListTotals {
     double receivable = 0;
     double payable = 0;
     bool operator==(const PartyListTotals&) const = default;
 };
 
-class PartyListTest : public ::testing::Test {
+class PartyListTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadPartyTypes(database, {"customer"});
@@ -39,26 +37,14 @@ protected:
     }
     void add(const QString& id, const QString& name, const QString& phone, double due, double advance,
              double opening = 0, const QString& business = kBusiness) {
-        database.download("parties", id,
-                          QJsonObject{{"name", name},
-                                      {"company_name", ""},
-                                      {"phone", phone},
-                                      {"address", ""},
-                                      {"opening_balance", opening},
-                                      {"party_type_id", "pt-customer"},
-                                      {"business_id", business},
-                                      {"created_by", kUser},
-                                      {"created_at", 1}});
-        summary(id, due, advance, business);
-    }
-    void summary(const QString& id, double due, double advance, const QString& business = kBusiness) {
-        database.download("party_balance_summary", "sum-" + id,
-                          QJsonObject{{"party_id", id},
-                                      {"business_id", business},
-                                      {"created_by", kUser},
-                                      {"created_at", 1},
-                                      {"net_receivable", due},
-                                      {"net_payable", advance}});
+        testing_support::downloadOwnRow(database, "parties", id, business, kUser,
+                                        {{"name", name},
+                                         {"company_name", ""},
+                                         {"phone", phone},
+                                         {"address", ""},
+                                         {"opening_balance", opening},
+                                         {"party_type_id", "pt-customer"}});
+        downloadBalance(id, due, advance, business);
     }
     std::unique_ptr<PartyListCubit> open() {
         auto cubit = std::make_unique<PartyListCubit>(parties, transactions, kBusiness);
@@ -86,7 +72,6 @@ protected:
         return {cubit.state().summary.receivable, cubit.state().summary.payable};
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     books::TransactionRepository transactions{*database.client};
 };
@@ -133,7 +118,7 @@ TEST_F(PartyListTest, AnActiveFilterFollowsTheDatabase) {
     auto cubit = open();
     search(*cubit, uikit::OptionKey::due, QString());
     ASSERT_EQ(ids(shown(*cubit)), (QStringList{"p-karim", "p-open"}));
-    summary("p-karim", 500, 500);  // paid off
+    downloadBalance("p-karim", 500, 500);  // paid off
     ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 1; }));
     EXPECT_EQ(ids(shown(*cubit)), QStringList{"p-open"});
     EXPECT_EQ(cubit->state().filter, uikit::OptionKey::due);

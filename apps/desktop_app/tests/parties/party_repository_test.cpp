@@ -3,6 +3,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ using database::engine::DatabaseClient;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class PartyRepositoryTest : public ::testing::Test {
+class PartyRepositoryTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         // Server rows first: a download waits while local changes are queued.
@@ -32,12 +30,6 @@ protected:
                      .partyType = type,
                      .businessId = kBusiness,
                      .stamp = {.createdBy = kUser, .createdAt = 1000}};
-    }
-    void summary(const QString& partyId, std::optional<double> receivable, std::optional<double> payable) {
-        QJsonObject data{{"party_id", partyId}, {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}};
-        if (receivable) data.insert("net_receivable", *receivable);
-        if (payable) data.insert("net_payable", *payable);
-        database.download("party_balance_summary", "sum-" + partyId, data);
     }
     QList<Party> first(const std::function<database::engine::WatchSubscription(
                            PartyRepository::PartiesCallback, PartyRepository::ErrorCallback)>& start) {
@@ -63,14 +55,13 @@ protected:
         return found.ok() ? found.value() : books::TransactionTypeModel{};
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository repository{*database.client};
 };
 
 TEST_F(PartyRepositoryTest, BalancesComeFromTheSummaryInPlainAndSplitForm) {
-    summary("a", 500, 200);
-    summary("b", 100, 100);
-    summary("c", std::nullopt, 30);  // a null counts as 0
+    downloadBalance("a", 500, 200);
+    downloadBalance("b", 100, 100);
+    downloadBalance("c", std::nullopt, 30);  // a null counts as 0
     ASSERT_TRUE(repository.insertParty(party("a", "Anis")).ok());
     ASSERT_TRUE(repository.insertParty(party("b", "Badal")).ok());
     ASSERT_TRUE(repository.insertParty(party("c", "Chandni", PartyType::supplier)).ok());

@@ -10,6 +10,7 @@
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
 #include "testing/row_builders.h"
+#include "testing/shop_database_test.h"
 
 #include <QJsonObject>
 
@@ -74,9 +75,7 @@ struct PaymentLedger {
     }
     void summary(const QString& partyId, double receivable, double payable) {
         database.sql("DELETE FROM ps_crud");
-        database.download("party_balance_summary", "sum-" + partyId,
-                          {{"party_id", partyId}, {"business_id", kBusiness}, {"created_by", kUser},
-                           {"created_at", 1}, {"net_receivable", receivable}, {"net_payable", payable}});
+        testing_support::downloadPartyBalance(database, partyId, kBusiness, kUser, receivable, payable);
     }
 
     // The sale "sa-1" of cu-1 with installments of 100 due on days 1, 2 and 3 (serials 1..3).

@@ -3,6 +3,7 @@
 
 #include "payment_fixture.h"
 #include "testing/screen_driver.h"
+#include "testing/test_window.h"
 #include "uikit/l10n.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/tables.h"
@@ -28,10 +29,8 @@ using testing_support::waitUntil;
 class PaymentPagesTest : public ::testing::Test {
 protected:
     PaymentPagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         ledger.grant(true, true);
-        window.resize(1100, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1100, 800});
         window.show();
     }
     ~PaymentPagesTest() override { uikit::setCurrentLanguage(uikit::Language::english); }

@@ -3,6 +3,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ using namespace parties;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class QuickPartyEntryTest : public ::testing::Test {
+class QuickPartyEntryTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadPartyTypes(database, {"customer", "supplier"});
@@ -34,7 +32,6 @@ protected:
         return cubit;
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository repository{*database.client};
 };
 

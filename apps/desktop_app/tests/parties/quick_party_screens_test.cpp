@@ -4,6 +4,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/shop_database_test.h"
 #include "testing/master_rows.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -19,8 +20,6 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-
 Party candidate(const QString& id, const QString& name, const QString& phone, PartyType type = PartyType::customer,
                 double due = 0, double advance = 0) {
     Party p;
@@ -33,7 +32,7 @@ Party candidate(const QString& id, const QString& name, const QString& phone, Pa
     return p;
 }
 
-class QuickPartyScreensTest : public ::testing::Test {
+class QuickPartyScreensTest : public testing_support::ShopDatabaseTest {
 protected:
     QuickPartyScreensTest() {
         uikit::setCurrentLanguage(uikit::Language::english);
@@ -46,7 +45,7 @@ protected:
         uikit::setCurrentLanguage(uikit::Language::english);
     }
     void openQuickEntry(PartyType type) {
-        showQuickPartyEntryDialog(repository, kBusiness, "user-1", type, &window,
+        showQuickPartyEntryDialog(repository, kBusiness, kUser, type, &window,
                                   [this](const std::optional<Party>& party) {
                                       ++results;
                                       result = party;
@@ -60,7 +59,6 @@ protected:
         return got.value_or(QList<Party>());
     }
 
-    testing_support::TempAppDatabase database;
     PartyRepository repository{*database.client};
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("parties")};

@@ -2,10 +2,12 @@
 #include "catalogue/ui/attribute_entry_dialogs.h"
 
 #include "testing/app_database.h"
+#include "testing/attribute_rows.h"
 #include "testing/event_loop.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/test_window.h"
+#include "testing/shop_database_test.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
@@ -21,25 +23,17 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class AttributeDialogsTest : public ::testing::Test {
+class AttributeDialogsTest : public testing_support::ShopDatabaseTest {
 protected:
     AttributeDialogsTest() {
         testing_support::layOutEnglishRow(window, {1200, 700});
-        database.download("attributes", "a-size",
-                          {{"name", "Size"}, {"is_variant", 1}, {"is_required", 0}, {"position", 1}, {"status", 1},
-                           {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        database.download("attributes", "a-old",
-                          {{"name", "Colour"}, {"is_variant", 1}, {"is_required", 0}, {"position", 2}, {"status", 0},
-                           {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadAttribute(database, kBusiness, kUser, "a-size", "Size", 1);
+        testing_support::downloadAttribute(database, kBusiness, kUser, "a-old", "Colour", 2, false);
         window.show();
     }
     QStringList toasts() { return testing_support::toastMessages(&window); }
     bool noOverlay() { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }
 
-    testing_support::TempAppDatabase database;
     AttributeRepository attributes{*database.client};
     AttributeValueRepository values{*database.client};
     QWidget window;

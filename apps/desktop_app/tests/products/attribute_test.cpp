@@ -5,9 +5,11 @@
 #include "database/schema/integrity.h"
 
 #include "testing/app_database.h"
+#include "testing/attribute_rows.h"
 #include "testing/event_loop.h"
 #include "testing/shop_masters.h"
 #include "testing/names_of.h"
+#include "testing/shop_database_test.h"
 
 #include <QJsonObject>
 
@@ -20,36 +22,17 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class AttributeTest : public ::testing::Test {
+class AttributeTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadBusiness(database, kBusiness, QStringLiteral("Shop"));
     }
     void attribute(const QString& id, const QString& name, int position, bool active = true,
                    const QString& business = kBusiness) {
-        database.download("attributes", id,
-                          {{"name", name},
-                           {"is_variant", 1},
-                           {"is_required", 0},
-                           {"position", position},
-                           {"status", active ? 1 : 0},
-                           {"business_id", business},
-                           {"created_by", kUser},
-                           {"created_at", 1}});
+        testing_support::downloadAttribute(database, business, kUser, id, name, position, active);
     }
     void value(const QString& id, const QString& attributeId, const QString& text, int position, bool active = true) {
-        database.download("attribute_values", id,
-                          {{"attribute_id", attributeId},
-                           {"value", text},
-                           {"is_default", 0},
-                           {"position", position},
-                           {"status", active ? 1 : 0},
-                           {"business_id", kBusiness},
-                           {"created_by", kUser},
-                           {"created_at", 1}});
+        testing_support::downloadAttributeValue(database, kBusiness, kUser, id, attributeId, text, position, active);
     }
     template <typename Cubit>
     void waitForFirstList(Cubit& cubit, int size) {
@@ -61,7 +44,6 @@ protected:
         }));
     }
 
-    testing_support::TempAppDatabase database;
     AttributeRepository attributes{*database.client};
     AttributeValueRepository values{*database.client};
 };

@@ -25,6 +25,17 @@ inline const QString kUser = QStringLiteral("user-1");
 
 using testing_support::ready;
 
+// A product of the masters' category and unit, stored by the user at time 1 (not through the entry).
+inline products::Product storedProduct(const QString& id, const QString& barcode, const QString& name) {
+    return products::Product{.id = id,
+                             .barcode = barcode,
+                             .name = name,
+                             .categoryId = "cat-1",
+                             .unitId = "unit-1",
+                             .businessId = kBusiness,
+                             .stamp = {.createdBy = kUser, .createdAt = 1}};
+}
+
 struct FakeFiles : testing_support::FakeAttachmentFiles {
     products::ProductEntryFiles files() {
         products::ProductEntryFiles f;

@@ -265,13 +265,7 @@ TEST(ProductEntrySave, AFailedWriteRemovesTheNewPictureAndASecondSaveWhileOneRun
 TEST(ProductEntrySave, AnUnchangedPictureIsNotStoredAgainAndAClearedOneIsDeletedAfterTheSave) {
     EntryDatabase db;
     FakeFiles files;
-    Product stored{.id = "p1",
-                   .barcode = "P1",
-                   .name = "Lamp",
-                   .categoryId = "cat-1",
-                   .unitId = "unit-1",
-                   .businessId = kBusiness,
-                   .stamp = {.createdBy = kUser, .createdAt = 1}};
+    Product stored = storedProduct("p1", "P1", "Lamp");
     stored.image = "att-old";
     ASSERT_TRUE(db.products->insertProduct({.product = stored}).ok());
     auto editor = db.entry(files, QStringLiteral("p1"));

@@ -295,13 +295,7 @@ TEST_F(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
         sorted.sort();
         return sorted;
     };
-    Product another{.id = "p-other",
-                    .barcode = "P2",
-                    .name = "Tablet",
-                    .categoryId = "cat-1",
-                    .unitId = "unit-1",
-                    .businessId = kBusiness,
-                    .stamp = {.createdBy = kUser, .createdAt = 1}};
+    const Product another = storedProduct("p-other", "P2", "Tablet");
     ProductSerial stored = serialOf("s3", "STORED");
     stored.productId = "p-other";
     ASSERT_TRUE(db.products->insertProduct({.product = another, .serials = {stored}}).ok());

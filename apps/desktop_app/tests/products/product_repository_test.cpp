@@ -11,6 +11,7 @@
 #include "testing/master_rows.h"
 #include "testing/row_builders.h"
 #include "testing/shop_masters.h"
+#include "testing/shop_database_test.h"
 
 #include <QJsonObject>
 
@@ -21,10 +22,7 @@ using database::engine::DatabaseClient;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-const QString kUser = QStringLiteral("user-1");
-
-class ProductRepositoryTest : public ::testing::Test {
+class ProductRepositoryTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         repository = std::make_unique<ProductRepository>(*client);
@@ -35,22 +33,9 @@ protected:
         download("product_generic_names", "gen-1",
                  {{"name", "Paracetamol"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
         testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry"});
-        download("attributes", "attr-1",
-                 {{"name", "Colour"},
-                  {"business_id", kBusiness},
-                  {"created_by", kUser},
-                  {"created_at", 1},
-                  {"is_variant", 1},
-                  {"is_required", 0},
-                  {"status", 1}});
-        download("attribute_values", "red",
-                 {{"name", "Red"},
-                  {"attribute_id", "attr-1"},
-                  {"business_id", kBusiness},
-                  {"created_by", kUser},
-                  {"created_at", 1},
-                  {"is_default", 0},
-                  {"status", 1}});
+        downloadOwn("attributes", "attr-1", {{"name", "Colour"}, {"is_variant", 1}, {"is_required", 0}, {"status", 1}});
+        downloadOwn("attribute_values", "red",
+                    {{"name", "Red"}, {"attribute_id", "attr-1"}, {"is_default", 0}, {"status", 1}});
     }
 
     void download(const QString& table, const QString& id, const QJsonObject& data) {
@@ -147,7 +132,6 @@ protected:
                                                               : std::string());
     }
 
-    testing_support::TempAppDatabase database;
     DatabaseClient* client = database.client.get();
     std::unique_ptr<ProductRepository> repository;
     int copies = 0;

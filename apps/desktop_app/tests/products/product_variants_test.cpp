@@ -1,6 +1,7 @@
 // The variants of a product entry: generation from the chosen values, the removed marks, the
 // default, serials and stock status, the checks before a save, and the save and reload.
 #include "product_entry_fixture.h"
+#include "testing/attribute_rows.h"
 #include "products/state/product_entry_variants.h"
 
 using namespace products;
@@ -26,14 +27,10 @@ protected:
         for (const AttributeValue& v : {kRed, kBlue, kS, kM}) value(v);
     }
     void attribute(const QString& id, const QString& name, int position) {
-        db.download("attributes", id,
-                    {{"name", name}, {"is_variant", 1}, {"is_required", 0}, {"position", position}, {"status", 1},
-                     {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadAttribute(db.database, kBusiness, kUser, id, name, position);
     }
     void value(const AttributeValue& v) {
-        db.download("attribute_values", v.id,
-                    {{"attribute_id", v.attributeId}, {"value", v.value}, {"is_default", 0}, {"status", 1},
-                     {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadAttributeValue(db.database, kBusiness, kUser, v.id, v.attributeId, v.value);
     }
     // Colour {Red, Blue} × Size {S, M} on a named product.
     void chooseFour(ProductEntryCubit& entry) {

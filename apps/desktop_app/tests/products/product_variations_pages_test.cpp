@@ -4,6 +4,7 @@
 #include "products/ui/product_entry_page.h"
 
 #include "product_entry_fixture.h"
+#include "testing/attribute_rows.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/dates.h"
@@ -32,16 +33,10 @@ namespace {
 class ProductVariationsPage : public ::testing::Test {
 protected:
     ProductVariationsPage() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        db.download("attributes", "a-colour",
-                    {{"name", "Colour"}, {"is_variant", 1}, {"is_required", 0}, {"position", 1}, {"status", 1},
-                     {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadAttribute(db.database, kBusiness, kUser, "a-colour", "Colour", 1);
         for (const auto& [id, text] : {std::pair{"v-red", "Red"}, std::pair{"v-blue", "Blue"}})
-            db.download("attribute_values", id,
-                        {{"attribute_id", "a-colour"}, {"value", text}, {"is_default", 0}, {"status", 1},
-                         {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
-        window.resize(1400, 900);
-        new QVBoxLayout(&window);
+            testing_support::downloadAttributeValue(db.database, kBusiness, kUser, id, "a-colour", text);
+        testing_support::layOutEnglishWindow(window, {1400, 900});
         ProductEntryHooks hooks;
         hooks.variations.addAttribute = [this](QWidget* over, std::function<void(const Attribute&)> onSaved) {
             catalogue::showAttributeEntryDialog(*db.attributes, {kUser, kBusiness}, std::move(onSaved), over);

@@ -17,6 +17,7 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "testing/test_window.h"
+#include "testing/both_languages.h"
 
 #include <gtest/gtest.h>
 
@@ -253,8 +254,7 @@ TEST_F(AdditionalChargePagesTest, RouteNeedsThePermissionArgument) {
 
 TEST_F(AdditionalChargePagesTest, Screenshots) {
     auto* page = listPage(rights(true, true));
-    for (const auto& [language, suffix] :
-         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] : testing_support::kBothLanguages) {
         uikit::setCurrentLanguage(language);
         // In Bangla every text is Bangla but the stored names of the charges.
         auto expectBangla = [&, language = language](const char* where) {

@@ -16,6 +16,9 @@ namespace {
 
 // The details screen over a real database and storage, with the application state wired to the
 // repository as start-up wires it.
+// The section the fixture's details belong to.
+const SettingItem kGeneral{"s1", 1, "General", "general_settings"};
+
 class SettingCubitsTest : public ::testing::Test {
 protected:
     SettingCubitsTest()
@@ -42,6 +45,10 @@ protected:
             for (const auto& d : g.detailsList)
                 if (d.contentKey == key) return d;
         return std::nullopt;
+    }
+    // The details have been read and stand unchanged.
+    static bool read(const SettingDetailsCubit& cubit) {
+        return waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; });
     }
     static qint64 shown(const SettingDetailsCubit& cubit, const QString& key) {
         const auto item = find(cubit.state(), key);
@@ -82,9 +89,8 @@ TEST_F(SettingCubitsTest, ASectionWithoutGroupsBecomesAnEmptyInitialState) {
 
 TEST_F(SettingCubitsTest, DeviceRowsShowTheDeviceSettingsNotTheirColumn) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
-                              SettingItem{"s1", 1, "General", "general_settings"});
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    ASSERT_TRUE(read(cubit));
     EXPECT_EQ(shown(cubit, "thermal_printer"), 1);  // the column holds 0
     EXPECT_EQ(shown(cubit, "regular_printer"), 0);  // the column holds 1
     EXPECT_EQ(shown(cubit, "manage_stock"), 0);
@@ -94,9 +100,8 @@ TEST_F(SettingCubitsTest, DeviceRowsShowTheDeviceSettingsNotTheirColumn) {
 
 TEST_F(SettingCubitsTest, BusinessToggleWritesTheRowAndTheFlagFollows) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
-                              SettingItem{"s1", 1, "General", "general_settings"});
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    ASSERT_TRUE(read(cubit));
     onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
     EXPECT_EQ(database.storedValue("d-stock"), 1);
     EXPECT_TRUE(waitUntil([&] { return shown(cubit, "manage_stock") == 1; }));
@@ -106,9 +111,8 @@ TEST_F(SettingCubitsTest, BusinessToggleWritesTheRowAndTheFlagFollows) {
 
 TEST_F(SettingCubitsTest, DeviceChoiceChangesStateAndStorageButNeverTheRow) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
-                              SettingItem{"s1", 1, "General", "general_settings"});
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    ASSERT_TRUE(read(cubit));
     onSettingOptionChosen(cubit, *app, *find(cubit.state(), "decimal_point"), QString("three"));
     EXPECT_EQ(app->state().localSettings.decimalPoint, DecimalPoint::three);
     EXPECT_TRUE(store->values.value("localSettings").contains("\"decimalPoint\":\"three\""));
@@ -122,9 +126,8 @@ TEST_F(SettingCubitsTest, DeviceChoiceChangesStateAndStorageButNeverTheRow) {
 
 TEST_F(SettingCubitsTest, ThermalPrinterOffSwitchesThePair) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
-                              SettingItem{"s1", 1, "General", "general_settings"});
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    ASSERT_TRUE(read(cubit));
     onSettingToggled(cubit, *app, *find(cubit.state(), "thermal_printer"), false);
     EXPECT_FALSE(app->state().localSettings.thermalPrinter);
     EXPECT_TRUE(app->state().localSettings.regularPrinter);
@@ -136,9 +139,8 @@ TEST_F(SettingCubitsTest, ThermalPrinterOffSwitchesThePair) {
 
 TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
-                              SettingItem{"s1", 1, "General", "general_settings"});
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    ASSERT_TRUE(read(cubit));
     database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
     std::vector<SettingDetailsState> seen;
     auto subscription = cubit.subscribe([&](const SettingDetailsState& s) { seen.push_back(s); });
@@ -170,9 +172,8 @@ TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
 
 TEST_F(SettingCubitsTest, AReloadKeptAfterTheScreenClosedDoesNothing) {
     auto app = makeAppState();
-    auto cubit = std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app),
-                                                       SettingItem{"s1", 1, "General", "general_settings"});
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == SettingDetailsStatus::initial; }));
+    auto cubit = std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), kGeneral);
+    ASSERT_TRUE(read(*cubit));
     const SettingDetailsState before = cubit->state();
     cubit->close();
     app->applyLocalSettingChange(*find(before, "decimal_point"));  // calls the kept reload

@@ -3,6 +3,7 @@
 #include "core/foundation/logger.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/grouped_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,8 @@ protected:
 };
 
 QStringList keysOf(const QList<SettingGroupItem>& groups) {
-    QStringList out;
-    for (const auto& g : groups) {
-        QStringList details;
-        for (const auto& d : g.detailsList) details << d.contentKey;
-        out << g.contentKey + ":" + details.join(",");
-    }
-    return out;
+    return testing_support::groupedKeys(groups, &SettingGroupItem::contentKey, &SettingGroupItem::detailsList,
+                                        &SettingDetailItem::contentKey);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "stock_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/l10n.h"
 #include "uikit/choice_fields.h"
 #include "uikit/searchable_dropdown.h"
@@ -32,10 +33,8 @@ namespace {
 class DamagedProductPagesTest : public ::testing::Test {
 protected:
     DamagedProductPagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         fixture.writeLocally("open-1", "product_opening_entry", "p1", 13, QString("B1"), 20);
-        window.resize(1400, 800);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1400, 800});
     }
     DamagedProductEntryPage* entryPage(std::function<void()> onClose, std::optional<DamagedProduct> entry = {}) {
         return new DamagedProductEntryPage(

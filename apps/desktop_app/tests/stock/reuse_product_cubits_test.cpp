@@ -6,6 +6,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ using Status = ReuseProductRecordEntryStatus;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-
-class ReuseCubitTest : public ::testing::Test {
+class ReuseCubitTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadPartyTypes(database, {"customer"});
@@ -30,14 +29,8 @@ protected:
     }
     ReuseProductRecord stored(const QString& id, const QString& party, double sale, double back, double balance,
                               qint64 date, qint64 createdAt) {
-        ReuseProductRecord r{.id = id,
-                             .partyId = party,
-                             .saleQuantity = sale,
-                             .currentBalance = balance,
-                             .returnQty = back,
-                             .returnDate = date,
-                             .businessId = kBusiness,
-                             .stamp = {.createdBy = "u", .createdAt = createdAt}};
+        const ReuseProductRecord r =
+            stock_testing::reuseRecord(id, party, sale, back, balance, date, createdAt, kBusiness);
         EXPECT_TRUE(records.insertReuseProductRecord(r).ok());
         return r;
     }
@@ -55,7 +48,6 @@ protected:
         return list.front();
     }
 
-    testing_support::TempAppDatabase database;
     parties::PartyRepository parties{*database.client};
     ReuseProductRecordRepository records{*database.client};
 };

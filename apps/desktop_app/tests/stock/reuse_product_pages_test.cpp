@@ -7,6 +7,8 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
+#include "testing/test_window.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
@@ -24,21 +26,16 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-
-class ReusePagesTest : public ::testing::Test {
+class ReusePagesTest : public testing_support::ShopDatabaseTest {
 protected:
     ReusePagesTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         testing_support::downloadPartyTypes(database, {"customer"});
         for (const auto& [id, name, phone] :
              {std::tuple{"karim", "Karim Traders", "01711111111"}, std::tuple{"general", "General Customer", "N/A"}})
             EXPECT_TRUE(stock_testing::insertCustomer(parties, id, name, phone, kBusiness));
-        window.resize(1400, 800);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1400, 800});
     }
 
-    testing_support::TempAppDatabase database;
     parties::PartyRepository parties{*database.client};
     ReuseProductRecordRepository records{*database.client};
     QWidget window;

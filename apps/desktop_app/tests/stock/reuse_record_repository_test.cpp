@@ -1,9 +1,11 @@
 #include "stock/data/reuse_product_record.h"
 
 #include "parties/data/party_repository.h"
+#include "reuse_customers.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
+#include "testing/shop_database_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +13,19 @@ using namespace stock;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-
-class ReuseRecordTest : public ::testing::Test {
+class ReuseRecordTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         testing_support::downloadPartyTypes(database, {"customer"});
         parties::PartyRepository parties(*database.client);
         for (const char* id : {"karim", "rahim"})
-            ASSERT_TRUE(parties
-                            .insertParty({.id = id,
-                                          .partyName = QString(id).toUpper(),
-                                          .mobileNumber = "017",
-                                          .partyTypeId = "pt-customer",
-                                          .businessId = kBusiness,
-                                          .stamp = {.createdBy = "u", .createdAt = 1}})
-                            .ok());
+            ASSERT_TRUE(stock_testing::insertCustomer(parties, id, QString(id).toUpper(), "017", kBusiness));
     }
     static ReuseProductRecord record(const QString& id, const QString& party, double balance, qint64 date,
                                      qint64 createdAt, std::optional<QString> sale = std::nullopt) {
-        return {.id = id,
-                .partyId = party,
-                .saleId = sale,
-                .saleQuantity = balance,
-                .currentBalance = balance,
-                .returnDate = date,
-                .businessId = kBusiness,
-                .stamp = {.createdBy = "u", .createdAt = createdAt}};
+        return stock_testing::reuseRecord(id, party, balance, 0, balance, date, createdAt, kBusiness, sale);
     }
 
-    testing_support::TempAppDatabase database;
     ReuseProductRecordRepository repository{*database.client};
 };
 

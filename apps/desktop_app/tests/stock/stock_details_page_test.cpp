@@ -8,6 +8,7 @@
 #include "stock_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -72,7 +73,6 @@ TEST(BatchExpiryTone, ExpiredIsNegativeWithinThirtyDaysCautionElsePositive) {
 class StockDetailsPageTest : public ::testing::Test, protected StockStateDatabase {
 protected:
     StockDetailsPageTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
         // p2: MRP 90 under its purchase price 100, minimum stock 11.
         QJsonObject p2 = productData("Saline", kBusiness);
         p2.insert("mrp_price", 90.0);
@@ -101,8 +101,7 @@ protected:
         writeLocally("v-c", "purchase", "p2", 5, QString("C"), 100);
         writeLocally("v-d", "purchase", "p2", 1, QString("D"), 100);
         writeLocally("v-p3", "purchase", "p3", 11, QString("X"), 20);
-        window.resize(1400, 900);
-        new QHBoxLayout(&window);
+        testing_support::layOutEnglishRow(window, {1400, 900});
     }
 
     StockDetailsPage* open(const QString& productId) {

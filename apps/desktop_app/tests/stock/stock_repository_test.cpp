@@ -7,9 +7,12 @@
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
 #include "testing/row_builders.h"
+#include "testing/shop_database_test.h"
 #include "uikit/dates.h"
 
 #include <QDateTime>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +21,7 @@ using products::BatchStock;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("biz-1");
-
-class StockRepositoryTest : public ::testing::Test {
+class StockRepositoryTest : public testing_support::ShopDatabaseTest {
 protected:
     void SetUp() override {
         // Server rows first: a download waits while local changes are queued.
@@ -90,7 +91,6 @@ protected:
         return result.ok() ? result.value() : products::Product{};
     }
 
-    testing_support::TempAppDatabase database;
     StockRepository repository{*database.client};
 };
 
@@ -323,27 +323,16 @@ TEST_F(StockRepositoryTest, ASerialIsInStockUnlessSoldLastReturnedToTheSupplierO
 TEST_F(StockRepositoryTest, ExpiringBatchesComeWithTheirProductAndExpiredOnesCanBeLeftOut) {
     const qint64 day = 86'400'000;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    database.download("product_opening_entry", "o-old",
-                      {{"product_id", "p1"},
-                       {"batch_no", "OLD"},
-                       {"exp_date", now - day},
-                       {"business_id", kBusiness},
-                       {"created_by", "u"},
-                       {"created_at", 1}});
-    database.download("product_opening_entry", "o-soon",
-                      {{"product_id", "p1"},
-                       {"batch_no", "SOON"},
-                       {"exp_date", now + 10 * day},
-                       {"business_id", kBusiness},
-                       {"created_by", "u"},
-                       {"created_at", 1}});
-    database.download("product_opening_entry", "o-late",
-                      {{"product_id", "p1"},
-                       {"batch_no", "LATE"},
-                       {"exp_date", now + 90 * day},
-                       {"business_id", kBusiness},
-                       {"created_by", "u"},
-                       {"created_at", 1}});
+    for (const auto& [id, batch, expiry] :
+         {std::tuple{"o-old", "OLD", now - day}, std::tuple{"o-soon", "SOON", now + 10 * day},
+          std::tuple{"o-late", "LATE", now + 90 * day}})
+        database.download("product_opening_entry", id,
+                          {{"product_id", "p1"},
+                           {"batch_no", batch},
+                           {"exp_date", expiry},
+                           {"business_id", kBusiness},
+                           {"created_by", "u"},
+                           {"created_at", 1}});
     for (const char* batch : {"OLD", "SOON", "LATE"})
         writeLocally(QStringLiteral("v-%1").arg(batch), "tt-product_opening_entry", QStringLiteral("l-%1").arg(batch),
                      2, QString(batch));

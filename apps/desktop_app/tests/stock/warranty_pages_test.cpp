@@ -7,6 +7,7 @@
 #include "stock/ui/warranty_list_page.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -39,10 +40,8 @@ namespace {
 class WarrantyPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        uikit::setCurrentLanguage(uikit::Language::english);
         seedSoldSerial(*database.client);
-        window.resize(1400, 900);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1400, 900});
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 

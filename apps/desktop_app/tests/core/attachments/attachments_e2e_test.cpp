@@ -30,9 +30,9 @@ protected:
         p.queue->start();
         return p;
     }
-    // Clients a and b, both connected with the token. Fails the test (fatally) where either does
-    // not finish its first sync.
-    void connectTwoClients(const std::string& token, Client*& a, Client*& b) {
+    // The clients a and b (members), both connected with the token. Fails the test (fatally) where
+    // either does not finish its first sync.
+    void connectTwoClients(const std::string& token) {
         a = makeClient("a");
         b = makeClient("b");
         a->connectWith(token);
@@ -44,13 +44,14 @@ protected:
         return {{"id", id},        {"name", "With picture"},  {"phone", "017"}, {"business_id", businessId},
                 {"created_at", 1}, {"attachment", attachment}};
     }
+
+    Client* a = nullptr;
+    Client* b = nullptr;
 };
 
 TEST_F(AttachmentsEndToEnd, APictureTravelsToTheOtherClientAndItsDeletionReachesTheServer) {
     const Session s = signUpWithBusiness("8801711200001", "Pictures");
-    Client* a = nullptr;
-    Client* b = nullptr;
-    ASSERT_NO_FATAL_FAILURE(connectTwoClients(s.token, a, b));
+    ASSERT_NO_FATAL_FAILURE(connectTwoClients(s.token));
     Pictures pa = picturesFor(a, s.token);
     Pictures pb = picturesFor(b, s.token);
 
@@ -91,9 +92,7 @@ TEST_F(AttachmentsEndToEnd, APictureTravelsToTheOtherClientAndItsDeletionReaches
 
 TEST_F(AttachmentsEndToEnd, ANameThatLeavesTheFolderIsIgnored) {
     const Session s = signUpWithBusiness("8801711200002", "Pictures");
-    Client* a = nullptr;
-    Client* b = nullptr;
-    ASSERT_NO_FATAL_FAILURE(connectTwoClients(s.token, a, b));
+    ASSERT_NO_FATAL_FAILURE(connectTwoClients(s.token));
     Pictures pb = picturesFor(b, s.token);
 
     const QString fine = "0b1c2d3e-4f50-4617-8829-3a4b5c6d7e8f";

@@ -12,6 +12,7 @@
 #include "core/storage/storage_client.h"
 
 #include "testing/event_loop.h"
+#include "testing/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,8 @@ TEST(BootEndToEnd, CorruptDatabaseFailsWithAnEmergencyCopyThenRetrySucceeds) {
 
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(support);
-    {
-        QFile bad(support + "/powersync.db");
-        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-        bad.write(QByteArray(8192, 'x'));  // not a database under any key
-    }
+    // Not a database under any key.
+    ASSERT_TRUE(testing_support::writeFileBytes(support + "/powersync.db", QByteArray(8192, 'x')));
 
     QStringList messages;
     Logger::setRootLevel(LogLevel::All);

@@ -2,6 +2,7 @@
 #include "core/navigation/error_page.h"
 
 #include "testing/event_loop.h"
+#include "testing/logger_records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,8 @@
 using namespace core;
 
 namespace {
-struct ErrorPageLog {
-    ErrorPageLog() {
-        Logger::setRootLevel(LogLevel::All);
-        id = Logger::addListener([this](const LogRecord& r) {
-            if (r.loggerName == "ErrorPage") records.push_back(r);
-        });
-    }
-    ~ErrorPageLog() { Logger::removeListener(id); }
-    int id;
-    std::vector<LogRecord> records;
+struct ErrorPageLog : testing_support::LoggerRecords {
+    ErrorPageLog() : LoggerRecords(QStringLiteral("ErrorPage")) {}
 };
 }  // namespace
 

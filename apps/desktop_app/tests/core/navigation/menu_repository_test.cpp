@@ -3,6 +3,7 @@
 #include "database/generated/rows.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/grouped_keys.h"
 #include "testing/row_builders.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +80,7 @@ protected:
 };
 
 QStringList keysOf(const QList<ReportMenuGroup>& groups) {
-    QStringList out;
-    for (const auto& g : groups) {
-        QStringList items;
-        for (const auto& i : g.items) items << i.key;
-        out << g.key + ":" + items.join(",");
-    }
-    return out;
+    return testing_support::groupedKeys(groups, &ReportMenuGroup::key, &ReportMenuGroup::items, &ReportMenuItem::key);
 }
 
 }  // namespace

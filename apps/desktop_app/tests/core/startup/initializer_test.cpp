@@ -3,6 +3,7 @@
 #include "fake_boot_test.h"
 
 #include "testing/event_loop.h"
+#include "testing/logger_records.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,8 @@ using core::testing_fakes::FakeBootServices;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        Logger::setRootLevel(LogLevel::All);
-        id = Logger::addListener([this](const LogRecord& r) {
-            if (r.loggerName == "Initializer") records.push_back(r);
-        });
-    }
-    ~LogCapture() { Logger::removeListener(id); }
-    QStringList messages(LogLevel level) const {
-        QStringList out;
-        for (const auto& r : records)
-            if (r.level == level) out << r.message;
-        return out;
-    }
-    int id;
-    std::vector<LogRecord> records;
+struct LogCapture : testing_support::LoggerRecords {
+    LogCapture() : LoggerRecords(QStringLiteral("Initializer")) {}
 };
 
 class BootSequenceTest : public core::testing_fakes::FakeBootTest {

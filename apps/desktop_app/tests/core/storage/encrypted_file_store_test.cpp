@@ -62,11 +62,7 @@ TEST_F(EncryptedFileStoreTest, ADamagedFileFailsReadsAndWritesAndIsNotReplaced) 
     createEncryptedFileStore(folder())->write("cipherKey", "k");
     QByteArray data = contents(dataPath());
     data[data.size() - 3] = char(data[data.size() - 3] ^ 0x5a);
-    {
-        QFile f(dataPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
+    ASSERT_TRUE(testing_support::writeFileBytes(dataPath(), data));
     auto store = createEncryptedFileStore(folder());
     EXPECT_THROW(store->read("cipherKey"), StorageClientException);
     EXPECT_THROW(store->write("id", "x"), StorageClientException);

@@ -16,6 +16,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "api_requests.h"
 #include "backend.h"
 #include "crypto.h"
 #include "http_server.h"
@@ -170,40 +171,23 @@ protected:
         httplib::Client cli("127.0.0.1", server().apiPort());
         // A bulk upload (thousands of rows) can take the server longer than 10 s on a loaded machine.
         cli.set_read_timeout(60, 0);
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        auto r = cli.Post(path.c_str(), headers, body.dump(), "application/json");
-        return r ? json::parse(r->body, nullptr, false) : json();
+        return standin::api::call(cli, "POST", path, body, token);
     }
     json get(const std::string& path, const std::string& token = "") {
         httplib::Client cli("127.0.0.1", server().apiPort());
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        auto r = cli.Get(path.c_str(), headers);
-        return r ? json::parse(r->body, nullptr, false) : json();
+        return standin::api::call(cli, "GET", path, nullptr, token);
     }
 
-    static json payloadOf(const std::string& token) {
-        const auto first = token.find('.');
-        const auto second = token.find('.', first + 1);
-        return json::parse(*standin::base64UrlDecode(token.substr(first + 1, second - first - 1)));
-    }
+    static json payloadOf(const std::string& token) { return standin::api::tokenClaims(token); }
 
     // Sign-up with a one-time code, a new business, and that business selected.
     Session signUpWithBusiness(const std::string& phone, const std::string& businessName) {
         Session s;
         s.deviceId = "device-" + phone;
-        EXPECT_EQ(
-            post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"],
-            true);
-        const json verified = post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
+        EXPECT_EQ(post("/api/Auth/sendOtp", standin::api::sendOtpBody(phone))["success"], true);
+        const json verified = post("/api/Auth/verifyOtp", standin::api::verifyOtpBody(phone));
         const std::string otpToken = verified.value("token", "");
-        const json signedUp = post("/api/Auth/signup",
-                                   {{"otherReferralCode", ""},
-                                    {"userName", "Owner"},
-                                    {"userPhone", phone},
-                                    {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
-                                   otpToken);
+        const json signedUp = post("/api/Auth/signup", standin::api::signUpBody(phone, "Owner"), otpToken);
         s.token = signedUp.value("token", "");
         s.userId = payloadOf(s.token)["sub"].get<std::string>();
         sessionToken_ = s.token;
@@ -215,11 +199,7 @@ protected:
     QString createAndSelectBusiness(const Session& s, const std::string& name) {
         const json types = get("/api/BusinessType");
         const std::string token = sessionToken_;
-        EXPECT_EQ(post("/api/Auth/business/create",
-                       {{"userId", s.userId},
-                        {"businessName", name},
-                        {"businessAddress", "Dhaka"},
-                        {"businessTypeId", types.at(0)["id"]}},
+        EXPECT_EQ(post("/api/Auth/business/create", standin::api::createBusinessBody(s.userId, name, types.at(0)["id"]),
                        token)["success"],
                   true);
         const json list = get("/api/Auth/userBusiness/" + s.userId, token);
@@ -234,9 +214,9 @@ protected:
         return {};
     }
     std::string selectedToken(const Session& s, const QString& businessId) {
-        const json selected = post(
-            "/api/Auth/business/select2",
-            {{"userId", s.userId}, {"businessId", businessId.toStdString()}, {"deviceId", s.deviceId}}, sessionToken_);
+        const json selected =
+            post("/api/Auth/business/select2",
+                 standin::api::selectBusinessBody(s.userId, businessId.toStdString(), s.deviceId), sessionToken_);
         EXPECT_EQ(selected["success"], true) << selected.dump();
         return selected.value("token", "");
     }

@@ -7,6 +7,7 @@
 #include "core/update/ui/update_alert_wrapper.h"
 #include "core/update/ui/update_download_dialog.h"
 #include "testing/event_loop.h"
+#include "testing/file_bytes.h"
 #include "uikit/l10n.h"
 
 #include <QCryptographicHash>
@@ -240,11 +241,7 @@ TEST(UpdateDownloadController, ErrorsRetryFromZeroAndInstallQuitsOnlyAfterTheIns
     ASSERT_TRUE(testing_support::waitUntil([&] { return d.status() == UpdateDownloaderStatus::otherError; }));
     EXPECT_TRUE(quits.empty());
 
-    {
-        QFile f(installer);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("exe");
-    }
+    ASSERT_TRUE(testing_support::writeFileBytes(installer, "exe"));
     d.setStatus(UpdateDownloaderStatus::complete);
     launcher.works = false;
     controller.installUpdate();
@@ -264,11 +261,7 @@ TEST(UpdateDownloadController, ErrorsRetryFromZeroAndInstallQuitsOnlyAfterTheIns
 TEST(UpdateDownloadController, AnInstallerWithoutThePublishersSignatureIsNeverStarted) {
     QTemporaryDir dir;
     const QString installer = dir.filePath("brivano_latest_setup.exe");
-    {
-        QFile f(installer);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho the feed's digest matched\n");
-    }
+    ASSERT_TRUE(testing_support::writeFileBytes(installer, "#!/bin/sh\necho the feed's digest matched\n"));
     const InstallerSignature refusals[] = {
         {SignatureVerdict::unsigned_, "no signature"},
         {SignatureVerdict::invalid, "altered after signing"},
@@ -330,11 +323,7 @@ TEST(UpdateDownloadController, AnInstallerWithoutThePublishersSignatureIsNeverSt
 TEST(InstallerSignature, ThePlatformVerifierOfThisBuildAndThePublisherSetting) {
     QTemporaryDir dir;
     const QString file = dir.filePath("setup.exe");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("MZ");
-    }
+    ASSERT_TRUE(testing_support::writeFileBytes(file, "MZ"));
 #if !defined(Q_OS_WIN)
     EXPECT_EQ(platformInstallerVerifier()->verify(file, "Brivano").verdict, SignatureVerdict::unverifiable);
 #else
