@@ -167,10 +167,7 @@ TEST(PaymentInvoice, EveryEdgeOfThePageDocumentInBothLanguages) {
         {"an amount of 1234.5 in words as 1235",
          [](parties::PartyPayment& p, settings::BusinessSettingFlags&) { setFigures(p, 0, 1234.5, std::nullopt); },
          [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(1235)
-                                                     : uikit::amountInWordsBangla(1235)) +
-                                   QStringLiteral(" ") + c.t(pay::takaOnly);
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 1235, pay::takaOnly);
              if (c.dc.isEnglish()) {
                  EXPECT_TRUE(c.doc.hasContaining(QStringLiteral("TAKA ONLY")));
              }
@@ -400,10 +397,7 @@ TEST(PurchaseOrderDocument, WithAndWithoutPricesInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(QStringLiteral("Sub Total: ")), c.money(520));
              EXPECT_EQ(c.doc.valueOf(QStringLiteral("VAT Total: ")), c.money(26));
              EXPECT_EQ(c.doc.valueOf(colonAfter(c.t(pay::grandTotal))), c.money(546));
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(546)
-                                                     : uikit::amountInWordsBangla(546)) +
-                                   QStringLiteral(" ") + c.t(pay::takaOnly);
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 546, pay::takaOnly);
              EXPECT_TRUE(c.doc.has(c.money(120)));
              EXPECT_GE(c.doc.count(uikit::formatAmountPlain(5, c.dc.locale())), 3) << "the VAT % of each line";
          }},

@@ -94,10 +94,7 @@ TEST(PurchaseInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          [](purchases::Purchase& p, settings::BusinessSettingFlags&) { setBalance(p, 0, 1234.5, 1234.5); },
          [](const Ctx& c) {
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::totalBillAmount))));
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(1235)
-                                                     : uikit::amountInWordsBangla(1235)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 1235);
              if (c.dc.isEnglish()) {
                  EXPECT_TRUE(c.doc.hasContaining(QStringLiteral("TAKA ONLY")));
              }

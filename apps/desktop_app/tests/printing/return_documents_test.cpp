@@ -220,9 +220,7 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
         {"100.4 is spelled as 100",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags&) { setBalance(r, 0, 100.4, 100.4); },
          [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(100) : uikit::amountInWordsBangla(100)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 100);
              if (c.dc.isEnglish()) {
                  EXPECT_TRUE(c.doc.hasContaining(QStringLiteral("TAKA ONLY")));
              } else {
@@ -231,11 +229,7 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          }},
         {"100.5 is spelled as 101",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags&) { setBalance(r, 0, 100.5, 100.5); },
-         [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(101) : uikit::amountInWordsBangla(101)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
-         }},
+         [](const Ctx& c) { expectAmountInWords(c, 101); }},
         {"the return's note",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags& f) {
              f.showSalesNoteInInvoice = true;

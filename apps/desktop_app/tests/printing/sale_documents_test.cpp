@@ -70,15 +70,13 @@ using InvoiceCase = VoucherCase<sales::Sale>;
 
 TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
     const InvoiceCase cases[] = {
-        {"no customer",
-         [](sales::Sale& s, settings::BusinessSettingFlags&) { s.customer.reset(); },
+        {"no customer", [](sales::Sale& s, settings::BusinessSettingFlags&) { s.customer.reset(); },
          [](const Ctx& c) {
              EXPECT_TRUE(c.doc.has(c.t(tx::customer) + QStringLiteral("          : ")));
              EXPECT_TRUE(c.doc.has(c.t(tx::phoneNumber) + QStringLiteral(" : ")));
              EXPECT_FALSE(c.doc.hasContaining(c.t(tx::address) + QStringLiteral("            :")));
          }},
-        {"a customer with an address",
-         [](sales::Sale&, settings::BusinessSettingFlags&) {},
+        {"a customer with an address", [](sales::Sale&, settings::BusinessSettingFlags&) {},
          [](const Ctx& c) {
              EXPECT_TRUE(c.doc.has(c.t(tx::customer) + QStringLiteral("          : Karim Traders")));
              EXPECT_TRUE(c.doc.has(c.t(tx::address) + QStringLiteral("            : Mirpur 10, Dhaka")));
@@ -111,8 +109,7 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(c.t(tx::salesAmount) + QStringLiteral(": ")), c.money(350))
                  << "the quick sale's amount is its bill";
          }},
-        {"discount 0 and no charges",
-         [](sales::Sale&, settings::BusinessSettingFlags&) {},
+        {"discount 0 and no charges", [](sales::Sale&, settings::BusinessSettingFlags&) {},
          [](const Ctx& c) {
              EXPECT_FALSE(c.doc.has(c.t(tx::totalBillAmount) + QStringLiteral(": ")));
              const Item* sales = c.doc.find(c.t(tx::salesAmount) + QStringLiteral(": "));
@@ -198,8 +195,7 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_FALSE(c.doc.has(c.t(tx::receivedAmount) + QStringLiteral(": ")));
              EXPECT_FALSE(c.doc.has(c.t(tx::changeAmount) + QStringLiteral(": ")));
          }},
-        {"received 0 prints no change",
-         [](sales::Sale& s, settings::BusinessSettingFlags&) { s.receiveAmount = 0; },
+        {"received 0 prints no change", [](sales::Sale& s, settings::BusinessSettingFlags&) { s.receiveAmount = 0; },
          [](const Ctx& c) { EXPECT_FALSE(c.doc.has(c.t(tx::receivedAmount) + QStringLiteral(": "))); }},
         {"received above paid prints the change",
          [](sales::Sale& s, settings::BusinessSettingFlags&) { s.receiveAmount = 500; },
@@ -216,13 +212,10 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              s.totalPaid = 1234.5;
          },
          [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(1235)
-                                                     : uikit::amountInWordsBangla(1235)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 1235);
              if (c.dc.isEnglish()) {
-                 EXPECT_TRUE(words.toUpper().contains(QStringLiteral("THIRTY")));
-                 EXPECT_TRUE(words.toUpper().contains(QStringLiteral("FIVE")));
+                 EXPECT_TRUE(amountInWords(c, 1235).toUpper().contains(QStringLiteral("THIRTY")));
+                 EXPECT_TRUE(amountInWords(c, 1235).toUpper().contains(QStringLiteral("FIVE")));
              }
          }},
         {"a line whose over price is below its price",
@@ -242,9 +235,7 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(c.t(tx::paidAmount) + QStringLiteral(": ")), c.money(240));
              EXPECT_EQ(c.doc.valueOf(c.t(tx::currentDue) + QStringLiteral(": ")), c.money(30));
              EXPECT_TRUE(c.doc.has(c.money(120))) << "the over price as unit price";
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(240)
-                                                     : uikit::amountInWordsBangla(240));
-             EXPECT_TRUE(c.doc.hasContaining(words.toUpper()));
+             EXPECT_TRUE(c.doc.hasContaining(amountInWords(c, 240).toUpper()));
          }},
         {"three installments",
          [](sales::Sale& s, settings::BusinessSettingFlags&) {
