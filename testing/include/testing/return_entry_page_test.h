@@ -17,6 +17,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
 namespace testing_support {
 
 template <class Database, class Page>
@@ -26,6 +30,26 @@ protected:
     ReturnEntryPageTest(QString business, const QString& shots)
         : screen{[this] { return &window; }, shots}, business_(std::move(business)) {}
 
+    // Opens the page over `cubit` in the window, filling it, each close of the page counted.
+    template <class Actions, class Cubit>
+    void showPage(std::unique_ptr<Cubit> cubit) {
+        Actions actions;
+        actions.close = [this] { ++closed; };
+        page = new Page(std::move(cubit), false, std::move(actions), &window);
+        page->resize(window.size());
+        page->show();
+        window.show();
+        window.activateWindow();
+    }
+    // Opens the serial sheet with `button` and types each of `serials` into its field named `field`,
+    // each ended by Return.
+    void typeSerials(QWidget* button, const QString& field, std::initializer_list<QString> serials) {
+        screen.click(button);
+        for (const QString& serial : serials) {
+            screen.typeInto(field, serial);
+            screen.press(Qt::Key_Return);
+        }
+    }
     // Types into the drop-down, walks into its list and chooses the first match.
     void pick(uikit::SearchableDropdown* field, const QString& text) { pickFirstMatch(screen, field, text); }
     // Replaces the field's text as a person does: all selected, then typed over.

@@ -8,7 +8,7 @@
 #include "labels/ui/label_design_page.h"
 #include "labels/ui/label_entry_page.h"
 #include "print_stream_decoder.h"
-#include "private_spooler.h"
+#include "spooler_queue.h"
 #include "settings/data/setting_models.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
@@ -57,10 +57,7 @@ protected:
 TEST_F(LabelsOnTheSpooler, TwoPickedProductsPrintAsATsplJobWhoseLabelsScan) {
     if (!labels_test::barcodeToolsPresent()) GTEST_SKIP() << "zbarimg missing (scripts/setup)";
     printers_test::PrivateSpooler spooler;
-    START_PRIVATE_SPOOLER(spooler);
-    const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
-    ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
-    qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+    START_SPOOLER_WITH_QUEUE(spooler, kQueue);
 
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "labels_road");
     signUpIntoANewBusiness(screen, *launcher, kAccount);

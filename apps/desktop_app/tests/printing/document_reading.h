@@ -2,6 +2,8 @@
 // A document read back from its laid-out pages: every text picture names what it shows, so the
 // document tests check the texts a reader would see. With the settings and context they build in.
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "printing/documents/invoice_pdf_builder.h"
 #include "recording_device.h"
 #include "sample_documents.h"
+#include "testing/event_loop.h"
 #include "uikit/number_format.h"
 
 namespace printing_test {
@@ -145,31 +149,97 @@ struct VoucherCase {
     std::function<void(const Ctx&)> check;
 };
 
-// Every case in both languages: the settings `local` and the flags `flags` made afresh, the voucher
-// `base()` changed by the case, its document read back by `read(voucher, business, context)` on
-// one page, then the case's checks.
-template <class Voucher, std::size_t N, class Base, class ReadVoucher>
-void checkEveryCase(const VoucherCase<Voucher> (&cases)[N], const settings::LocalSettings& local,
-                    const settings::BusinessSettingFlags& flags, Base base, ReadVoucher read) {
+// Every case in both languages: the settings `local` and the flags `flags` made afresh, the
+// document `read(case, flags, business, context)` gives on one page, then the case's checks.
+template <class Case, std::size_t N, class ReadCase>
+void checkCasesInBothLanguages(const Case (&cases)[N], const settings::LocalSettings& local,
+                               const settings::BusinessSettingFlags& flags, ReadCase read) {
     Fixture f;
     for (const Language& language : kLanguages) {
-        for (const VoucherCase<Voucher>& testCase : cases) {
+        for (const Case& testCase : cases) {
             SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
             f.settings.local = local;
             f.settings.flags = flags;
-            Voucher voucher = base();
-            testCase.setup(voucher, f.settings.flags);
             const DocumentContext dc = f.context(language.language);
-            const Read doc = read(voucher, sampleBusiness(language.language == uikit::Language::bengali), dc);
+            const Read doc =
+                read(testCase, f.settings.flags, sampleBusiness(language.language == uikit::Language::bengali), dc);
             ASSERT_EQ(doc.pages, 1);
             testCase.check(Ctx{doc, dc});
         }
     }
 }
 
+// Every case in both languages, the voucher `base()` changed by the case, its document read back
+// by `read(voucher, business, context)`.
+template <class Voucher, std::size_t N, class Base, class ReadVoucher>
+void checkEveryCase(const VoucherCase<Voucher> (&cases)[N], const settings::LocalSettings& local,
+                    const settings::BusinessSettingFlags& flags, Base base, ReadVoucher read) {
+    checkCasesInBothLanguages(cases, local, flags,
+                              [&](const VoucherCase<Voucher>& testCase, settings::BusinessSettingFlags& caseFlags,
+                                  const accounts::Business& business, const DocumentContext& dc) {
+                                  Voucher voucher = base();
+                                  testCase.setup(voucher, caseFlags);
+                                  return read(voucher, business, dc);
+                              });
+}
+
+// The caption as it stands before its value: "Caption: ".
+inline QString colonAfter(const QString& caption) { return caption + QStringLiteral(": "); }
+
 inline QImage kitPicture(const char* name) {
     return QImage(QStringLiteral(":/packages/uikit/assets/images/") + QString::fromLatin1(name))
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The paid and due stamps drawn on the document (its 300 x 300 pictures), each checked to be the
+// kit's picture `expected` (none expected: none may be drawn).
+inline std::vector<const RecordedImage*> stampsOf(const Read& doc, const char* expected) {
+    std::vector<const RecordedImage*> stamps;
+    for (const RecordedImage& picture : doc.pictures) {
+        if (picture.pixels != QSize(300, 300)) continue;
+        stamps.push_back(&picture);
+        EXPECT_TRUE(expected);
+        if (expected) {
+            EXPECT_EQ(picture.image.convertToFormat(QImage::Format_ARGB32), kitPicture(expected));
+        }
+    }
+    return stamps;
+}
+
+// A sample document of the gallery: its file name, roll or page, language and paper.
+struct GallerySample {
+    const char* name;
+    bool roll;
+    bool bangla;
+    settings::LocalSettings settings;
+};
+
+// Each sample's document, `make(sample, business, context)` with the flags `flags` and the sample
+// business of its language, laid out and written page by page as `<name>_p<n>.png` (and, with
+// `pdf`, whole as `<name>.pdf`) to the tests' printing folder, for a person to look at.
+template <std::size_t N, class Make>
+void writeGallery(Fixture& f, const GallerySample (&samples)[N], const settings::BusinessSettingFlags& flags, Make make,
+                  bool pdf = false) {
+    const QDir out(testing_support::testOutputDir(QStringLiteral("printing")));
+    for (const GallerySample& sample : samples) {
+        f.settings.local = sample.settings;
+        f.settings.flags = flags;
+        const DocumentContext dc = f.context(sample.bangla ? uikit::Language::bengali : uikit::Language::english);
+        const std::shared_ptr<InvoicePdfBuilder> builder = make(sample, sampleBusiness(sample.bangla), dc);
+        const LaidOutDocument laid = paginate(builder->build());
+        ASSERT_FALSE(laid.pages.empty());
+        if (pdf) {
+            QFile file(out.filePath(QString::fromLatin1(sample.name) + ".pdf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(writePdf(laid));
+            file.close();
+        }
+        for (std::size_t i = 0; i < laid.pages.size(); ++i) {
+            const QImage raster = rasterizePage(laid.pages[i], sample.roll ? 203 : 110);
+            ASSERT_TRUE(raster.save(
+                out.filePath(QStringLiteral("%1_p%2.png").arg(QString::fromLatin1(sample.name)).arg(i + 1)), "PNG"));
+        }
+    }
 }
 
 }  // namespace printing_test

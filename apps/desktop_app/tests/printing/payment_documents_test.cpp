@@ -54,13 +54,7 @@ void setFigures(parties::PartyPayment& p, double previous, double amount, std::o
     p.discount = discount;
 }
 
-struct PaymentCase {
-    const char* name;
-    std::function<void(parties::PartyPayment&, settings::BusinessSettingFlags&)> setup;
-    std::function<void(const Ctx&)> check;
-};
-
-QString colonAfter(const QString& caption) { return caption + QStringLiteral(": "); }
+using PaymentCase = VoucherCase<parties::PartyPayment>;
 
 TEST(PaymentBalanceLines, FollowTheKindOfPaymentAndTheSignOfTheBalances) {
     using Kind = PaymentBalanceLine::Kind;
@@ -173,10 +167,7 @@ TEST(PaymentInvoice, EveryEdgeOfThePageDocumentInBothLanguages) {
         {"an amount of 1234.5 in words as 1235",
          [](parties::PartyPayment& p, settings::BusinessSettingFlags&) { setFigures(p, 0, 1234.5, std::nullopt); },
          [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(1235)
-                                                     : uikit::amountInWordsBangla(1235)) +
-                                   QStringLiteral(" ") + c.t(pay::takaOnly);
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 1235, pay::takaOnly);
              if (c.dc.isEnglish()) {
                  EXPECT_TRUE(c.doc.hasContaining(QStringLiteral("TAKA ONLY")));
              }
@@ -199,24 +190,13 @@ TEST(PaymentInvoice, EveryEdgeOfThePageDocumentInBothLanguages) {
          [](parties::PartyPayment&, settings::BusinessSettingFlags& f) { f.showInvoiceNote = true; },
          [](const Ctx& c) { EXPECT_TRUE(c.doc.has(QStringLiteral("* Thank you for your payment."))); }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const PaymentCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = pageSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showTitle = true;
-            f.settings.flags.showInvoiceNote = false;
-            parties::PartyPayment payment = basePayment();
-            testCase.setup(payment, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            accounts::Business business = sampleBusiness(language.language == uikit::Language::bengali);
+    checkEveryCase(
+        cases, pageSettings(), settings::BusinessSettingFlags{.showTitle = true, .showInvoiceNote = false},
+        [] { return basePayment(); },
+        [](const parties::PartyPayment& payment, accounts::Business business, const DocumentContext& dc) {
             business.note = QStringLiteral("Thank you for your payment.");
-            const Read doc = readDocument(PaymentInvoicePdf(payment, business, dc));
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+            return readDocument(PaymentInvoicePdf(payment, business, dc));
+        });
 }
 
 TEST(PaymentInvoice, AlwaysCarriesTheLogoBehindWhateverTheWatermarkSetting) {
@@ -303,25 +283,16 @@ TEST(PaymentReceipt, EveryEdgeOfTheRollReceiptInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(c.t(pay::receivedBy)), QStringLiteral("Salma"));
          }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const auto size : {AppThermalPaperSize::mm80, AppThermalPaperSize::mm58}) {
-            for (const PaymentCase& testCase : cases) {
-                SCOPED_TRACE(std::string(language.name) + (size == AppThermalPaperSize::mm80 ? " 80: " : " 57: ") +
-                             testCase.name);
-                f.settings.local = rollSettings(size);
-                f.settings.flags = settings::BusinessSettingFlags{};
-                f.settings.flags.showPaymentMode = true;
-                parties::PartyPayment payment = basePayment();
-                testCase.setup(payment, f.settings.flags);
-                const DocumentContext dc = f.context(language.language);
-                const PaymentReceiptPdf builder(payment, sampleBusiness(language.language == uikit::Language::bengali), dc);
+    for (const auto size : {AppThermalPaperSize::mm80, AppThermalPaperSize::mm58}) {
+        SCOPED_TRACE(size == AppThermalPaperSize::mm80 ? "80" : "57");
+        checkEveryCase(
+            cases, rollSettings(size), settings::BusinessSettingFlags{.showPaymentMode = true},
+            [] { return basePayment(); },
+            [](const parties::PartyPayment& payment, const accounts::Business& business, const DocumentContext& dc) {
+                const PaymentReceiptPdf builder(payment, business, dc);
                 EXPECT_EQ(builder.build().title, QStringLiteral("Payment - PR-20261219-3"));
-                const Read doc = readDocument(builder);
-                ASSERT_EQ(doc.pages, 1);
-                testCase.check(Ctx{doc, dc});
-            }
-        }
+                return readDocument(builder);
+            });
     }
 }
 
@@ -426,10 +397,7 @@ TEST(PurchaseOrderDocument, WithAndWithoutPricesInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(QStringLiteral("Sub Total: ")), c.money(520));
              EXPECT_EQ(c.doc.valueOf(QStringLiteral("VAT Total: ")), c.money(26));
              EXPECT_EQ(c.doc.valueOf(colonAfter(c.t(pay::grandTotal))), c.money(546));
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(546)
-                                                     : uikit::amountInWordsBangla(546)) +
-                                   QStringLiteral(" ") + c.t(pay::takaOnly);
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 546, pay::takaOnly);
              EXPECT_TRUE(c.doc.has(c.money(120)));
              EXPECT_GE(c.doc.count(uikit::formatAmountPlain(5, c.dc.locale())), 3) << "the VAT % of each line";
          }},
@@ -461,24 +429,15 @@ TEST(PurchaseOrderDocument, WithAndWithoutPricesInBothLanguages) {
              EXPECT_FALSE(c.doc.has(uikit::formatAmountPlain(1, c.dc.locale(), 0))) << "no row";
          }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const OrderCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = pageSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showTitle = true;
-            purchase_orders::PurchaseOrder order = baseOrder();
-            testCase.setup(order, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            const PurchaseOrderPdf builder(order, testCase.withPrice,
-                                           sampleBusiness(language.language == uikit::Language::bengali), dc);
-            EXPECT_EQ(builder.build().title, QStringLiteral("Purchase Order"));
-            const Read doc = readDocument(builder);
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkCasesInBothLanguages(cases, pageSettings(), settings::BusinessSettingFlags{.showTitle = true},
+                              [](const OrderCase& testCase, settings::BusinessSettingFlags& flags,
+                                 const accounts::Business& business, const DocumentContext& dc) {
+                                  purchase_orders::PurchaseOrder order = baseOrder();
+                                  testCase.setup(order, flags);
+                                  const PurchaseOrderPdf builder(order, testCase.withPrice, business, dc);
+                                  EXPECT_EQ(builder.build().title, QStringLiteral("Purchase Order"));
+                                  return readDocument(builder);
+                              });
 }
 
 CashCounterPeriod basePeriod(bool open) {

@@ -12,7 +12,7 @@
 #include "print_stream_decoder.h"
 #include "printing/documents/invoice_pdf_builder.h"
 #include "printing/ui/print_invoice_page.h"
-#include "private_spooler.h"
+#include "spooler_queue.h"
 #include "settings/data/setting_models.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
@@ -49,8 +49,13 @@ protected:
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);
     }
     QLineEdit* line(ScreenDriver& screen, const QString& name) { return testing_support::shownLine(screen, name); }
-    // The thermal printer on (80 mm, ESC/POS) with the queue chosen as its printer.
-    void chooseTheQueue() { chooseThermalPrinter(QString::fromLatin1(kQueue)); }
+    // Signed up into a new business of `account`, the thermal printer on (80 mm, ESC/POS) with the
+    // queue chosen as its printer.
+    void signUpWithTheQueue(ScreenDriver& screen, const testing_support::NewAccount& account) {
+        signUpIntoANewBusiness(screen, *launcher, account);
+        if (HasFatalFailure()) return;
+        chooseThermalPrinter(QString::fromLatin1(kQueue));
+    }
     // Print on the print page the road opened, and the paper of the job the queue received.
     QImage printFromThePageAndReadThePaper(ScreenDriver& screen, printers_test::PrivateSpooler& spooler,
                                            const QString& shot) {
@@ -92,20 +97,14 @@ protected:
 
 TEST_F(RollDocumentsOnTheSpooler, SaveAndPrintOfADueCollectionPrintsItsReceipt) {
     printers_test::PrivateSpooler spooler;
-    START_PRIVATE_SPOOLER(spooler);
-    const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
-    ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
-    qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+    START_SPOOLER_WITH_QUEUE(spooler, kQueue);
 
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "payment_print_road");
-    signUpIntoANewBusiness(screen, *launcher,
-                           testing_support::NewAccount{.national = QStringLiteral("1711000257"),
-                                                       .person = "Halima",
-                                                       .pin = "3917",
-                                                       .business = "Halima Store",
-                                                       .address = "Sylhet"});
-    if (HasFatalFailure()) return;
-    chooseTheQueue();
+    signUpWithTheQueue(screen, testing_support::NewAccount{.national = QStringLiteral("1711000257"),
+                                                           .person = "Halima",
+                                                           .pin = "3917",
+                                                           .business = "Halima Store",
+                                                           .address = "Sylhet"});
     if (HasFatalFailure()) return;
     ASSERT_TRUE(hasTransactionTypes({"customer_opening", "payment_received"}));
     ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.openingBalance; }, 30000));
@@ -174,20 +173,14 @@ TEST_F(RollDocumentsOnTheSpooler, SaveAndPrintOfADueCollectionPrintsItsReceipt) 
 
 TEST_F(RollDocumentsOnTheSpooler, ARegisterClosedWithPrintPrintsItsDayClosingReport) {
     printers_test::PrivateSpooler spooler;
-    START_PRIVATE_SPOOLER(spooler);
-    const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
-    ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
-    qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+    START_SPOOLER_WITH_QUEUE(spooler, kQueue);
 
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "day_closing_print_road");
-    signUpIntoANewBusiness(screen, *launcher,
-                           testing_support::NewAccount{.national = QStringLiteral("1711000258"),
-                                                       .person = "Sumon",
-                                                       .pin = "5281",
-                                                       .business = "Sumon Mart",
-                                                       .address = "Barishal"});
-    if (HasFatalFailure()) return;
-    chooseTheQueue();
+    signUpWithTheQueue(screen, testing_support::NewAccount{.national = QStringLiteral("1711000258"),
+                                                           .person = "Sumon",
+                                                           .pin = "5281",
+                                                           .business = "Sumon Mart",
+                                                           .address = "Barishal"});
     if (HasFatalFailure()) return;
 
     // The counters' screen, as its menu entry opens it.

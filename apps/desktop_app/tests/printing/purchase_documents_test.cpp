@@ -53,8 +53,6 @@ void setBalance(purchases::Purchase& p, double previous, double bill, double pai
 
 using PurchaseCase = VoucherCase<purchases::Purchase>;
 
-QString colonAfter(const QString& caption) { return caption + QStringLiteral(": "); }
-
 TEST(PurchaseInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
     const PurchaseCase cases[] = {
         {"the supplier, the title and the bill facts",
@@ -96,10 +94,7 @@ TEST(PurchaseInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          [](purchases::Purchase& p, settings::BusinessSettingFlags&) { setBalance(p, 0, 1234.5, 1234.5); },
          [](const Ctx& c) {
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::totalBillAmount))));
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(1235)
-                                                     : uikit::amountInWordsBangla(1235)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 1235);
              if (c.dc.isEnglish()) {
                  EXPECT_TRUE(c.doc.hasContaining(QStringLiteral("TAKA ONLY")));
              }
@@ -248,15 +243,9 @@ TEST(PurchaseInvoice, TheStampFollowsPaidAndTheCurrentBalance) {
         accounts::Business business = sampleBusiness(false);
         business.note = QStringLiteral("Goods are checked on arrival.");
         const Read doc = readDocument(PurchaseInvoicePdf(p, business, f.context(uikit::Language::english)));
-        int stamps = 0;
-        for (const RecordedImage& picture : doc.pictures) {
-            if (picture.pixels != QSize(300, 300)) continue;
-            ++stamps;
-            ASSERT_TRUE(c.stamp);
-            EXPECT_EQ(picture.image.convertToFormat(QImage::Format_ARGB32), kitPicture(c.stamp));
-            EXPECT_NEAR(picture.box.width(), 90, 0.01);
-        }
-        EXPECT_EQ(stamps, c.stamp ? 1 : 0);
+        const std::vector<const RecordedImage*> stamps = stampsOf(doc, c.stamp);
+        for (const RecordedImage* stamp : stamps) EXPECT_NEAR(stamp->box.width(), 90, 0.01);
+        EXPECT_EQ(stamps.size(), c.stamp ? 1u : 0u);
         EXPECT_EQ(doc.has(QStringLiteral("Goods are checked on arrival.")), c.seal) << "the note goes with the stamp";
     }
 }
@@ -396,58 +385,40 @@ TEST(PurchaseReceipt, OnTheNarrowRollALongNameWrapsToTwoLinesInItsBox) {
 }
 
 TEST(PurchaseDocumentsGallery, WritesTheInvoiceAndReceiptInBothLanguages) {
-    struct Sample {
-        const char* name;
-        bool roll;
-        bool bangla;
-        settings::LocalSettings settings;
-    };
-    const Sample samples[] = {
+    const GallerySample samples[] = {
         {"purchase_invoice_a4_en", false, false, pageSettings()},
         {"purchase_invoice_a4_bn", false, true, pageSettings()},
         {"purchase_invoice_a5_bn", false, true, pageSettings(AppNormalPaperSize::a5)},
         {"purchase_receipt_80_en", true, false, rollSettings()},
         {"purchase_receipt_80_bn", true, true, rollSettings()},
-        {"purchase_receipt_57_bn", true, true, rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::tspl)},
+        {"purchase_receipt_57_bn", true, true,
+         rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::tspl)},
     };
-    const QDir out(testing_support::testOutputDir(QStringLiteral("printing")));
     Fixture f;
-    for (const Sample& sample : samples) {
-        f.settings.local = sample.settings;
-        f.settings.flags = settings::BusinessSettingFlags{};
-        f.settings.flags.showSeal = true;
-        f.settings.flags.showTitle = true;
-        f.settings.flags.logoWaterMark = false;
-        accounts::Business business = sampleBusiness(sample.bangla);
-        business.note = QStringLiteral("Goods are checked on arrival.");
-        purchases::Purchase p = basePurchase();
-        purchases::PurchaseLine oil = purchaseLine(sample.bangla ? QStringLiteral("সয়াবিন তেল") : QStringLiteral("Soybean Oil"), 5, 165, 2);
-        oil.discount = 25;
-        oil.batchNo = QStringLiteral("B-2026-12");
-        purchases::PurchaseLine fan = purchaseLine(QStringLiteral("Table Fan 16\""), 1, 2100, 3);
-        fan.unit->shortName = QStringLiteral("pc");
-        products::ProductSerial serial;
-        serial.serialNo = QStringLiteral("TF-2026-0042");
-        fan.productSerials = QList<products::ProductSerial>{serial};
-        p.lines = std::vector<purchases::PurchaseLine>{(*p.lines)[0], oil, fan};
-        p.charges = std::vector<purchases::PurchaseAdditionalCharge>{purchaseCharge(QStringLiteral("Transport"), 80, false)};
-        p.discountAmount = 30;
-        p.discountPercentage = 1;
-        setBalance(p, -80, 100 + 800 + 2100 + 80 - 30, 2500);
-        const DocumentContext dc = f.context(sample.bangla ? uikit::Language::bengali : uikit::Language::english);
-        std::shared_ptr<InvoicePdfBuilder> builder;
-        if (sample.roll)
-            builder = std::make_shared<PurchaseReceiptPdf>(p, business, dc);
-        else
-            builder = std::make_shared<PurchaseInvoicePdf>(p, business, dc);
-        const LaidOutDocument laid = paginate(builder->build());
-        ASSERT_FALSE(laid.pages.empty());
-        for (std::size_t i = 0; i < laid.pages.size(); ++i) {
-            const QImage raster = rasterizePage(laid.pages[i], sample.roll ? 203 : 110);
-            ASSERT_TRUE(raster.save(out.filePath(QStringLiteral("%1_p%2.png").arg(QString::fromLatin1(sample.name)).arg(i + 1)),
-                                    "PNG"));
-        }
-    }
+    writeGallery(
+        f, samples, settings::BusinessSettingFlags{.showTitle = true, .logoWaterMark = false, .showSeal = true},
+        [](const GallerySample& sample, accounts::Business business,
+           const DocumentContext& dc) -> std::shared_ptr<InvoicePdfBuilder> {
+            business.note = QStringLiteral("Goods are checked on arrival.");
+            purchases::Purchase p = basePurchase();
+            purchases::PurchaseLine oil =
+                purchaseLine(sample.bangla ? QStringLiteral("সয়াবিন তেল") : QStringLiteral("Soybean Oil"), 5, 165, 2);
+            oil.discount = 25;
+            oil.batchNo = QStringLiteral("B-2026-12");
+            purchases::PurchaseLine fan = purchaseLine(QStringLiteral("Table Fan 16\""), 1, 2100, 3);
+            fan.unit->shortName = QStringLiteral("pc");
+            products::ProductSerial serial;
+            serial.serialNo = QStringLiteral("TF-2026-0042");
+            fan.productSerials = QList<products::ProductSerial>{serial};
+            p.lines = std::vector<purchases::PurchaseLine>{(*p.lines)[0], oil, fan};
+            p.charges = std::vector<purchases::PurchaseAdditionalCharge>{
+                purchaseCharge(QStringLiteral("Transport"), 80, false)};
+            p.discountAmount = 30;
+            p.discountPercentage = 1;
+            setBalance(p, -80, 100 + 800 + 2100 + 80 - 30, 2500);
+            if (sample.roll) return std::make_shared<PurchaseReceiptPdf>(p, business, dc);
+            return std::make_shared<PurchaseInvoicePdf>(p, business, dc);
+        });
 }
 
 }  // namespace

@@ -78,21 +78,6 @@ returns::SaleReturnLineBase& firstLine(returns::SaleReturn& r) { return returns:
 
 using ReturnCase = VoucherCase<returns::SaleReturn>;
 
-QString colonAfter(const QString& caption) { return caption + QStringLiteral(": "); }
-
-int stampsOf(const Read& doc, const char* expected) {
-    int stamps = 0;
-    for (const RecordedImage& picture : doc.pictures) {
-        if (picture.pixels != QSize(300, 300)) continue;
-        ++stamps;
-        EXPECT_TRUE(expected);
-        if (expected) {
-            EXPECT_EQ(picture.image.convertToFormat(QImage::Format_ARGB32), kitPicture(expected));
-        }
-    }
-    return stamps;
-}
-
 TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
     const ReturnCase cases[] = {
         {"the customer, the title, the return facts and the signatures",
@@ -121,14 +106,14 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(colonAfter(c.t(tx::currentAdvance))), c.money(200));
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::previousDue))));
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::previousAdvance))));
-             EXPECT_EQ(stampsOf(c.doc, "due.png"), 1);
+             EXPECT_EQ(stampsOf(c.doc, "due.png").size(), 1u);
          }},
         {"previous absent, total 500, paid 500: the paid stamp and no current row",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags&) { setBalance(r, std::nullopt, 500, 500); },
          [](const Ctx& c) {
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::currentAdvance))));
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::currentDue))));
-             EXPECT_EQ(stampsOf(c.doc, "paid.png"), 1);
+             EXPECT_EQ(stampsOf(c.doc, "paid.png").size(), 1u);
          }},
         {"previous 1000, total 500, paid 0",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags&) { setBalance(r, 1000, 500, 0); },
@@ -150,10 +135,9 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          [](const Ctx& c) {
              EXPECT_EQ(c.doc.valueOf(colonAfter(c.t(tx::previousAdvance))), c.money(80));
              EXPECT_EQ(c.doc.valueOf(colonAfter(c.t(tx::currentAdvance))), c.money(140));
-             EXPECT_EQ(stampsOf(c.doc, "due.png"), 1);
+             EXPECT_EQ(stampsOf(c.doc, "due.png").size(), 1u);
          }},
-        {"no charges: no bill total row",
-         [](returns::SaleReturn&, settings::BusinessSettingFlags&) {},
+        {"no charges: no bill total row", [](returns::SaleReturn&, settings::BusinessSettingFlags&) {},
          [](const Ctx& c) {
              EXPECT_FALSE(c.doc.has(colonAfter(c.t(tx::totalBillAmount))));
              EXPECT_EQ(c.doc.valueOf(colonAfter(c.t(rtx::priceAmount))), c.money(100));
@@ -236,9 +220,7 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
         {"100.4 is spelled as 100",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags&) { setBalance(r, 0, 100.4, 100.4); },
          [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(100) : uikit::amountInWordsBangla(100)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 100);
              if (c.dc.isEnglish()) {
                  EXPECT_TRUE(c.doc.hasContaining(QStringLiteral("TAKA ONLY")));
              } else {
@@ -247,11 +229,7 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          }},
         {"100.5 is spelled as 101",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags&) { setBalance(r, 0, 100.5, 100.5); },
-         [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(101) : uikit::amountInWordsBangla(101)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
-         }},
+         [](const Ctx& c) { expectAmountInWords(c, 101); }},
         {"the return's note",
          [](returns::SaleReturn& r, settings::BusinessSettingFlags& f) {
              f.showSalesNoteInInvoice = true;
@@ -503,65 +481,48 @@ TEST(SaleReturnReceipt, TheLineCellsFollowTheRollAndTheAmountStaysOnIt) {
 }
 
 TEST(SaleReturnDocumentsGallery, WritesTheInvoiceAndReceiptInBothLanguages) {
-    struct Sample {
-        const char* name;
-        bool roll;
-        bool bangla;
-        settings::LocalSettings settings;
-    };
-    const Sample samples[] = {
+    const GallerySample samples[] = {
         {"sale_return_invoice_a4_en", false, false, pageSettings()},
         {"sale_return_invoice_a4_bn", false, true, pageSettings()},
         {"sale_return_invoice_a5_en", false, false, pageSettings(AppNormalPaperSize::a5)},
         {"sale_return_invoice_a5_bn", false, true, pageSettings(AppNormalPaperSize::a5)},
         {"sale_return_receipt_80_en", true, false, rollSettings()},
         {"sale_return_receipt_80_bn", true, true, rollSettings()},
-        {"sale_return_receipt_57_en", true, false, rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::escPos)},
-        {"sale_return_receipt_57_bn", true, true, rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::tspl)},
+        {"sale_return_receipt_57_en", true, false,
+         rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::escPos)},
+        {"sale_return_receipt_57_bn", true, true,
+         rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::tspl)},
     };
-    const QDir out(testing_support::testOutputDir(QStringLiteral("printing")));
     Fixture f;
-    for (const Sample& sample : samples) {
-        f.settings.local = sample.settings;
-        f.settings.flags = settings::BusinessSettingFlags{};
-        f.settings.flags.showSeal = true;
-        f.settings.flags.showTitle = true;
-        f.settings.flags.logoWaterMark = false;
-        f.settings.flags.saleShowItemWiseDiscount = true;
-        f.settings.flags.showItemWiseVat = true;
-        accounts::Business business = sampleBusiness(sample.bangla);
-        business.note = sample.bangla ? QStringLiteral("ফেরত পণ্য ৭ দিনের মধ্যে গ্রহণযোগ্য।")
-                                      : QStringLiteral("Returned goods are accepted within 7 days.");
-        returns::SaleReturn r = baseReturn();
-        returns::SaleReturnLine oil =
-            soldLine(sample.bangla ? QStringLiteral("সয়াবিন তেল") : QStringLiteral("Soybean Oil"), 2, 165);
-        oil.discountAmount = 10;
-        oil.vat = 5;
-        returns::SaleReturnLine fan =
-            soldLine(QStringLiteral("Table Fan 16\""), 1, 2100, {QStringLiteral("TF-2026-0042")});
-        fan.unit->shortName = QStringLiteral("pc");
-        returns::QuickSaleReturnLine soap =
-            returnLine<returns::QuickSaleReturnLine>(sample.bangla ? QStringLiteral("সাবান") : QStringLiteral("Soap"), 3, 40);
-        r.lines = std::vector<returns::ReturnLine>{(*r.lines)[0], oil, fan, soap};
-        r.additionalCharges =
-            std::vector<returns::SaleReturnAdditionalCharge>{returnCharge(QStringLiteral("Packing"), 20, false)};
-        const double items = 100 + (330 + 16.5 - 10) + 2100 + 120;
-        setBalance(r, 300, items + 20, 2000);
-        r.note = QStringLiteral("Fan box damaged");
-        const DocumentContext dc = f.context(sample.bangla ? uikit::Language::bengali : uikit::Language::english);
-        std::shared_ptr<InvoicePdfBuilder> builder;
-        if (sample.roll)
-            builder = std::make_shared<SaleReturnReceiptPdf>(r, business, dc);
-        else
-            builder = std::make_shared<SaleReturnInvoicePdf>(r, business, dc);
-        const LaidOutDocument laid = paginate(builder->build());
-        ASSERT_FALSE(laid.pages.empty());
-        for (std::size_t i = 0; i < laid.pages.size(); ++i) {
-            const QImage raster = rasterizePage(laid.pages[i], sample.roll ? 203 : 110);
-            ASSERT_TRUE(raster.save(
-                out.filePath(QStringLiteral("%1_p%2.png").arg(QString::fromLatin1(sample.name)).arg(i + 1)), "PNG"));
-        }
-    }
+    writeGallery(f, samples,
+                 settings::BusinessSettingFlags{.saleShowItemWiseDiscount = true,
+                                                .showItemWiseVat = true,
+                                                .showTitle = true,
+                                                .logoWaterMark = false,
+                                                .showSeal = true},
+                 [](const GallerySample& sample, accounts::Business business,
+                    const DocumentContext& dc) -> std::shared_ptr<InvoicePdfBuilder> {
+                     business.note = sample.bangla ? QStringLiteral("ফেরত পণ্য ৭ দিনের মধ্যে গ্রহণযোগ্য।")
+                                                   : QStringLiteral("Returned goods are accepted within 7 days.");
+                     returns::SaleReturn r = baseReturn();
+                     returns::SaleReturnLine oil =
+                         soldLine(sample.bangla ? QStringLiteral("সয়াবিন তেল") : QStringLiteral("Soybean Oil"), 2, 165);
+                     oil.discountAmount = 10;
+                     oil.vat = 5;
+                     returns::SaleReturnLine fan =
+                         soldLine(QStringLiteral("Table Fan 16\""), 1, 2100, {QStringLiteral("TF-2026-0042")});
+                     fan.unit->shortName = QStringLiteral("pc");
+                     returns::QuickSaleReturnLine soap = returnLine<returns::QuickSaleReturnLine>(
+                         sample.bangla ? QStringLiteral("সাবান") : QStringLiteral("Soap"), 3, 40);
+                     r.lines = std::vector<returns::ReturnLine>{(*r.lines)[0], oil, fan, soap};
+                     r.additionalCharges = std::vector<returns::SaleReturnAdditionalCharge>{
+                         returnCharge(QStringLiteral("Packing"), 20, false)};
+                     const double items = 100 + (330 + 16.5 - 10) + 2100 + 120;
+                     setBalance(r, 300, items + 20, 2000);
+                     r.note = QStringLiteral("Fan box damaged");
+                     if (sample.roll) return std::make_shared<SaleReturnReceiptPdf>(r, business, dc);
+                     return std::make_shared<SaleReturnInvoicePdf>(r, business, dc);
+                 });
 }
 
 }  // namespace

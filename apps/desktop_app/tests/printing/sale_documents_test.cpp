@@ -70,15 +70,13 @@ using InvoiceCase = VoucherCase<sales::Sale>;
 
 TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
     const InvoiceCase cases[] = {
-        {"no customer",
-         [](sales::Sale& s, settings::BusinessSettingFlags&) { s.customer.reset(); },
+        {"no customer", [](sales::Sale& s, settings::BusinessSettingFlags&) { s.customer.reset(); },
          [](const Ctx& c) {
              EXPECT_TRUE(c.doc.has(c.t(tx::customer) + QStringLiteral("          : ")));
              EXPECT_TRUE(c.doc.has(c.t(tx::phoneNumber) + QStringLiteral(" : ")));
              EXPECT_FALSE(c.doc.hasContaining(c.t(tx::address) + QStringLiteral("            :")));
          }},
-        {"a customer with an address",
-         [](sales::Sale&, settings::BusinessSettingFlags&) {},
+        {"a customer with an address", [](sales::Sale&, settings::BusinessSettingFlags&) {},
          [](const Ctx& c) {
              EXPECT_TRUE(c.doc.has(c.t(tx::customer) + QStringLiteral("          : Karim Traders")));
              EXPECT_TRUE(c.doc.has(c.t(tx::address) + QStringLiteral("            : Mirpur 10, Dhaka")));
@@ -111,8 +109,7 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(c.t(tx::salesAmount) + QStringLiteral(": ")), c.money(350))
                  << "the quick sale's amount is its bill";
          }},
-        {"discount 0 and no charges",
-         [](sales::Sale&, settings::BusinessSettingFlags&) {},
+        {"discount 0 and no charges", [](sales::Sale&, settings::BusinessSettingFlags&) {},
          [](const Ctx& c) {
              EXPECT_FALSE(c.doc.has(c.t(tx::totalBillAmount) + QStringLiteral(": ")));
              const Item* sales = c.doc.find(c.t(tx::salesAmount) + QStringLiteral(": "));
@@ -198,8 +195,7 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_FALSE(c.doc.has(c.t(tx::receivedAmount) + QStringLiteral(": ")));
              EXPECT_FALSE(c.doc.has(c.t(tx::changeAmount) + QStringLiteral(": ")));
          }},
-        {"received 0 prints no change",
-         [](sales::Sale& s, settings::BusinessSettingFlags&) { s.receiveAmount = 0; },
+        {"received 0 prints no change", [](sales::Sale& s, settings::BusinessSettingFlags&) { s.receiveAmount = 0; },
          [](const Ctx& c) { EXPECT_FALSE(c.doc.has(c.t(tx::receivedAmount) + QStringLiteral(": "))); }},
         {"received above paid prints the change",
          [](sales::Sale& s, settings::BusinessSettingFlags&) { s.receiveAmount = 500; },
@@ -216,13 +212,10 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              s.totalPaid = 1234.5;
          },
          [](const Ctx& c) {
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(1235)
-                                                     : uikit::amountInWordsBangla(1235)) +
-                                   QStringLiteral(" ") + c.t(uikit::Tx{"Taka only", "টাকা মাত্র"});
-             EXPECT_EQ(c.doc.valueOf((c.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper()), words.toUpper());
+             expectAmountInWords(c, 1235);
              if (c.dc.isEnglish()) {
-                 EXPECT_TRUE(words.toUpper().contains(QStringLiteral("THIRTY")));
-                 EXPECT_TRUE(words.toUpper().contains(QStringLiteral("FIVE")));
+                 EXPECT_TRUE(amountInWords(c, 1235).toUpper().contains(QStringLiteral("THIRTY")));
+                 EXPECT_TRUE(amountInWords(c, 1235).toUpper().contains(QStringLiteral("FIVE")));
              }
          }},
         {"a line whose over price is below its price",
@@ -242,9 +235,7 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_EQ(c.doc.valueOf(c.t(tx::paidAmount) + QStringLiteral(": ")), c.money(240));
              EXPECT_EQ(c.doc.valueOf(c.t(tx::currentDue) + QStringLiteral(": ")), c.money(30));
              EXPECT_TRUE(c.doc.has(c.money(120))) << "the over price as unit price";
-             const QString words = (c.dc.isEnglish() ? uikit::amountInWordsEnglish(240)
-                                                     : uikit::amountInWordsBangla(240));
-             EXPECT_TRUE(c.doc.hasContaining(words.toUpper()));
+             EXPECT_TRUE(c.doc.hasContaining(amountInWords(c, 240).toUpper()));
          }},
         {"three installments",
          [](sales::Sale& s, settings::BusinessSettingFlags&) {
@@ -337,15 +328,9 @@ TEST(SaleInvoice, TheStampFollowsPaidAndTheCurrentBalance) {
         sale.totalPaid = c.paid;
         sale.previousBalance = c.previous;
         const Read doc = readDocument(SaleInvoicePdf(sale, sampleBusiness(false), f.context(uikit::Language::english)));
-        int stamps = 0;
-        for (const RecordedImage& picture : doc.pictures) {
-            if (picture.pixels != QSize(300, 300)) continue;
-            ++stamps;
-            ASSERT_TRUE(c.stamp);
-            EXPECT_EQ(picture.image.convertToFormat(QImage::Format_ARGB32), kitPicture(c.stamp));
-            EXPECT_NEAR(picture.box.width(), 90, 0.01);
-        }
-        EXPECT_EQ(stamps, c.stamp ? 1 : 0);
+        const std::vector<const RecordedImage*> stamps = stampsOf(doc, c.stamp);
+        for (const RecordedImage* stamp : stamps) EXPECT_NEAR(stamp->box.width(), 90, 0.01);
+        EXPECT_EQ(stamps.size(), c.stamp ? 1u : 0u);
     }
 }
 
@@ -520,23 +505,15 @@ TEST(SaleReceipt, EveryEdgeOfTheRollReceiptInBothLanguages) {
              EXPECT_FALSE(c.doc.has(QStringLiteral("Own")));
          }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const ReceiptCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = rollSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showSalesNoteInInvoice = true;
-            sales::Sale sale = baseSale();
-            testCase.setup(sale);
-            const DocumentContext dc = f.context(language.language);
-            const SaleReceiptPdf receipt(sale, sampleBusiness(language.language == uikit::Language::bengali), dc);
-            const Read doc = readDocument(receipt);
-            ASSERT_EQ(doc.pages, 1);
-            EXPECT_TRUE(doc.has(dc.text(tx::salesInvoice)));
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkCasesInBothLanguages(cases, rollSettings(), settings::BusinessSettingFlags{.showSalesNoteInInvoice = true},
+                              [](const ReceiptCase& testCase, settings::BusinessSettingFlags&,
+                                 const accounts::Business& business, const DocumentContext& dc) {
+                                  sales::Sale sale = baseSale();
+                                  testCase.setup(sale);
+                                  const Read doc = readDocument(SaleReceiptPdf(sale, business, dc));
+                                  EXPECT_TRUE(doc.has(dc.text(tx::salesInvoice)));
+                                  return doc;
+                              });
 }
 
 TEST(SaleReceipt, LineCellsFitEachRollAndProtocol) {
@@ -636,77 +613,55 @@ TEST(DeliveryChallan, ProductLinesOnlyWithWarrantyAndSerialsInBothLanguages) {
 
 // Gallery: the documents a customer gets, for a person to look at.
 TEST(SaleDocumentsGallery, WritesTheInvoiceAndReceiptInBothLanguages) {
-    struct Sample {
-        const char* name;
-        bool roll;
-        bool bangla;
-        settings::LocalSettings settings;
-    };
-    const Sample samples[] = {
+    const GallerySample samples[] = {
         {"sale_invoice_a4_en", false, false, pageSettings()},
         {"sale_invoice_a4_bn", false, true, pageSettings()},
         {"sale_invoice_a5_en", false, false, pageSettings(AppNormalPaperSize::a5)},
         {"sale_invoice_a5_bn", false, true, pageSettings(AppNormalPaperSize::a5)},
         {"sale_receipt_80_en", true, false, rollSettings()},
         {"sale_receipt_80_bn", true, true, rollSettings()},
-        {"sale_receipt_57_en", true, false,
-         rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::escPos)},
+        {"sale_receipt_57_en", true, false, rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::escPos)},
         {"sale_receipt_57_bn", true, true, rollSettings(AppThermalPaperSize::mm58, AppThermalPrinterProtocol::tspl)},
         {"delivery_challan_a4_bn", false, true, pageSettings()},
     };
-    const QDir out(testing_support::testOutputDir(QStringLiteral("printing")));
     Fixture f;
     QImage logo(240, 120, QImage::Format_RGB32);
     logo.fill(QColor(Qt::darkCyan));
     ASSERT_TRUE(logo.save(f.attachments.filePath(QStringLiteral("shop-logo.jpg")), "JPG"));
-    for (const Sample& sample : samples) {
-        f.settings.local = sample.settings;
-        f.settings.flags = settings::BusinessSettingFlags{};
-        f.settings.flags.showSeal = true;
-        f.settings.flags.showSalesNoteInInvoice = true;
-        f.settings.flags.logoWaterMark = false;
-        accounts::Business business = sampleBusiness(sample.bangla);
-        business.image = QStringLiteral("shop-logo");
-        business.note = QStringLiteral("Goods once sold are not taken back after 7 days.");
-        sales::Sale sale = baseSale();
-        sales::SaleLine soap = productLine(sample.bangla ? QStringLiteral("সাবান") : QStringLiteral("Soap"), 3, 10.5, 2);
-        soap.discount = 1.5;
-        sales::SaleLine fan = productLine(QStringLiteral("Table Fan 16\""), 1, 2450, 3);
-        fan.warranties = std::vector<sales::ProductWarranty>{sales::ProductWarranty{}};
-        fan.product->warrantyDays = 365;
-        sales::SaleProductSerial serial;
-        serial.serialNo = QStringLiteral("TF-2026-0042");
-        fan.productSerials = std::vector<sales::SaleProductSerial>{serial};
-        sale.lines = std::vector<sales::SaleLine>{(*sale.lines)[0], soap, fan, serviceLine(QStringLiteral("Fitting"), 150, 4)};
-        sale.additionalCharges =
-            std::vector<sales::SaleAdditionalCharge>{charge(QStringLiteral("Delivery"), 60, false)};
-        sale.discountAmount = 10;
-        sale.discountPercentage = 0.35;
-        sale.totalInvoiceAmount = 200 + 30 + 2450 + 150 + 60 - 10;
-        sale.totalPaid = 2500;
-        sale.receiveAmount = 3000;
-        sale.previousBalance = 120;
-        sale.note = QStringLiteral("Deliver after 5 pm");
-        const DocumentContext dc = f.context(sample.bangla ? uikit::Language::bengali : uikit::Language::english);
-        std::shared_ptr<InvoicePdfBuilder> builder;
-        if (QString::fromLatin1(sample.name).startsWith(QStringLiteral("delivery")))
-            builder = DeliveryChallanPdf::ofSale(sale, business, dc);
-        else if (sample.roll)
-            builder = std::make_shared<SaleReceiptPdf>(sale, business, dc);
-        else
-            builder = std::make_shared<SaleInvoicePdf>(sale, business, dc);
-        const LaidOutDocument laid = paginate(builder->build());
-        ASSERT_FALSE(laid.pages.empty());
-        QFile file(out.filePath(QString::fromLatin1(sample.name) + ".pdf"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(writePdf(laid));
-        file.close();
-        for (std::size_t i = 0; i < laid.pages.size(); ++i) {
-            const QImage raster = rasterizePage(laid.pages[i], sample.roll ? 203 : 110);
-            ASSERT_TRUE(raster.save(out.filePath(QStringLiteral("%1_p%2.png").arg(QString::fromLatin1(sample.name)).arg(i + 1)),
-                                    "PNG"));
-        }
-    }
+    writeGallery(
+        f, samples,
+        settings::BusinessSettingFlags{.showSalesNoteInInvoice = true, .logoWaterMark = false, .showSeal = true},
+        [](const GallerySample& sample, accounts::Business business,
+           const DocumentContext& dc) -> std::shared_ptr<InvoicePdfBuilder> {
+            business.image = QStringLiteral("shop-logo");
+            business.note = QStringLiteral("Goods once sold are not taken back after 7 days.");
+            sales::Sale sale = baseSale();
+            sales::SaleLine soap =
+                productLine(sample.bangla ? QStringLiteral("সাবান") : QStringLiteral("Soap"), 3, 10.5, 2);
+            soap.discount = 1.5;
+            sales::SaleLine fan = productLine(QStringLiteral("Table Fan 16\""), 1, 2450, 3);
+            fan.warranties = std::vector<sales::ProductWarranty>{sales::ProductWarranty{}};
+            fan.product->warrantyDays = 365;
+            sales::SaleProductSerial serial;
+            serial.serialNo = QStringLiteral("TF-2026-0042");
+            fan.productSerials = std::vector<sales::SaleProductSerial>{serial};
+            sale.lines = std::vector<sales::SaleLine>{(*sale.lines)[0], soap, fan,
+                                                      serviceLine(QStringLiteral("Fitting"), 150, 4)};
+            sale.additionalCharges =
+                std::vector<sales::SaleAdditionalCharge>{charge(QStringLiteral("Delivery"), 60, false)};
+            sale.discountAmount = 10;
+            sale.discountPercentage = 0.35;
+            sale.totalInvoiceAmount = 200 + 30 + 2450 + 150 + 60 - 10;
+            sale.totalPaid = 2500;
+            sale.receiveAmount = 3000;
+            sale.previousBalance = 120;
+            sale.note = QStringLiteral("Deliver after 5 pm");
+            if (QString::fromLatin1(sample.name).startsWith(QStringLiteral("delivery")))
+                return DeliveryChallanPdf::ofSale(sale, business, dc);
+            if (sample.roll) return std::make_shared<SaleReceiptPdf>(sale, business, dc);
+            return std::make_shared<SaleInvoicePdf>(sale, business, dc);
+        },
+        true);
 }
 
 }  // namespace

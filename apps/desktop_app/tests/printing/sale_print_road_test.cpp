@@ -8,7 +8,7 @@
 #include "print_stream_decoder.h"
 #include "printing/documents/invoice_pdf_builder.h"
 #include "paper_reading.h"
-#include "private_spooler.h"
+#include "spooler_queue.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/sale_entry_page.h"
 #include "sales/ui/sale_entry_tab_frame.h"
@@ -68,11 +68,7 @@ protected:
 
 TEST_F(ReceiptOnTheSpooler, SaveAndPrintSendsTheReceiptWithTheSalesTotalToTheChosenQueue) {
     printers_test::PrivateSpooler spooler;
-    START_PRIVATE_SPOOLER(spooler);
-    const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
-    ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
-    // The application's spooler client asks this daemon.
-    qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+    START_SPOOLER_WITH_QUEUE(spooler, kQueue);
 
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_print_road");
     signUpIntoANewBusiness(screen, *launcher, kAccount);

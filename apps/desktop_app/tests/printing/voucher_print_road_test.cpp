@@ -9,7 +9,7 @@
 #include "paper_reading.h"
 #include "printing/documents/invoice_pdf_builder.h"
 #include "printing/ui/print_invoice_page.h"
-#include "private_spooler.h"
+#include "spooler_queue.h"
 #include "purchases/ui/purchase_entry_page.h"
 #include "purchases/ui/purchase_line_panel.h"
 #include "purchases/ui/purchase_list_pages.h"
@@ -59,9 +59,7 @@ protected:
     // Signed up, the spooler's queue chosen as the thermal printer (80 mm, ESC/POS), a product
     // and 500 in the cash box uploaded and come down.
     void prepare(ScreenDriver& screen, printers_test::PrivateSpooler& spooler, const testing_support::NewAccount& account) {
-        const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
-        ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
-        qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+        ASSERT_TRUE(printing_test::queueForTheApplication(spooler, QString::fromLatin1(kQueue)));
         signUpIntoANewBusiness(screen, *launcher, account);
         if (::testing::Test::HasFatalFailure()) return;
         signedIn_ = signedIn();

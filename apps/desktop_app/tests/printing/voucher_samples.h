@@ -1,6 +1,8 @@
 #pragma once
 // The pieces every voucher document test builds the same way, whatever the voucher's own types.
+#include "document_reading.h"
 #include "parties/data/party_models.h"
+#include "printing/documents/sale_document_texts.h"
 #include "settings/data/pay_mode_models.h"
 
 #include <QString>
@@ -49,6 +51,19 @@ inline settings::PayMode samplePayMode(const QString& name) {
     settings::PayMode mode;
     mode.name = name;
     return mode;
+}
+
+// The whole taka `amount` in words in the language of the run.
+inline QString amountInWords(const Ctx& c, long long amount) {
+    return c.dc.isEnglish() ? uikit::amountInWordsEnglish(amount) : uikit::amountInWordsBangla(amount);
+}
+
+// The page's amount in words, upper-cased as it is printed: `amount` in words and `takaOnly`.
+inline void expectAmountInWords(const Ctx& c, long long amount,
+                                const uikit::Tx& takaOnly = {"Taka only", "টাকা মাত্র"}) {
+    const QString expected = amountInWords(c, amount) + QStringLiteral(" ") + c.t(takaOnly);
+    EXPECT_EQ(c.doc.valueOf((c.t(printing::sale_document_texts::amountInWords) + QStringLiteral(" :  ")).toUpper()),
+              expected.toUpper());
 }
 
 }  // namespace printing_test

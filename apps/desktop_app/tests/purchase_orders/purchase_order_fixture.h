@@ -7,9 +7,7 @@
 #include "products/data/product_repository.h"
 #include "purchase_orders/data/purchase_order_repository.h"
 
-#include "testing/app_database.h"
-#include "testing/row_builders.h"
-#include "testing/voucher_rows.h"
+#include "testing/voucher_database.h"
 
 #include <gtest/gtest.h>
 
@@ -69,35 +67,33 @@ inline purchase_orders::PurchaseOrderLine line(const QString& id, const QString&
     return purchase_orders::withPurchaseOrderLineAmounts(testing_support::ownedBy(kOwner, l, 10));
 }
 
-class OrderDatabase {
+class OrderDatabase : public testing_support::VoucherDatabase {
 public:
-    OrderDatabase() {
+    OrderDatabase() : VoucherDatabase(kClerk) {
         using namespace database;
-        testing_support::seedBoxOfTwelvePieces(*database.client, kClerk);
-        testing_support::seedRows(
-            *database.client, parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-2")),
-            catalogue::brandToTableData(brand("br-1")), catalogue::brandToTableData(brand("br-2")),
-            ProductCategoryTableData({.id = "cat-1", .createdBy = kClerk, .createdAt = 1, .isGlobal = true,
-                                      .name = "General", .isParent = false}),
-            products::productToTableData(product("pr-1")), products::productToTableData(product("pr-2", "un-box", 50, 0)),
-            ProductVariantTableData({.id = "va-1",
-                                     .createdBy = kClerk,
-                                     .createdAt = 1,
-                                     .businessId = kShop,
-                                     .barcode = "bc-va-1",
-                                     .variantName = "Red",
-                                     .productId = "pr-1",
-                                     .purchasePrice = 120.0,
-                                     .sku = QString("SKU-RED"),
-                                     .status = true,
-                                     .isDefault = false}));
-        database.sql("DELETE FROM ps_crud");
+        seedUnqueued(parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-2")),
+                     catalogue::brandToTableData(brand("br-1")), catalogue::brandToTableData(brand("br-2")),
+                     ProductCategoryTableData({.id = "cat-1",
+                                               .createdBy = kClerk,
+                                               .createdAt = 1,
+                                               .isGlobal = true,
+                                               .name = "General",
+                                               .isParent = false}),
+                     products::productToTableData(product("pr-1")),
+                     products::productToTableData(product("pr-2", "un-box", 50, 0)),
+                     ProductVariantTableData({.id = "va-1",
+                                              .createdBy = kClerk,
+                                              .createdAt = 1,
+                                              .businessId = kShop,
+                                              .barcode = "bc-va-1",
+                                              .variantName = "Red",
+                                              .productId = "pr-1",
+                                              .purchasePrice = 120.0,
+                                              .sku = QString("SKU-RED"),
+                                              .status = true,
+                                              .isDefault = false}));
     }
 
-    int count(const QString& table) { return database.count(table); }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
-
-    testing_support::TempAppDatabase database;
     purchase_orders::PurchaseOrderRepository repository{*database.client};
     products::ProductRepository products{*database.client};
 };

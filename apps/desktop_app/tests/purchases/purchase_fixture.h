@@ -8,10 +8,7 @@
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
 
-#include "testing/app_database.h"
-#include "testing/master_rows.h"
-#include "testing/row_builders.h"
-#include "testing/voucher_rows.h"
+#include "testing/voucher_database.h"
 
 #include <gtest/gtest.h>
 
@@ -89,21 +86,19 @@ inline purchases::PurchaseAdditionalCharge charge(const QString& id, const QStri
 }
 
 // Box is the products' own unit; one box holds twelve pieces (a piece line has rate 12).
-class PurchaseDatabase {
+class PurchaseDatabase : public testing_support::VoucherDatabase {
 public:
-    explicit PurchaseDatabase(bool withPurchaseType = true) {
-        if (withPurchaseType) testing_support::downloadTransactionTypes(*database.db, {"purchase"});
+    explicit PurchaseDatabase(bool withPurchaseType = true)
+        : VoucherDatabase(kClerk, withPurchaseType ? "purchase" : nullptr) {
         using namespace database;
-        testing_support::seedBoxOfTwelvePieces(*database.client, kClerk);
-        testing_support::seedRows(
-            *database.client, parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-gen", "N/A")),
-            settings::payModeToRow(payMode("pm-cash", "cash")), settings::payModeToRow(payMode("pm-due", "due")),
-            products::productToTableData(product("pr-1", "un-box")),
-            products::productToTableData(product("pr-2", "un-box")),
-            products::productToTableData(product("pr-pcs", "un-pcs")),
-            settings::additionalChargeToRow(masterCharge("ac-fixed", false)),
-            settings::additionalChargeToRow(masterCharge("ac-pct", true)));
-        database.sql("DELETE FROM ps_crud");
+        seedUnqueued(parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-gen", "N/A")),
+                     settings::payModeToRow(payMode("pm-cash", "cash")),
+                     settings::payModeToRow(payMode("pm-due", "due")),
+                     products::productToTableData(product("pr-1", "un-box")),
+                     products::productToTableData(product("pr-2", "un-box")),
+                     products::productToTableData(product("pr-pcs", "un-pcs")),
+                     settings::additionalChargeToRow(masterCharge("ac-fixed", false)),
+                     settings::additionalChargeToRow(masterCharge("ac-pct", true)));
     }
 
     // A header-only purchase of the supplier, paid in cash.
@@ -156,21 +151,13 @@ public:
         database.download(table, id, data);
     }
 
-    QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {}) {
-        return database.ids(table, where, params);
-    }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
     // Rows of every table a purchase writes.
     int purchaseRowCount() {
-        int n = 0;
-        for (const char* table : {"purchases", "purchase_details", "purchase_additional_charges", "product_serial",
-                                  "transaction", "transaction_detail"})
-            n += database.count(QString::fromLatin1(table));
-        return n;
+        return rowCount({"purchases", "purchase_details", "purchase_additional_charges", "product_serial",
+                         "transaction", "transaction_detail"});
     }
     int queuedWrites() { return database.count("ps_crud"); }
 
-    testing_support::TempAppDatabase database;
     purchases::PurchaseRepository repository{*database.client};
 };
 

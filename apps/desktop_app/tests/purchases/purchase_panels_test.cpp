@@ -5,6 +5,7 @@
 
 #include "discount_typing.h"
 #include "purchase_window_fixture.h"
+#include "testing/figure_field_typing.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/test_window.h"
@@ -213,45 +214,15 @@ TEST_F(PurchasePanelsTest, EachFigureFieldTakesWhatTheLineCanKeepAndSaysWhyItRef
     scan(panel, "bc-pr-1");
     ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
     const PurchaseEntryState& s = cubit->state();
-    struct Field {
-        const char* name;
-        uikit::LabeledTextField* field;
-        std::function<double()> kept;
-    };
-    const Field fields[] = {
-        {"quantity", panel->quantityField(), [&] { return s.editorQuantity; }},
-        {"price", panel->priceField(), [&] { return s.editorPrice; }},
-        {"MRP", panel->mrpField(), [&] { return s.editorMrp; }},
-        {"sale price", panel->salePriceField(), [&] { return s.editorSalePrice; }},
-    };
-    for (const Field& f : fields) {
-        SCOPED_TRACE(f.name);
-        QLineEdit* line = f.field->lineEdit();
-        retype(f.field, "1");
-        ASSERT_TRUE(fieldShows(f.field, "1"));
-        driver.click(panel->productField()->lineEdit());
-        driver.click(line);
-        ASSERT_TRUE(testing_support::waitUntil([&] { return line->selectedText() == "1"; }));
-        driver.type(QString::fromUtf8("৭.৫"));
-        EXPECT_TRUE(fieldShows(f.field, "7.5")) << f.field->text().toStdString();
-        EXPECT_TRUE(testing_support::waitUntil([&] { return f.kept() == 7.5; })) << f.kept();
-        driver.press(Qt::Key_Home);
-        driver.type("-");
-        EXPECT_EQ(f.field->text(), "7.5");
-        EXPECT_EQ(f.field->errorText(), QStringLiteral("Amount can not be negative"));
-        EXPECT_TRUE(f.field->errorLabel()->isVisible());
-        driver.type("x");
-        EXPECT_EQ(f.field->text(), "7.5");
-        EXPECT_EQ(f.field->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
-        // Thirty digits: twelve are kept.
-        line->selectAll();
-        driver.type("123456789012345678901234567890");
-        EXPECT_EQ(f.field->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
-        EXPECT_EQ(f.field->text(), "123456789012");
-        EXPECT_TRUE(testing_support::waitUntil([&] { return f.kept() == 123456789012.0; })) << f.kept();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(f.field->text().contains(QLatin1Char('e'))) << f.field->text().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectEachFigureFieldKeepsWhatTheEntryCan(
+        driver, panel->productField()->lineEdit(),
+        {
+            {"quantity", panel->quantityField(), [&] { return s.editorQuantity; }},
+            {"price", panel->priceField(), [&] { return s.editorPrice; }},
+            {"MRP", panel->mrpField(), [&] { return s.editorMrp; }},
+            {"sale price", panel->salePriceField(), [&] { return s.editorSalePrice; }},
+        },
+        [this](uikit::LabeledTextField* field, const QString& text) { retype(field, text); }));
     uikit::setCurrentLanguage(uikit::Language::bengali);
     retype(panel->mrpField(), "1234567890123");
     EXPECT_EQ(panel->mrpField()->errorText(), QString::fromUtf8("দশমিকের আগে সর্বোচ্চ ১২টি অঙ্ক"));

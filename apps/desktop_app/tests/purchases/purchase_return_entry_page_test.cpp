@@ -52,13 +52,7 @@ protected:
                                              .units = &units};
         auto cubit = std::make_unique<PurchaseReturnEntryCubit>(
             services, PurchaseReturnEntrySetup{.businessId = kShop, .userId = kClerk, .canWrite = true});
-        PurchaseReturnEntryActions actions;
-        actions.close = [this] { ++closed; };
-        page = new PurchaseReturnEntryPage(std::move(cubit), false, std::move(actions), &window);
-        page->resize(window.size());
-        page->show();
-        window.show();
-        window.activateWindow();
+        showPage<PurchaseReturnEntryActions>(std::move(cubit));
     }
     PurchaseReturnLineEditor* editor() const { return page->lineEditor(); }
     PurchaseReturnPaymentPanel* panel() const { return page->panel(); }
@@ -80,11 +74,8 @@ TEST_F(PurchaseReturnEntryPageTest, PartOfABillLineWithItsSerialsAChargeAndARefu
     ASSERT_TRUE(editor()->serialButton()->isEnabled());
     screen.shot(QStringLiteral("purchase_return_editor"));
 
-    screen.click(editor()->serialButton());
-    for (const QString& serial : {QStringLiteral("SN-1"), QStringLiteral("SN-2")}) {
-        screen.typeInto(QStringLiteral("purchaseReturnSerialField"), serial);
-        screen.press(Qt::Key_Return);
-    }
+    typeSerials(editor()->serialButton(), QStringLiteral("purchaseReturnSerialField"),
+                {QStringLiteral("SN-1"), QStringLiteral("SN-2")});
     ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "2"; }));
     screen.shot(QStringLiteral("purchase_return_serial_picker"));
     screen.click(QStringLiteral("purchaseReturnSerialClose"));
@@ -202,9 +193,7 @@ TEST_F(PurchaseReturnEntryPageTest, TheEntryReadsInBangla) {
     ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "3"; }));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("পণ্য যোগ করুন")));
     screen.shot(QStringLiteral("purchase_return_editor_bn"));
-    screen.click(editor()->serialButton());
-    screen.typeInto(QStringLiteral("purchaseReturnSerialField"), QStringLiteral("SN-3"));
-    screen.press(Qt::Key_Return);
+    typeSerials(editor()->serialButton(), QStringLiteral("purchaseReturnSerialField"), {QStringLiteral("SN-3")});
     ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "১"; }));
     screen.shot(QStringLiteral("purchase_return_serial_picker_bn"));
     screen.click(QStringLiteral("purchaseReturnSerialClose"));

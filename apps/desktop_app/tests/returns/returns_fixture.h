@@ -7,10 +7,7 @@
 #include "returns/data/sale_return_repository.h"
 #include "sales/data/sale_rows.h"
 
-#include "testing/app_database.h"
-#include "testing/master_rows.h"
-#include "testing/row_builders.h"
-#include "testing/voucher_rows.h"
+#include "testing/voucher_database.h"
 
 #include <QJsonObject>
 
@@ -53,10 +50,10 @@ inline sales::SaleLine soldLine(const QString& id, const QString& productId, con
     return testing_support::ownedBy(kOwner, l, 10);
 }
 
-class ReturnDatabase {
+class ReturnDatabase : public testing_support::VoucherDatabase {
 public:
-    explicit ReturnDatabase(bool withReturnType = true) {
-        if (withReturnType) testing_support::downloadTransactionTypes(*database.db, {"sale_return"});
+    explicit ReturnDatabase(bool withReturnType = true)
+        : VoucherDatabase(kUser, withReturnType ? "sale_return" : nullptr) {
         using namespace database;
         sales::Sale sale;
         sale.id = "sa-1";
@@ -65,8 +62,6 @@ public:
         sale.totalInvoiceAmount = 2000;
         sale.customerId = "cu-1";
         sale.paymentModeId = "pm-cash";
-        // One box holds twelve pieces.
-        testing_support::seedBoxOfTwelvePieces(*database.client, kUser);
         testing_support::seedRows(
             *database.client,
             PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
@@ -103,16 +98,9 @@ public:
         service.price = 50;
         service.serviceId = "sv-1";
         service.saleId = "sa-1";
-        testing_support::seedRows(*database.client,
-                                  sales::saleLineToTableData(testing_support::ownedBy(kOwner, service, 11)));
-        database.sql("DELETE FROM ps_crud");
+        seedUnqueued(sales::saleLineToTableData(testing_support::ownedBy(kOwner, service, 11)));
     }
 
-    int count(const char* table) { return database.count(QString::fromLatin1(table)); }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
-    QStringList ids(const QString& table, const QString& where = QString()) {
-        return database.ids(table, where);
-    }
     // Rows of every table a return writes.
     std::vector<int> returnRowCounts() {
         return {count("sale_returns"), count("sale_return_details"), count("sale_return_details_quick"),
@@ -128,7 +116,6 @@ public:
         testing_support::seedRows(*database.client, parties::toPartyData(walkIn));
     }
 
-    testing_support::TempAppDatabase database;
     returns::SaleReturnRepository repository{*database.client};
 };
 

@@ -52,12 +52,7 @@ protected:
         services.units = &units;
         auto cubit = std::make_unique<SaleReturnEntryCubit>(
             services, SaleReturnEntrySetup{.businessId = kBusiness, .userId = kUser, .canWrite = true});
-        SaleReturnEntryActions actions;
-        actions.close = [this] { ++closed; };
-        page = new SaleReturnEntryPage(std::move(cubit), false, std::move(actions), &window);
-        page->resize(window.size());
-        window.show();
-        window.activateWindow();
+        showPage<SaleReturnEntryActions>(std::move(cubit));
     }
 
     SaleReturnLineEditor* editor() const { return page->lineEditor(); }
@@ -88,9 +83,7 @@ TEST_F(SaleReturnEntryPageTest, ASoldLineWithItsSerialAChargeAndARefundAreSavedA
     screen.shot(QStringLiteral("entry_invoice_mode"));
 
     retype(editor()->quantityField(), QStringLiteral("1"));
-    screen.click(editor()->serialButton());
-    screen.typeInto(QStringLiteral("returnSerialField"), QStringLiteral("SN-1"));
-    screen.press(Qt::Key_Return);
+    typeSerials(editor()->serialButton(), QStringLiteral("returnSerialField"), {QStringLiteral("SN-1")});
     ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "1"; }));
     screen.shot(QStringLiteral("serial_sheet"));
     screen.click(QStringLiteral("returnSerialClose"));

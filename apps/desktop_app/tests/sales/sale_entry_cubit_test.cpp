@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sale_entry_sms_steps.h"
-#include "sale_repository_fixture.h"
+#include "sale_entry_stores.h"
 
 #include "accounts/data/business_repository.h"
 #include "cash/data/cash_register_repository.h"
@@ -99,7 +99,7 @@ accounts::Business business(const QString& typeId = QStringLiteral("bt-shop")) {
 }
 
 // The sale database with a general party and the due pay mode beside the cash one.
-class SaleEntryFixture : public ::testing::Test {
+class SaleEntryFixture : public ::testing::Test, public sales_test::SaleEntryStores {
 protected:
     void SetUp() override { seedCounterParties(); }
 
@@ -113,7 +113,7 @@ protected:
         db().sql("DELETE FROM ps_crud");
     }
 
-    testing_support::TempAppDatabase& db() { return data->database; }
+    testing_support::TempAppDatabase& db() { return data.database; }
 
     QList<parties::Party> customers() {
         QList<parties::Party> list;
@@ -139,18 +139,13 @@ protected:
     }
 
     SaleEntryServices services(bool withHooks = true) {
-        return SaleEntryServices{.sales = data->repository,
-                                 .transactions = transactions,
-                                 .reuseRecords = reuse,
-                                 .reads = reads,
-                                 .serviceItems = serviceItems,
-                                 .attachments = files,
-                                 .picker = picker,
-                                 .connectivity = &connectivity,
-                                 .sms = withHooks ? &sms : nullptr,
-                                 .printer = withHooks ? &printer : nullptr,
-                                 .businesses = &businesses,
-                                 .parties = &parties};
+        SaleEntryServices s = storeServices();
+        s.connectivity = &connectivity;
+        s.sms = withHooks ? &sms : nullptr;
+        s.printer = withHooks ? &printer : nullptr;
+        s.businesses = &businesses;
+        s.parties = &parties;
+        return s;
     }
 
     std::unique_ptr<SaleEntryCubit> tab(std::optional<Sale> edit = std::nullopt, bool withHooks = true) {
@@ -191,16 +186,8 @@ protected:
 
     int attachmentFiles() { return int(QDir(files.attachmentsDirectory()).entryList(QDir::Files).size()); }
 
-    std::unique_ptr<sales_test::SaleDatabase> data = std::make_unique<sales_test::SaleDatabase>();
     parties::PartyRepository parties{*db().client};
     settings::PayModeRepository payModes{*db().client};
-    books::TransactionRepository transactions{*db().client};
-    stock::ReuseProductRecordRepository reuse{*db().client};
-    SaleEntryReads reads{*db().client};
-    catalogue::ServiceRepository serviceItems{*db().client};
-    core::FileRepository files{db().db, db().filePath("attachments"), "attachments"};
-    uikit::FakeFilePicker* fakePicker = new uikit::FakeFilePicker;
-    uikit::FileRepository picker{std::unique_ptr<uikit::FilePickerBackend>(fakePicker)};
     bool online = true;
     core::ConnectivityService connectivity{[this] { return QtFuture::makeReadyFuture(online); },
                                            std::chrono::milliseconds(60000)};
@@ -266,7 +253,7 @@ TEST_F(SaleEntryFixture, ATabWithoutAnyCustomerRefusesTheSave) {
     EXPECT_EQ(cubit.state().status, SaleEntryTabStatus::failure);
     EXPECT_EQ(cubit.state().message, QStringLiteral("Select a Valid Customer"));
     EXPECT_TRUE(cubit.state().saleFormSubmitted);
-    EXPECT_EQ(data->saleRowCount(), 0);
+    EXPECT_EQ(data.saleRowCount(), 0);
 }
 
 TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess) {
@@ -300,7 +287,7 @@ TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess)
     EXPECT_EQ(db().count("transaction"), 1);
     EXPECT_EQ(db().count("transaction_detail"), 2);
     const QVariantList header =
-        data->row("SELECT total_invoice_amount, total_paid, due_collection, customer_id, payment_mode_id FROM sales");
+        data.row("SELECT total_invoice_amount, total_paid, due_collection, customer_id, payment_mode_id FROM sales");
     EXPECT_EQ(header.value(0).toDouble(), 250);
     EXPECT_EQ(header.value(1).toDouble(), 250);
     EXPECT_EQ(header.value(2).toDouble(), 0);
@@ -328,7 +315,7 @@ TEST_F(SaleEntryFixture, ASaleIsDatedWhenSavedSoARegisterOpenedAfterItsTabCounts
 
     EXPECT_EQ(db().count("sales"), 2);
     for (const int minutes : {10, 12}) {
-        const QVariantList dated = data->row(
+        const QVariantList dated = data.row(
             "SELECT s.invoice_date, t.transaction_date FROM sales s JOIN \"transaction\" t ON t.reference_no = s.id "
             "ORDER BY s.invoice_date LIMIT 1 OFFSET ?",
             {minutes == 10 ? 0 : 1});
@@ -376,14 +363,14 @@ TEST_F(SaleEntryFixture, EverySaleThatUsesTheOfferedChargeStoresARowOfItsOwnAndA
     }
     EXPECT_EQ(db().count("sales"), 2);
     const QVariantList charges =
-        data->row("SELECT COUNT(DISTINCT id), COUNT(DISTINCT sale_id), SUM(amount) FROM sale_additional_charges");
+        data.row("SELECT COUNT(DISTINCT id), COUNT(DISTINCT sale_id), SUM(amount) FROM sale_additional_charges");
     EXPECT_EQ(charges.value(0).toInt(), 2);
     EXPECT_EQ(charges.value(1).toInt(), 2);
     EXPECT_EQ(charges.value(2).toDouble(), 100);
-    EXPECT_TRUE(data->ids("sale_additional_charges", "id = ?", {delivery.id}).isEmpty());
+    EXPECT_TRUE(data.ids("sale_additional_charges", "id = ?", {delivery.id}).isEmpty());
 
     // Editing a sale whose charge is stored: the template of the same master adds no second row.
-    const auto stored = data->repository.readSaleById(kBusiness, saleIds[0]);
+    const auto stored = data.repository.readSaleById(kBusiness, saleIds[0]);
     ASSERT_TRUE(stored.ok() && stored.value());
     SaleEntryTabSetup s = setup(*stored.value());
     s.chargeTemplates = {delivery};
@@ -403,7 +390,8 @@ TEST_F(SaleEntryFixture, AnotherChosenDayIsKeptAtTheSaveTimeOfDay) {
     cubit->updateSaleEntryFields({.invoiceDate = QDateTime(day, opened.time()).toMSecsSinceEpoch()});
     clock += 7 * 60'000;
     ASSERT_TRUE(saveAndWait(*cubit));
-    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(data->row("SELECT invoice_date FROM sales").value(0).toLongLong());
+    const QDateTime saved =
+        QDateTime::fromMSecsSinceEpoch(data.row("SELECT invoice_date FROM sales").value(0).toLongLong());
     EXPECT_EQ(saved, QDateTime(day, QDateTime::fromMSecsSinceEpoch(clock).time()));
 }
 
@@ -492,7 +480,7 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
     ASSERT_EQ(first->state().status, SaleEntryTabStatus::success);
     EXPECT_FALSE(first->state().isEditing);
     const QString id = first->savedSale()->id;
-    const auto stored = data->repository.readSaleById(kBusiness, id);
+    const auto stored = data.repository.readSaleById(kBusiness, id);
     ASSERT_TRUE(stored.ok() && stored.value());
     auto edit = tab(*stored.value());
     ASSERT_EQ(edit->state().status, SaleEntryTabStatus::initial);
@@ -500,7 +488,7 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
     QFuture<void> updated = edit->saveSale(true);
     ASSERT_TRUE(waitUntil([&] { return updated.isFinished(); }));
     ASSERT_EQ(edit->state().message, QStringLiteral("Sale updated successfully"));
-    const int rows = data->saleRowCount();
+    const int rows = data.saleRowCount();
     const std::size_t printed = printer.printed.size();
 
     for (SaleEntryCubit* cubit : {first.get(), edit.get()}) {
@@ -510,11 +498,11 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
         EXPECT_FALSE(afterSave);
         EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success);
     }
-    EXPECT_EQ(data->ids("sales"), QStringList{id});
+    EXPECT_EQ(data.ids("sales"), QStringList{id});
     EXPECT_EQ(db().count("transaction"), 1);
-    EXPECT_EQ(data->saleRowCount(), rows);
+    EXPECT_EQ(data.saleRowCount(), rows);
     EXPECT_EQ(printer.printed.size(), printed);
-    EXPECT_EQ(data->row("SELECT total_paid FROM sales").value(0).toDouble(), 200);
+    EXPECT_EQ(data.row("SELECT total_paid FROM sales").value(0).toDouble(), 200);
 }
 
 TEST_F(SaleEntryFixture, ATabBuiltAheadIsRenewedWhenTakenSeeingTheSalesSavedMeanwhile) {
@@ -546,7 +534,7 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     ASSERT_TRUE(saveAndWait(*first));
     const QString id = first->savedSale()->id;
     const QString number = first->state().invoiceNo;
-    const auto stored = data->repository.readSaleById(kBusiness, id);
+    const auto stored = data.repository.readSaleById(kBusiness, id);
     ASSERT_TRUE(stored.ok() && stored.value());
 
     auto edit = tab(*stored.value());
@@ -570,9 +558,9 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     EXPECT_EQ(s.editedSaleDue, 0);
 
     // Drop the service line and add a product line; pay less.
-    const QString moneyId = data->row("SELECT id FROM \"transaction\"").value(0).toString();
+    const QString moneyId = data.row("SELECT id FROM \"transaction\"").value(0).toString();
     const QString keptDetail =
-        data->row("SELECT id FROM transaction_detail WHERE reference_no = 'ln-1'").value(0).toString();
+        data.row("SELECT id FROM transaction_detail WHERE reference_no = 'ln-1'").value(0).toString();
     SaleLine kept;
     for (const SaleLine& line : s.lines)
         if (line.id == "ln-1") kept = line;
@@ -582,17 +570,18 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     ASSERT_TRUE(saveAndWait(*edit));
     EXPECT_EQ(edit->state().message, QStringLiteral("Sale updated successfully"));
     EXPECT_FALSE(edit->state().isEditing);
-    EXPECT_EQ(data->ids("sales"), QStringList{id});
-    EXPECT_EQ(data->row("SELECT invoice_no, total_invoice_amount, due_collection FROM sales").value(0).toString(), number);
-    EXPECT_EQ(data->ids("sale_details"), (QStringList{"ln-1", "ln-3"}));
-    EXPECT_EQ(data->ids("transaction"), QStringList{moneyId});
+    EXPECT_EQ(data.ids("sales"), QStringList{id});
+    EXPECT_EQ(data.row("SELECT invoice_no, total_invoice_amount, due_collection FROM sales").value(0).toString(),
+              number);
+    EXPECT_EQ(data.ids("sale_details"), (QStringList{"ln-1", "ln-3"}));
+    EXPECT_EQ(data.ids("transaction"), QStringList{moneyId});
     // The kept line's stock row is rebuilt in place, the removed one's goes, the added one comes.
-    const QStringList details = data->ids("transaction_detail");
+    const QStringList details = data.ids("transaction_detail");
     EXPECT_EQ(details.size(), 2);
     EXPECT_TRUE(details.contains(keptDetail));
-    EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-2'").value(0).toInt(), 0);
-    EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-3'").value(0).toInt(), 1);
-    EXPECT_EQ(data->row("SELECT due_collection FROM sales").value(0).toDouble(), 40);
+    EXPECT_EQ(data.row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-2'").value(0).toInt(), 0);
+    EXPECT_EQ(data.row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-3'").value(0).toInt(), 1);
+    EXPECT_EQ(data.row("SELECT due_collection FROM sales").value(0).toDouble(), 40);
 }
 
 TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
@@ -604,7 +593,7 @@ TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
                                                                              .userId = "user-abc",
                                                                              .roleId = "r-1",
                                                                              .userName = "Salesman"}));
-    const auto stored = data->repository.readSaleById(kBusiness, first->savedSale()->id);
+    const auto stored = data.repository.readSaleById(kBusiness, first->savedSale()->id);
     ASSERT_TRUE(stored.ok() && stored.value());
 
     SaleEntryTabSetup byManager = setup(*stored.value());
@@ -615,23 +604,23 @@ TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
     ASSERT_TRUE(saveAndWait(edit, true));
     ASSERT_EQ(printer.printed.size(), 1u);
     EXPECT_EQ(printer.printed[0].soldByName, QStringLiteral("Salesman"));
-    EXPECT_EQ(data->row("SELECT updated_by FROM sales").value(0).toString(), QStringLiteral("manager-1"));
+    EXPECT_EQ(data.row("SELECT updated_by FROM sales").value(0).toString(), QStringLiteral("manager-1"));
 }
 
 TEST_F(SaleEntryFixture, EditingASaleWithoutItsMoneyRowWritesOneWithAStockRowPerLine) {
     Sale bare = sales_test::sale("sa-bare", "INV-BARE");
     bare.lines = std::vector<SaleLine>{sales_test::productLine("ln-b1", "pr-box", 1, 500)};
-    ASSERT_TRUE(data->repository.insertSale({}, *bare.lines, bare, {}, std::nullopt).ok());
+    ASSERT_TRUE(data.repository.insertSale({}, *bare.lines, bare, {}, std::nullopt).ok());
     ASSERT_EQ(db().count("transaction"), 0);
-    const auto stored = data->repository.readSaleById(kBusiness, "sa-bare");
+    const auto stored = data.repository.readSaleById(kBusiness, "sa-bare");
     ASSERT_TRUE(stored.ok() && stored.value());
 
     auto edit = tab(*stored.value());
     ASSERT_TRUE(saveAndWait(*edit));
     EXPECT_EQ(edit->state().status, SaleEntryTabStatus::success) << edit->state().message.toStdString();
     EXPECT_EQ(db().count("transaction"), 1);
-    EXPECT_EQ(data->row("SELECT reference_no FROM \"transaction\"").value(0).toString(), QStringLiteral("sa-bare"));
-    EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-b1'").value(0).toInt(), 1);
+    EXPECT_EQ(data.row("SELECT reference_no FROM \"transaction\"").value(0).toString(), QStringLiteral("sa-bare"));
+    EXPECT_EQ(data.row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-b1'").value(0).toInt(), 1);
 }
 
 TEST_F(SaleEntryFixture, AMissingSaleTypeFailsTheSaveAndWritesNothing) {
@@ -641,7 +630,7 @@ TEST_F(SaleEntryFixture, AMissingSaleTypeFailsTheSaveAndWritesNothing) {
     ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::failure);
     EXPECT_FALSE(cubit->state().message.isEmpty());
-    EXPECT_EQ(data->saleRowCount(), 0);
+    EXPECT_EQ(data.saleRowCount(), 0);
 }
 
 TEST_F(SaleEntryFixture, AnUntouchedImageCausesNoFileWork) {
@@ -649,7 +638,7 @@ TEST_F(SaleEntryFixture, AnUntouchedImageCausesNoFileWork) {
     fillSale(*first);
     ASSERT_TRUE(saveAndWait(*first));
     db().sql("UPDATE sales SET attachment = 'img-1'");
-    const auto stored = data->repository.readSaleById(kBusiness, first->savedSale()->id);
+    const auto stored = data.repository.readSaleById(kBusiness, first->savedSale()->id);
     ASSERT_TRUE(stored.ok() && stored.value());
     const int queued = db().count("attachments_queue");
     const int filesBefore = attachmentFiles();
@@ -660,7 +649,7 @@ TEST_F(SaleEntryFixture, AnUntouchedImageCausesNoFileWork) {
     EXPECT_EQ(edit->state().status, SaleEntryTabStatus::success) << edit->state().message.toStdString();
     EXPECT_EQ(db().count("attachments_queue"), queued);
     EXPECT_EQ(attachmentFiles(), filesBefore);
-    EXPECT_EQ(data->row("SELECT attachment FROM sales").value(0).toString(), QStringLiteral("img-1"));
+    EXPECT_EQ(data.row("SELECT attachment FROM sales").value(0).toString(), QStringLiteral("img-1"));
 }
 
 TEST_F(SaleEntryFixture, APickedImageIsStoredWithTheSale) {
@@ -681,7 +670,7 @@ TEST_F(SaleEntryFixture, APickedImageIsStoredWithTheSale) {
 
     ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success) << cubit->state().message.toStdString();
-    const QString name = data->row("SELECT attachment FROM sales").value(0).toString();
+    const QString name = data.row("SELECT attachment FROM sales").value(0).toString();
     EXPECT_FALSE(name.isEmpty());
     EXPECT_TRUE(QFile::exists(files.attachmentLocalPath(name, ".jpg")));
 }
@@ -750,14 +739,14 @@ TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRec
     ASSERT_TRUE(saveAndWait(cubit));
     ASSERT_EQ(cubit.state().status, SaleEntryTabStatus::success) << cubit.state().message.toStdString();
     const QString saleId = cubit.savedSale()->id;
-    const QVariantList record = data->row(
-        "SELECT sale_qty, return_qty, current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId});
+    const QVariantList record =
+        data.row("SELECT sale_qty, return_qty, current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId});
     EXPECT_EQ(record.value(0).toDouble(), 3);
     EXPECT_EQ(record.value(1).toDouble(), 4);
     EXPECT_EQ(record.value(2).toDouble(), 9);
 
     // An edit rebuilds that record from the balance before it.
-    const auto stored = data->repository.readSaleById(kBusiness, saleId);
+    const auto stored = data.repository.readSaleById(kBusiness, saleId);
     ASSERT_TRUE(stored.ok() && stored.value());
     SaleEntryTabSetup editSetup = setup(*stored.value());
     editSetup.business = business(kReuseBusinessTypeId);
@@ -768,9 +757,10 @@ TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRec
     edit.updateSaleEntryFields({.reuseReturnQuantity = 1});
     ASSERT_TRUE(saveAndWait(edit));
     ASSERT_EQ(edit.state().status, SaleEntryTabStatus::success) << edit.state().message.toStdString();
-    EXPECT_EQ(data->row("SELECT count(*) FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toInt(), 1);
-    EXPECT_EQ(data->row("SELECT current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toDouble(),
-              12);
+    EXPECT_EQ(data.row("SELECT count(*) FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toInt(), 1);
+    EXPECT_EQ(
+        data.row("SELECT current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toDouble(),
+        12);
 }
 
 TEST_F(SaleEntryFixture, TheLineEditorTakesTheUnitsOfItsProduct) {

@@ -1,7 +1,7 @@
 #pragma once
 // A sale entry tab over a line source the test fills by hand: products, their batches, units,
 // serials, prices, cost layers, codes and batch origins.
-#include "sale_repository_fixture.h"
+#include "sale_entry_stores.h"
 
 #include "core/attachments/file_repository.h"
 #include "sales/state/sale_entry_cubit.h"
@@ -218,19 +218,14 @@ inline stock::ProductStockItem pick(const products::Product& p, double stock = 1
 }
 
 // The repositories a tab needs beside its line source, over an empty sale database.
-class LineTab {
+class LineTab : public sales_test::SaleEntryStores {
 public:
     LineTab() = default;
 
     SaleEntryServices services() {
-        return SaleEntryServices{.sales = data.repository,
-                                 .transactions = transactions,
-                                 .reuseRecords = reuse,
-                                 .reads = reads,
-                                 .serviceItems = serviceItems,
-                                 .attachments = files,
-                                 .picker = picker,
-                                 .lineSource = &source};
+        SaleEntryServices s = storeServices();
+        s.lineSource = &source;
+        return s;
     }
     SaleEntryTabSetup setup(bool manageStock = false) {
         SaleEntryTabSetup s;
@@ -247,13 +242,6 @@ public:
         return std::make_unique<SaleEntryCubit>(services(), setup(manageStock));
     }
 
-    sales_test::SaleDatabase data;
-    books::TransactionRepository transactions{*data.database.client};
-    stock::ReuseProductRecordRepository reuse{*data.database.client};
-    SaleEntryReads reads{*data.database.client};
-    catalogue::ServiceRepository serviceItems{*data.database.client};
-    core::FileRepository files{data.database.db, data.database.filePath("attachments"), "attachments"};
-    uikit::FileRepository picker{std::unique_ptr<uikit::FilePickerBackend>(new uikit::FakeFilePicker)};
     FakeLineSource source;
 };
 

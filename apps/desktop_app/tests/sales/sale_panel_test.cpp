@@ -19,6 +19,7 @@
 #include "sales/ui/sale_panel.h"
 #include "uikit/searchable_dropdown.h"
 #include "testing/page_actions.h"
+#include "testing/figure_field_typing.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/pay_mode_rows.h"
@@ -520,48 +521,15 @@ TEST_F(SaleTabScreen, EachFigureFieldTakesWhatTheSaleCanKeepAndSaysWhyItRefusesA
     SaleLineEditor* editor = frame->editor();
     SalePanel* panel = frame->panel();
     const SaleEntryState& s = frame->cubit().state();
-    struct Field {
-        const char* name;
-        uikit::LabeledTextField* field;
-        std::function<double()> kept;
-    };
-    const Field fields[] = {
-        {"quantity", editor->quantityField(), [&] { return s.lineQuantity; }},
-        {"price", editor->priceField(), [&] { return s.lineSalePrice; }},
-        {"VAT", editor->vatField(), [&] { return s.lineVat; }},
-        {"paid", panel->paidField(), [&] { return s.paidAmount; }},
-    };
-    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
-    for (const Field& f : fields) {
-        SCOPED_TRACE(f.name);
-        QLineEdit* line = f.field->lineEdit();
-        ASSERT_TRUE(line->isVisible());
-        // The figure it shows is replaced by the first key.
-        retype(f.field, QStringLiteral("1"));
-        screen.click(editor->noteField()->lineEdit());
-        screen.click(line);
-        ASSERT_TRUE(waitUntil([&] { return line->hasSelectedText() && line->selectedText() == line->text(); }));
-        screen.type(QString::fromUtf8("৭.৫"));
-        EXPECT_TRUE(waitUntil([&] { return f.field->text() == QStringLiteral("7.5"); })) << f.field->text().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return f.kept() == 7.5; })) << f.kept();
-        // A minus and a letter are refused, each with its word.
-        screen.press(Qt::Key_Home);
-        screen.type(QStringLiteral("-"));
-        EXPECT_EQ(f.field->text(), QStringLiteral("7.5"));
-        EXPECT_EQ(f.field->errorText(), QStringLiteral("Amount can not be negative"));
-        EXPECT_TRUE(f.field->errorLabel()->isVisible());
-        screen.type(QStringLiteral("x"));
-        EXPECT_EQ(f.field->text(), QStringLiteral("7.5"));
-        EXPECT_EQ(f.field->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
-        // Thirty digits: twelve are kept, as the figure they make.
-        line->selectAll();
-        screen.type(QStringLiteral("123456789012345678901234567890"));
-        EXPECT_EQ(f.field->errorText(), tooLarge);
-        EXPECT_EQ(f.field->text(), QStringLiteral("123456789012"));
-        EXPECT_TRUE(waitUntil([&] { return f.kept() == 123456789012.0; })) << f.kept();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(f.field->text().contains(QLatin1Char('e'))) << f.field->text().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectEachFigureFieldKeepsWhatTheEntryCan(
+        screen, editor->noteField()->lineEdit(),
+        {
+            {"quantity", editor->quantityField(), [&] { return s.lineQuantity; }},
+            {"price", editor->priceField(), [&] { return s.lineSalePrice; }},
+            {"VAT", editor->vatField(), [&] { return s.lineVat; }},
+            {"paid", panel->paidField(), [&] { return s.paidAmount; }},
+        },
+        [this](uikit::LabeledTextField* field, const QString& text) { retype(field, text); }));
     // The refusal reads in Bangla too.
     uikit::setCurrentLanguage(uikit::Language::bengali);
     QLineEdit* quantity = editor->quantityField()->lineEdit();

@@ -8,10 +8,7 @@
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
 
-#include "testing/app_database.h"
-#include "testing/master_rows.h"
-#include "testing/row_builders.h"
-#include "testing/voucher_rows.h"
+#include "testing/voucher_database.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,15 +32,11 @@ struct Write {
     }
 };
 
-class SaleDatabase {
+class SaleDatabase : public testing_support::VoucherDatabase {
 public:
-    explicit SaleDatabase(bool withSaleType = true) {
-        if (withSaleType) testing_support::downloadTransactionTypes(*database.db, {"sale"});
+    explicit SaleDatabase(bool withSaleType = true) : VoucherDatabase(kUser, withSaleType ? "sale" : nullptr) {
         using namespace database;
-        // One box holds twelve pieces.
-        testing_support::seedBoxOfTwelvePieces(*database.client, kUser);
-        testing_support::seedRows(
-            *database.client,
+        seedUnqueued(
             parties::toPartyData(testing_support::namedParty(kOwner, "cu-1", "Karim", "01711111111", "pt-customer")),
             settings::payModeToRow(settings::PayMode{
                 .id = "pm-cash", .stamp = {.createdBy = kUser, .createdAt = 1}, .name = "Cash", .contentKey = "cash"}),
@@ -52,7 +45,6 @@ public:
             testing_support::ownedService(kOwner, "sv-1", "Fitting", 50, 10),
             settings::additionalChargeToRow(
                 testing_support::ownedBy(kOwner, settings::AdditionalCharge{.id = "ac-1", .name = "Delivery"}, 1)));
-        database.sql("DELETE FROM ps_crud");
     }
 
     static products::Product product(const QString& id, const QString& unitId) {
@@ -70,22 +62,13 @@ public:
         database.sql("DELETE FROM ps_crud");
         return out;
     }
-    // The ids of the table's rows, ordered by id.
-    QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {}) {
-        return database.ids(table, where, params);
-    }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
     // Rows of every table a sale writes.
     int saleRowCount() {
-        int n = 0;
-        for (const char* table : {"sales", "sale_details", "sale_additional_charges", "sale_product_serial",
-                                  "product_warranties", "sale_installment", "reuse_product_history", "transaction",
-                                  "transaction_detail"})
-            n += database.count(QString::fromLatin1(table));
-        return n;
+        return rowCount({"sales", "sale_details", "sale_additional_charges", "sale_product_serial",
+                         "product_warranties", "sale_installment", "reuse_product_history", "transaction",
+                         "transaction_detail"});
     }
 
-    testing_support::TempAppDatabase database;
     sales::SaleRepository repository{*database.client};
 };
 
