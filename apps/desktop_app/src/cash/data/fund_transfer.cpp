@@ -19,17 +19,20 @@ using database::PayModeTable;
 using database::TransactionTable;
 using database::engine::Batch;
 
+namespace {
+
+// What a copy may replace: the like-named optionals of FundTransferChanges.
+constexpr auto kFundTransferChanges = std::tuple{
+    MODEL_COPIED(FundTransfer, date, fromPaymentModeId, toPaymentModeId, amount, note),
+    MODEL_STAMP_COPIED(FundTransfer, updatedBy),
+    MODEL_COPIED(FundTransfer, attachment),
+    MODEL_STAMP_COPIED(FundTransfer, updatedAt),
+};
+
+}  // namespace
+
 FundTransfer fundTransferCopyWith(const FundTransfer& t, const FundTransferChanges& c) {
-    FundTransfer copy = t;
-    if (c.date) copy.date = *c.date;
-    if (c.fromPaymentModeId) copy.fromPaymentModeId = *c.fromPaymentModeId;
-    if (c.toPaymentModeId) copy.toPaymentModeId = *c.toPaymentModeId;
-    if (c.amount) copy.amount = *c.amount;
-    if (c.note) copy.note = *c.note;
-    if (c.updatedBy) copy.stamp.updatedBy = c.updatedBy;
-    if (c.attachment) copy.attachment = c.attachment;
-    if (c.updatedAt) copy.stamp.updatedAt = c.updatedAt;
-    return copy;
+    return database::fields::copyWith(t, c, kFundTransferChanges);
 }
 
 ContraTableData fundTransferToTableData(const FundTransfer& t) {
