@@ -1,6 +1,7 @@
 #include "cash/data/fund_transfer.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/money_row_start.h"
 #include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
@@ -70,16 +71,14 @@ database::RepositoryResult<books::VoucherTransaction> buildFundTransferTransacti
     if (!stored) return stored.failure();
     const auto type = transactions.requireTransactionType(fundTransferKind(from, to));
     if (!type) return type.failure();
+    const bool isNew = stored.value().empty();
     books::VoucherTransaction base =
-        stored.value().empty()
-            ? books::VoucherTransaction{.id = uikit::generateUuid(),
-                                        .referenceNo = transfer.id,
-                                        .note = QString(),
-                                        .totalAmount = 0.0,
-                                        .businessId = businessId,
-                                        .stamp = {.createdBy = userId, .createdAt = transfer.stamp.createdAt}}
-            : stored.value().front();
-    base.details.clear();
+        startMoneyRow(isNew ? std::nullopt : std::optional(stored.value().front()),
+                      {QString(), transfer.id, businessId, userId, transfer.stamp.createdAt});
+    if (isNew) {
+        base.note = QString();
+        base.totalAmount = 0.0;
+    }
     return books::voucherTransactionCopyWith(base, {.transactionTypeId = type.value().id,
                                                     .transactionDate = transfer.date,
                                                     .note = transfer.note,

@@ -121,13 +121,8 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
     const double s = b.s;
     const SaleDocumentFigures& f = b.figures;
     const sales::Sale& sale = b.sale;
-    std::vector<BoxPtr> left;
-    if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(documentText(
-            b.t(tx::paymentMethod) + QStringLiteral(":  ") + (sale.paymentMode ? sale.paymentMode->name : QString()),
-            10 * s));
-    left.push_back(gap(40 * s));
-    left.push_back(voucherAmountInWordsRow(b.builder.context(), f.grandTotal, s, b.a5));
+    std::vector<BoxPtr> left =
+        voucherPaymentAndWords(b, f.paid != 0, sale.paymentMode ? sale.paymentMode->name : QString(), f.grandTotal);
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(tx::salesAmount), b.money(f.salesAmount), s));

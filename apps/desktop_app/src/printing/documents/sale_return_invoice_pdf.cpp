@@ -150,12 +150,8 @@ BoxPtr returnSummary(const ReturnInvoiceBuild& b) {
     const double s = b.s;
     const SaleReturnDocumentFigures& f = b.figures;
     const returns::SaleReturn& r = b.saleReturn;
-    std::vector<BoxPtr> left;
-    if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(documentText(
-            b.t(tx::paymentMethod) + QStringLiteral(":  ") + (r.payMode ? r.payMode->name : QString()), 10 * s));
-    left.push_back(gap(40 * s));
-    left.push_back(voucherAmountInWordsRow(b.builder.context(), r.totalAmount, s, b.a5));
+    std::vector<BoxPtr> left =
+        voucherPaymentAndWords(b, f.paid != 0, r.payMode ? r.payMode->name : QString(), r.totalAmount);
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(rtx::priceAmount), b.money(f.itemsTotal), s));

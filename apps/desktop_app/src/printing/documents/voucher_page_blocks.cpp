@@ -118,6 +118,16 @@ BoxPtr voucherAmountInWordsRow(const DocumentContext& context, double amount, do
         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
 }
 
+std::vector<BoxPtr> voucherPaymentAndWords(const VoucherPageBuild& b, bool paid, const QString& payMode,
+                                           double amount) {
+    std::vector<BoxPtr> left;
+    if (b.st.showPaymentMode && paid)
+        left.push_back(documentText(b.t(tx::paymentMethod) + QStringLiteral(":  ") + payMode, 10 * b.s));
+    left.push_back(gap(40 * b.s));
+    left.push_back(voucherAmountInWordsRow(b.builder.context(), amount, b.s, b.a5));
+    return left;
+}
+
 BoxPtr voucherCentredNote(const QString& text, double s, bool a5) {
     return align(Alignment::topCenter(),
                  documentText(text, 10 * s, 400, a5 ? 200 : 500, std::nullopt, uikit::PdfTextAlign::center));

@@ -49,6 +49,9 @@ BoxPtr voucherCustomerBlock(const DocumentContext& context, const parties::Party
 BoxPtr voucherFactsBlock(double s, BoxPtr title, const std::vector<std::pair<QString, QString>>& facts);
 // "Amount in Words :  " and the rounded amount spelled in the document's language, in capitals.
 BoxPtr voucherAmountInWordsRow(const DocumentContext& context, double amount, double s, bool a5);
+// The left column under a voucher's totals: "Payment Method:  " and `payMode` when the settings
+// show the pay mode and something was `paid`, then a gap and the amount in words.
+std::vector<BoxPtr> voucherPaymentAndWords(const VoucherPageBuild& b, bool paid, const QString& payMode, double amount);
 // A voucher's own note, centred at 10 × s in a box 200 wide on A5 and 500 on A4.
 BoxPtr voucherCentredNote(const QString& text, double s, bool a5);
 // The business note (none: a 1 × s line) at the bottom left and the stamp (empty: none) at the
