@@ -176,6 +176,25 @@ BoxPtr voucherItemsTable(layout::TableSpec spec) {
     return table(std::move(spec));
 }
 
+void voucherLineColumns(const VoucherPageBuild& b, TableSpec& spec, TableColumn product,
+                        const std::function<TableColumn(int share)>& column) {
+    const double s = b.s;
+    spec.columns = {column(35), product, column(80), column(70)};
+    std::vector<BoxPtr> header = {tableHeaderCell(QStringLiteral("SN"), s), tableHeaderCell(b.t(tx::product), s),
+                                  tableHeaderCell(b.t(tx::qty), s), tableHeaderCell(b.t(tx::unitPrice), s)};
+    if (b.st.showItemWiseDiscount) {
+        spec.columns.push_back(column(70));
+        header.push_back(tableHeaderCell(b.t(tx::discount), s));
+    }
+    if (b.st.showItemWiseVat) {
+        spec.columns.push_back(column(40));
+        header.push_back(tableHeaderCell(b.t(tx::vat), s));
+    }
+    spec.columns.push_back(column(82));
+    header.push_back(tableHeaderCell(b.t(tx::totalPrice), s));
+    spec.header = std::move(header);
+}
+
 QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale) {
     QString label = caption + QStringLiteral(" ");
     if (showPercentage)

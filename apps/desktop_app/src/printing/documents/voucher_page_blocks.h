@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,6 +61,11 @@ BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QBy
 // The voucher's items table from its columns, header and rows: black 1-wide borders, the header's
 // fill, cells at the top left, the header on the first page only.
 BoxPtr voucherItemsTable(layout::TableSpec spec);
+// The columns and header of a sale's or a return's items table: SN, product, quantity, unit price,
+// the line's discount and VAT when the settings show them, and the total. `column` makes a column
+// of its share of 527; the product's column is given.
+void voucherLineColumns(const VoucherPageBuild& b, layout::TableSpec& spec, layout::TableColumn product,
+                        const std::function<layout::TableColumn(int share)>& column);
 // The discount's caption, "(percentage%)" after it when shown, and a closing space.
 QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale);
 // The previous or the current balance under the summary's rows before it (2 apart): "due" above
