@@ -26,7 +26,6 @@ class DropdownWithAddButton;
 class FormController;
 class LabeledSwitchRow;
 class LabeledTextField;
-class SearchableDropdown;
 class SectionCard;
 }  // namespace uikit
 
