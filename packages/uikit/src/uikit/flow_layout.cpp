@@ -6,7 +6,9 @@
 
 namespace uikit {
 
-ItemListLayout::ItemListLayout(QWidget* parent, int spacing) : QLayout(parent) {
+ItemListLayout::ItemListLayout(QWidget* parent, int spacing, Qt::Orientations expanding)
+    : QLayout(parent),
+      expanding_(expanding) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
 }
@@ -21,6 +23,7 @@ QLayoutItem* ItemListLayout::itemAt(int index) const { return items_.value(index
 QLayoutItem* ItemListLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
+Qt::Orientations ItemListLayout::expandingDirections() const { return expanding_; }
 bool ItemListLayout::hasHeightForWidth() const { return true; }
 int ItemListLayout::heightForWidth(int width) const { return layOut(QRect(0, 0, width, 0), false); }
 
@@ -31,9 +34,7 @@ void ItemListLayout::setGeometry(const QRect& rect) {
 
 // ---- FlowLayout ----
 
-FlowLayout::FlowLayout(QWidget* parent, int spacing) : ItemListLayout(parent, spacing) {}
-
-Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : ItemListLayout(parent, spacing, {}) {}
 
 // The widest item: the least width at which every item still shows whole.
 QSize FlowLayout::minimumSize() const {
@@ -88,9 +89,7 @@ int FlowLayout::layOut(const QRect& rect, bool place) const {
 
 // ---- TileGridLayout ----
 
-TileGridLayout::TileGridLayout(QWidget* parent, int spacing) : ItemListLayout(parent, spacing) {}
-
-Qt::Orientations TileGridLayout::expandingDirections() const { return Qt::Horizontal; }
+TileGridLayout::TileGridLayout(QWidget* parent, int spacing) : ItemListLayout(parent, spacing, Qt::Horizontal) {}
 
 QList<QLayoutItem*> TileGridLayout::shownItems() const {
     QList<QLayoutItem*> shown;

@@ -6,17 +6,19 @@
 
 namespace uikit {
 
-// The item list and the geometry calls both layouts below share: they differ in `layOut` alone,
-// which places the items in `rect` (only measures when `place` is false) and answers the height used.
+// The item list and the geometry calls both layouts below share: they differ in the directions
+// they grow in, their sizes and `layOut`, which places the items in `rect` (only measures when
+// `place` is false) and answers the height used.
 class ItemListLayout : public QLayout {
 public:
-    ItemListLayout(QWidget* parent, int spacing);
+    ItemListLayout(QWidget* parent, int spacing, Qt::Orientations expanding);
     ~ItemListLayout() override;
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
@@ -25,6 +27,9 @@ protected:
     virtual int layOut(const QRect& rect, bool place) const = 0;
 
     QList<QLayoutItem*> items_;
+
+private:
+    Qt::Orientations expanding_;
 };
 
 class FlowLayout : public ItemListLayout {
@@ -32,7 +37,6 @@ public:
     // `spacing` apart on a line and between the lines.
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8);
 
-    Qt::Orientations expandingDirections() const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override;
 
@@ -47,7 +51,6 @@ class TileGridLayout : public ItemListLayout {
 public:
     explicit TileGridLayout(QWidget* parent = nullptr, int spacing = 5);
 
-    Qt::Orientations expandingDirections() const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     // The tiles on a line at `width`.
