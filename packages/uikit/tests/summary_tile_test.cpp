@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 #include "uikit/assets.h"
 #include "uikit/form_views.h"
 #include "uikit/list_views.h"
@@ -35,20 +37,29 @@ protected:
         ViewTest::SetUp();
         initUikitResources();
     }
+    // A tile with the title, value and icon asset, `dress` setting the rest, added and shown.
+    SummaryAmountTile* showIconTile(const QString& title, const QString& value, const QString& asset,
+                                    const std::function<void(SummaryAmountTile::Options&)>& dress) {
+        SummaryAmountTile::Options options;
+        options.title = title;
+        options.valueText = value;
+        options.showIcon = true;
+        options.iconAsset = asset;
+        dress(options);
+        auto* tile = add(new SummaryAmountTile(options));
+        showWindow();
+        return tile;
+    }
 };
 
 TEST_F(SummaryTileTest, IconBadgeBeforeTheTitleAndArrowBadgeAfterTheValue) {
     int taps = 0;
-    SummaryAmountTile::Options options;
-    options.title = QStringLiteral("Total Party Payment");
-    options.valueText = QStringLiteral("৳ 1,200.00");
-    options.showIcon = true;
-    options.iconAsset = kArrowUpRightAsset;
-    options.iconColour = QColor(0xFF, 0x5A, 0x60);
-    options.showArrow = true;
-    options.onTap = [&] { ++taps; };
-    auto* tile = add(new SummaryAmountTile(options));
-    showWindow();
+    auto* tile = showIconTile(QStringLiteral("Total Party Payment"), QStringLiteral("৳ 1,200.00"), kArrowUpRightAsset,
+                              [&](SummaryAmountTile::Options& options) {
+                                  options.iconColour = QColor(0xFF, 0x5A, 0x60);
+                                  options.showArrow = true;
+                                  options.onTap = [&] { ++taps; };
+                              });
     ASSERT_NE(tile->iconBadge(), nullptr);
     ASSERT_NE(tile->arrow(), nullptr);
     ASSERT_NE(tile->card(), nullptr);
@@ -85,14 +96,8 @@ TEST_F(SummaryTileTest, ArrowIconsShowOnEveryAccentBadge) {
     for (const QColor& accent : {colors::primary, colors::positive, colors::alertRed})
         for (const QString& asset : {kArrowUpRightAsset, kArrowDownLeftAsset}) {
             SCOPED_TRACE(accent.name().toStdString() + " " + asset.toStdString());
-            SummaryAmountTile::Options options;
-            options.title = QStringLiteral("Total Sales");
-            options.valueText = QStringLiteral("৳ 0.00");
-            options.showIcon = true;
-            options.iconAsset = asset;
-            options.iconColour = accent;
-            auto* tile = add(new SummaryAmountTile(options));
-            showWindow();
+            auto* tile = showIconTile(QStringLiteral("Total Sales"), QStringLiteral("৳ 0.00"), asset,
+                                      [&](SummaryAmountTile::Options& options) { options.iconColour = accent; });
             ASSERT_NE(tile->iconBadge(), nullptr);
             const QImage badge = tile->iconBadge()->grab().toImage();
             EXPECT_TRUE(hasColour(badge, accent));
@@ -157,14 +162,9 @@ TEST_F(SummaryTileTest, SerialFormStateHasNoFieldUntilStartedThenFocusesAndValid
 // A tile narrower than its title (a grid of tiles at 1024 px, less a scroll bar's width) lays the
 // title out over lines instead of cutting it; the value keeps its place at the end.
 TEST_F(SummaryTileTest, ATitleWiderThanItsTileWrapsInsteadOfBeingCut) {
-    SummaryAmountTile::Options options;
-    options.title = QStringLiteral("Total Purchase Return In Cash");
-    options.valueText = QStringLiteral("৳ 0");
-    options.showIcon = true;
-    options.iconAsset = kArrowUpRightAsset;
-    options.showArrow = true;
-    auto* tile = add(new SummaryAmountTile(options));
-    showWindow();
+    auto* tile =
+        showIconTile(QStringLiteral("Total Purchase Return In Cash"), QStringLiteral("৳ 0"), kArrowUpRightAsset,
+                     [](SummaryAmountTile::Options& options) { options.showArrow = true; });
     for (const int width : {420, 260, 200}) {
         SCOPED_TRACE(width);
         tile->setFixedWidth(width);

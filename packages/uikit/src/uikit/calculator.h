@@ -6,7 +6,6 @@
 
 #include "uikit/amount_expression.h"  // evaluateQuickSaleAmount, FormatException
 
-class QGridLayout;
 class QLineEdit;
 
 namespace uikit {

@@ -8,8 +8,6 @@
 
 #include "uikit/status_alert.h"
 
-class QLabel;
-class QPushButton;
 
 namespace uikit {
 

@@ -6,24 +6,35 @@
 
 namespace uikit {
 
-FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent) {
+ItemListLayout::ItemListLayout(QWidget* parent, int spacing, Qt::Orientations expanding)
+    : QLayout(parent),
+      expanding_(expanding) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
 }
 
-FlowLayout::~FlowLayout() {
+ItemListLayout::~ItemListLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
-int FlowLayout::count() const { return int(items_.size()); }
-QLayoutItem* FlowLayout::itemAt(int index) const { return items_.value(index); }
-QLayoutItem* FlowLayout::takeAt(int index) {
+void ItemListLayout::addItem(QLayoutItem* item) { items_.append(item); }
+int ItemListLayout::count() const { return int(items_.size()); }
+QLayoutItem* ItemListLayout::itemAt(int index) const { return items_.value(index); }
+QLayoutItem* ItemListLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
-Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
-bool FlowLayout::hasHeightForWidth() const { return true; }
-int FlowLayout::heightForWidth(int width) const { return layOut(QRect(0, 0, width, 0), false); }
+Qt::Orientations ItemListLayout::expandingDirections() const { return expanding_; }
+bool ItemListLayout::hasHeightForWidth() const { return true; }
+int ItemListLayout::heightForWidth(int width) const { return layOut(QRect(0, 0, width, 0), false); }
+
+void ItemListLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    layOut(rect, true);
+}
+
+// ---- FlowLayout ----
+
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : ItemListLayout(parent, spacing, {}) {}
 
 // The widest item: the least width at which every item still shows whole.
 QSize FlowLayout::minimumSize() const {
@@ -44,11 +55,6 @@ QSize FlowLayout::sizeHint() const {
     }
     const QMargins m = contentsMargins();
     return {width + m.left() + m.right(), height + m.top() + m.bottom()};
-}
-
-void FlowLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    layOut(rect, true);
 }
 
 int FlowLayout::layOut(const QRect& rect, bool place) const {
@@ -83,24 +89,7 @@ int FlowLayout::layOut(const QRect& rect, bool place) const {
 
 // ---- TileGridLayout ----
 
-TileGridLayout::TileGridLayout(QWidget* parent, int spacing) : QLayout(parent) {
-    setContentsMargins(0, 0, 0, 0);
-    setSpacing(spacing);
-}
-
-TileGridLayout::~TileGridLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void TileGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
-int TileGridLayout::count() const { return int(items_.size()); }
-QLayoutItem* TileGridLayout::itemAt(int index) const { return items_.value(index); }
-QLayoutItem* TileGridLayout::takeAt(int index) {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-}
-Qt::Orientations TileGridLayout::expandingDirections() const { return Qt::Horizontal; }
-bool TileGridLayout::hasHeightForWidth() const { return true; }
-int TileGridLayout::heightForWidth(int width) const { return layOut(QRect(0, 0, width, 0), false); }
+TileGridLayout::TileGridLayout(QWidget* parent, int spacing) : ItemListLayout(parent, spacing, Qt::Horizontal) {}
 
 QList<QLayoutItem*> TileGridLayout::shownItems() const {
     QList<QLayoutItem*> shown;
@@ -128,11 +117,6 @@ QSize TileGridLayout::sizeHint() const {
     const int n = int(shown.size());
     const QMargins m = contentsMargins();
     return {n * widest + std::max(0, n - 1) * spacing() + m.left() + m.right(), height + m.top() + m.bottom()};
-}
-
-void TileGridLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    layOut(rect, true);
 }
 
 int TileGridLayout::columnsFor(int width) const {

@@ -20,7 +20,6 @@
 #include "uikit/theme.h"
 
 class QCheckBox;
-class QPushButton;
 
 namespace uikit {
 

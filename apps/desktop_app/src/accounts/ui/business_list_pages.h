@@ -19,7 +19,6 @@
 
 class QLabel;
 class QGridLayout;
-class QStackedWidget;
 
 namespace uikit {
 struct RowActionItem;

@@ -14,7 +14,6 @@
 
 class QLabel;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace uikit {
 struct RowActionItem;

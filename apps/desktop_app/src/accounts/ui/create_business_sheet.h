@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class QLabel;
 
 namespace uikit {

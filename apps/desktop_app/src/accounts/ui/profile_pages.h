@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-class QComboBox;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;

@@ -1,6 +1,7 @@
 #include "cash/data/fund_transfer.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/money_row_start.h"
 #include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
@@ -19,17 +20,20 @@ using database::PayModeTable;
 using database::TransactionTable;
 using database::engine::Batch;
 
+namespace {
+
+// What a copy may replace: the like-named optionals of FundTransferChanges.
+constexpr auto kFundTransferChanges = std::tuple{
+    MODEL_COPIED(FundTransfer, date, fromPaymentModeId, toPaymentModeId, amount, note),
+    MODEL_STAMP_COPIED(FundTransfer, updatedBy),
+    MODEL_COPIED(FundTransfer, attachment),
+    MODEL_STAMP_COPIED(FundTransfer, updatedAt),
+};
+
+}  // namespace
+
 FundTransfer fundTransferCopyWith(const FundTransfer& t, const FundTransferChanges& c) {
-    FundTransfer copy = t;
-    if (c.date) copy.date = *c.date;
-    if (c.fromPaymentModeId) copy.fromPaymentModeId = *c.fromPaymentModeId;
-    if (c.toPaymentModeId) copy.toPaymentModeId = *c.toPaymentModeId;
-    if (c.amount) copy.amount = *c.amount;
-    if (c.note) copy.note = *c.note;
-    if (c.updatedBy) copy.stamp.updatedBy = c.updatedBy;
-    if (c.attachment) copy.attachment = c.attachment;
-    if (c.updatedAt) copy.stamp.updatedAt = c.updatedAt;
-    return copy;
+    return database::fields::copyWith(t, c, kFundTransferChanges);
 }
 
 ContraTableData fundTransferToTableData(const FundTransfer& t) {
@@ -67,16 +71,14 @@ database::RepositoryResult<books::VoucherTransaction> buildFundTransferTransacti
     if (!stored) return stored.failure();
     const auto type = transactions.requireTransactionType(fundTransferKind(from, to));
     if (!type) return type.failure();
+    const bool isNew = stored.value().empty();
     books::VoucherTransaction base =
-        stored.value().empty()
-            ? books::VoucherTransaction{.id = uikit::generateUuid(),
-                                        .referenceNo = transfer.id,
-                                        .note = QString(),
-                                        .totalAmount = 0.0,
-                                        .businessId = businessId,
-                                        .stamp = {.createdBy = userId, .createdAt = transfer.stamp.createdAt}}
-            : stored.value().front();
-    base.details.clear();
+        startMoneyRow(isNew ? std::nullopt : std::optional(stored.value().front()),
+                      {QString(), transfer.id, businessId, userId, transfer.stamp.createdAt});
+    if (isNew) {
+        base.note = QString();
+        base.totalAmount = 0.0;
+    }
     return books::voucherTransactionCopyWith(base, {.transactionTypeId = type.value().id,
                                                     .transactionDate = transfer.date,
                                                     .note = transfer.note,

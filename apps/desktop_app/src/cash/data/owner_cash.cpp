@@ -1,6 +1,7 @@
 #include "cash/data/owner_cash.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/money_row_start.h"
 #include "database/engine/query_filters.h"
 #include "database/schema/model_fields.h"
 
@@ -60,14 +61,8 @@ OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row
 books::VoucherTransaction ownerCashMoneyRow(const std::optional<books::VoucherTransaction>& stored,
                                             const QString& typeId, const OwnerCashEntry& entry, bool isCashIn,
                                             const QString& businessId, const QString& userId) {
-    books::VoucherTransaction base =
-        stored ? *stored
-               : books::VoucherTransaction{.id = uikit::generateUuid(),
-                                           .transactionTypeId = typeId,
-                                           .referenceNo = entry.id,
-                                           .businessId = businessId,
-                                           .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
-    base.details.clear();
+    const books::VoucherTransaction base =
+        startMoneyRow(stored, {typeId, entry.id, businessId, userId, entry.stamp.createdAt});
     books::VoucherTransactionChanges changes{.transactionDate = entry.date,
                                              .note = entry.note,
                                              .paymentModeId = entry.paymentModeId,

@@ -53,15 +53,16 @@ uikit::AttachmentPreview* picturePicker(Cubit* cubit, void (Cubit::*pick)(uikit:
 
 }  // namespace
 
-FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCubit> cubit,
-                                             std::function<void()> close, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), close_(std::move(close)), isUpdate_(cubit_->entry().has_value()) {
+FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCubit> cubit, std::function<void()> close,
+                                             QWidget* parent)
+    : AttachedEntryPage(std::move(cubit), std::move(close), parent) {
+    isEdit_ = cubit_->entry().has_value();
     setObjectName(QStringLiteral("fundTransferEntryPage"));
     const FundTransferEntryState& s = cubit_->state();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* title = new QHBoxLayout();
-    title->addWidget(caption(uikit::tr2(isUpdate_ ? t::updateFundTransfer : t::addNewFundTransfer), this));
+    title->addWidget(caption(uikit::tr2(isEdit_ ? t::updateFundTransfer : t::addNewFundTransfer), this));
     title->addStretch(1);
     date_ = uikit::entryDateChip(
         s.date, [this](const QDateTime& d) { cubit_->changeFundTransferFields({.date = d}); }, this);
@@ -79,7 +80,7 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     to_->setRequired(true);
     form->addWidget(to_);
     form->addWidget(caption(uikit::tr2(t::amount) + QStringLiteral("*"), card));
-    amount_ = uikit::requiredAmountField(t::amount, isUpdate_ ? numberText(cubit_->entry()->amount) : QString(), card);
+    amount_ = uikit::requiredAmountField(t::amount, isEdit_ ? numberText(cubit_->entry()->amount) : QString(), card);
     amount_->setObjectName(QStringLiteral("transferAmount"));
     amount_->setValidator([this](const QString& text) {
         return validateTransferAmount(text, settings::hasAccountNo(cubit_->state().from), cubit_->state().currentBalance);
@@ -89,12 +90,13 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     balance_->setObjectName(QStringLiteral("currentBalance"));
     form->addWidget(balance_);
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
-    note_ = uikit::entryNoteField(t::note, "transferNote", isUpdate_ ? &cubit_->entry()->note : nullptr, card);
+    note_ = uikit::entryNoteField(t::note, "transferNote", isEdit_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
     attachment_ = picturePicker(cubit_.get(), &FundTransferEntryCubit::pickTransferImage,
                                 &FundTransferEntryCubit::removeTransferImage, card);
     form->addWidget(attachment_);
-    save_ = new uikit::PrimaryButton(isUpdate_ ? t::update : t::save, [this] { save(); }, card);
+    save_ = new uikit::PrimaryButton(
+        isEdit_ ? t::update : t::save, [this] { save(); }, card);
     save_->setObjectName(QStringLiteral("transferSave"));
     form->addWidget(save_);
     progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
@@ -115,13 +117,11 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     render();
 }
 
-FundTransferEntryPage::~FundTransferEntryPage() { cubit_->close(); }
-
 void FundTransferEntryPage::save() {
     if (cubit_->state().status == FundTransferEntryStatus::loading) return;
     cubit_->enableAlwaysValidate();
     if (!amount_->validate()) return;
-    cubit_->saveFundTransfer(isUpdate_);
+    cubit_->saveFundTransfer(isEdit_);
 }
 
 void FundTransferEntryPage::render() {
@@ -155,7 +155,8 @@ void FundTransferEntryPage::render() {
 
 OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutEntryCubit> cubit,
                                                  std::function<void()> close, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), close_(std::move(close)), isUpdate_(cubit_->entry().has_value()) {
+    : AttachedEntryPage(std::move(cubit), std::move(close), parent) {
+    isEdit_ = cubit_->entry().has_value();
     setObjectName(QStringLiteral("ownerCashEntryPage"));
     const OwnerCashInOutEntryState& s = cubit_->state();
     auto* column = new QVBoxLayout(this);
@@ -168,7 +169,7 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     column->addLayout(header);
     const auto [card, form] = uikit::entryFormCard(this);
     form->addWidget(caption(uikit::tr2(t::amount) + QStringLiteral("*"), card));
-    amount_ = uikit::requiredAmountField(t::amount, isUpdate_ ? numberText(cubit_->entry()->amount) : QString(), card);
+    amount_ = uikit::requiredAmountField(t::amount, isEdit_ ? numberText(cubit_->entry()->amount) : QString(), card);
     amount_->setObjectName(QStringLiteral("ownerCashAmount"));
     amount_->setValidator([this](const QString& text) {
         return ownerCashAmountValidator(text, cubit_->isCashIn(), cubit_->state().cashInHand);
@@ -180,13 +181,14 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     payMode_->setRequired(true);
     form->addWidget(payMode_);
     form->addWidget(caption(uikit::tr2(t::note) + QStringLiteral("(Optional)"), card));
-    const QString storedNote = isUpdate_ ? cubit_->entry()->note.value_or(QString()) : QString();
-    note_ = uikit::entryNoteField(t::note, "ownerCashNote", isUpdate_ ? &storedNote : nullptr, card);
+    const QString storedNote = isEdit_ ? cubit_->entry()->note.value_or(QString()) : QString();
+    note_ = uikit::entryNoteField(t::note, "ownerCashNote", isEdit_ ? &storedNote : nullptr, card);
     form->addWidget(note_);
     attachment_ = picturePicker(cubit_.get(), &OwnerCashInOutEntryCubit::pickOwnerCashImage,
                                 &OwnerCashInOutEntryCubit::removeOwnerCashImage, card);
     form->addWidget(attachment_);
-    save_ = new uikit::PrimaryButton(isUpdate_ ? t::update : t::save, [this] { save(); }, card);
+    save_ = new uikit::PrimaryButton(
+        isEdit_ ? t::update : t::save, [this] { save(); }, card);
     save_->setObjectName(QStringLiteral("ownerCashSave"));
     form->addWidget(save_);
     column->addWidget(card);
@@ -202,13 +204,11 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     render();
 }
 
-OwnerCashInOutEntryPage::~OwnerCashInOutEntryPage() { cubit_->close(); }
-
 void OwnerCashInOutEntryPage::save() {
     if (cubit_->state().status == OwnerCashInOutEntryStatus::loading) return;
     // Validation runs only when Save is pressed.
     if (!amount_->validate()) return;
-    cubit_->saveOwnerCash(isUpdate_);
+    cubit_->saveOwnerCash(isEdit_);
 }
 
 void OwnerCashInOutEntryPage::render() {

@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
 namespace uikit {

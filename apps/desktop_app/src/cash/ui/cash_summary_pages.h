@@ -17,7 +17,6 @@ namespace uikit {
 class PeriodSummaryCard;
 class SummaryAmountTile;
 }  // namespace uikit
-class QGridLayout;
 
 namespace cash {
 

@@ -49,15 +49,8 @@ ServiceListCubit::ServiceListCubit(ServiceRepository& repository, QString busine
     : UnitWriteCubit<ServiceListState>(ServiceListState{}, parent),
       repository_(repository),
       canDelete_(canDelete) {
-    watch_ = repository_.watchServices(
-        businessId,
-        [this](const QList<Service>& services) {
-            if (closed_) return;
-            ServiceListState s = state();
-            s.items = services;
-            emitState(s);
-        },
-        [this](const QString& error) { failWatch(error); });
+    watch_ = repository_.watchServices(businessId, replacing(&ServiceListState::items),
+                                       [this](const QString& error) { failWatch(error); });
 }
 
 ServiceListCubit::~ServiceListCubit() { close(); }
@@ -75,10 +68,8 @@ void ServiceListCubit::search(const QString& text) {
 }
 
 void ServiceListCubit::deleteItem(const Service& service) {
-    if (closed_) return;
-    if (!canDelete_) return refuse(uikit::tr2(kNoDeleteAccess));
-    startWrite();
-    finish(repository_.deleteService(service.id).failureOrNone(), service.name + kServiceDeletedSuffix);
+    deleteIfAllowed(
+        canDelete_, [&] { return repository_.deleteService(service.id); }, service.name + kServiceDeletedSuffix);
 }
 
 // ---------------------------------------------------------------- details

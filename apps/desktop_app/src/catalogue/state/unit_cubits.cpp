@@ -67,10 +67,9 @@ void UnitListCubit::search(const QString& text) {
 }
 
 void UnitListCubit::deleteItem(const Unit& unit) {
-    if (closed_) return;
-    if (!canDelete_ || unit.isGlobal) return refuse(uikit::tr2(kNoDeleteAccess));
-    startWrite();
-    finish(repository_.deleteUnit(unit.id).failureOrNone(), unit.name + uikit::tr2(kUnitDeletedSuffix));
+    deleteIfAllowed(
+        canDelete_ && !unit.isGlobal, [&] { return repository_.deleteUnit(unit.id); },
+        unit.name + uikit::tr2(kUnitDeletedSuffix));
 }
 
 // ---------------------------------------------------------------- unit entry
@@ -158,24 +157,15 @@ UnitDetailsCubit::UnitDetailsCubit(UnitConversionRepository& repository, Unit un
       repository_(repository),
       unit_(std::move(unit)),
       canDelete_(canDelete) {
-    watch_ = repository_.watchUnitConversionsWithUnits(
-        unit_.id,
-        [this](const QList<UnitConversion>& conversions) {
-            if (closed_) return;
-            UnitDetailsState s = state();
-            s.conversions = conversions;
-            emitState(s);
-        },
-        [this](const QString& error) { failWatch(error); });
+    watch_ = repository_.watchUnitConversionsWithUnits(unit_.id, replacing(&UnitDetailsState::conversions),
+                                                       [this](const QString& error) { failWatch(error); });
 }
 
 UnitDetailsCubit::~UnitDetailsCubit() { close(); }
 
 void UnitDetailsCubit::deleteItem(const UnitConversion& conversion) {
-    if (closed_) return;
-    if (!canDelete_) return refuse(uikit::tr2(kNoDeleteAccess));
-    startWrite();
-    finish(repository_.deleteUnitConversion(conversion.id).failureOrNone(), uikit::tr2(kConversionDeleted));
+    deleteIfAllowed(
+        canDelete_, [&] { return repository_.deleteUnitConversion(conversion.id); }, uikit::tr2(kConversionDeleted));
 }
 
 // ---------------------------------------------------------------- conversion entry

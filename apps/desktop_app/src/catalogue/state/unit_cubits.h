@@ -70,6 +70,24 @@ protected:
     void failWatch(const QString& error) {
         if (!closed_) finish(error, {});
     }
+    // A watch's answer that replaces the state's `rows` (nothing once closed).
+    template <typename Rows>
+    auto replacing(Rows State::*rows) {
+        return [this, rows](const Rows& answer) {
+            if (closed_) return;
+            State s = this->state();
+            s.*rows = answer;
+            this->emitState(s);
+        };
+    }
+    // A row's delete: nothing once closed, refused when not `allowed`; `done` is the success message.
+    template <typename Delete>
+    void deleteIfAllowed(bool allowed, Delete remove, const QString& done) {
+        if (closed_) return;
+        if (!allowed) return refuse(uikit::tr2(kNoDeleteAccess));
+        startWrite();
+        finish(remove().failureOrNone(), done);
+    }
     database::engine::WatchSubscription watch_;
     bool closed_ = false;
 };

@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-class QHttpMultiPart;
 
 namespace core {
 

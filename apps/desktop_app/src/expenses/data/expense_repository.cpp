@@ -2,6 +2,8 @@
 
 #include "expenses/data/expense_texts.h"
 
+#include "cash/data/money_row_start.h"
+
 #include "books/data/ledger_fields.h"
 #include "database/engine/query_filters.h"
 #include "database/schema/model_fields.h"
@@ -137,16 +139,12 @@ books::VoucherTransaction expenseIncomeMoneyRow(const std::optional<books::Vouch
                                                 const QString& typeId, const ExpenseIncomeEntry& entry, EntryKind kind,
                                                 const QString& businessId, const QString& userId) {
     books::VoucherTransaction base =
-        stored ? *stored
-               : books::VoucherTransaction{.id = uikit::generateUuid(),
-                                           .transactionTypeId = typeId,
-                                           .referenceNo = entry.id,
-                                           .note = QString(),
-                                           .paymentModeId = entry.paymentModeId,
-                                           .totalAmount = 0.0,
-                                           .businessId = businessId,
-                                           .stamp = {.createdBy = userId, .createdAt = entry.stamp.createdAt}};
-    base.details.clear();
+        cash::startMoneyRow(stored, {typeId, entry.id, businessId, userId, entry.stamp.createdAt});
+    if (!stored) {
+        base.note = QString();
+        base.paymentModeId = entry.paymentModeId;
+        base.totalAmount = 0.0;
+    }
     const books::TransactionType type =
         kind == EntryKind::expense ? books::TransactionType::expense : books::TransactionType::otherIncome;
     books::VoucherTransactionChanges changes{

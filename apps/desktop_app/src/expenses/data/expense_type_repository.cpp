@@ -7,6 +7,8 @@
 #include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
+#include "database/schema/record_stamp.h"
 #include "database/schema/write_columns.h"
 #include "uikit/dates.h"
 
@@ -22,22 +24,12 @@ ExpenseTypeOption typeFromRow(const Row& row) {
                              .name = row.name(),
                              .isGlobal = row.isGlobal(),
                              .businessId = row.businessId(),
-                             .stamp = {.createdBy = row.createdBy(),
-                                       .updatedBy = row.updatedBy(),
-                                       .createdAt = row.createdAt(),
-                                       .updatedAt = row.updatedAt()}};
+                             .stamp = database::stampOf(row)};
 }
 
 template <typename Row>
 Row typeToRow(const ExpenseTypeOption& t) {
-    Row row({.id = t.id,
-             .createdBy = t.stamp.createdBy,
-             .updatedBy = t.stamp.updatedBy,
-             .createdAt = t.stamp.createdAt,
-             .updatedAt = t.stamp.updatedAt,
-             .businessId = t.businessId,
-             .isGlobal = t.isGlobal,
-             .name = t.name});
+    Row row({ROW_STAMP(t), ROW_COPIED(t, isGlobal, name)});
     database::requireNonEmptyFields(row.toString(),
                                     {{"id", &t.id}, {"name", &t.name}, {"createdBy", &t.stamp.createdBy}});
     return row;

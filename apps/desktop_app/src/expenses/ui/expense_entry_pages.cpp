@@ -196,10 +196,8 @@ void showOutcome(QWidget* page, const State& s, State& shown, const std::functio
 
 ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std::function<void()> close,
                                    QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      close_(std::move(close)),
-      isEdit_(cubit_->isEdit()) {
+    : AttachedEntryPage(std::move(cubit), std::move(close), parent) {
+    isEdit_ = cubit_->isEdit();
     setObjectName(QStringLiteral("expenseEntryPage"));
     const ExpenseEntryState& s = cubit_->state();
     const EntryTop top = entryTop(this, t::balance, "expenseBalance", s.date,
@@ -259,8 +257,6 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     render();
 }
 
-ExpenseEntryPage::~ExpenseEntryPage() { cubit_->close(); }
-
 void ExpenseEntryPage::save() {
     if (cubit_->state().status == ExpenseEntryStatus::loading) return;
     cubit_->enableExpenseAutovalidate();
@@ -303,10 +299,8 @@ void ExpenseEntryPage::render() {
 
 OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit> cubit, std::function<void()> close,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      close_(std::move(close)),
-      isEdit_(cubit_->isEdit()) {
+    : AttachedEntryPage(std::move(cubit), std::move(close), parent) {
+    isEdit_ = cubit_->isEdit();
     setObjectName(QStringLiteral("otherIncomeEntryPage"));
     const OtherIncomeEntryState& s = cubit_->state();
     const EntryTop top = entryTop(this, t::cashInHand, "incomeCashInHand", s.date,
@@ -348,8 +342,6 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     shown_.incomeTypes = {{}};
     render();
 }
-
-OtherIncomeEntryPage::~OtherIncomeEntryPage() { cubit_->close(); }
 
 void OtherIncomeEntryPage::save() {
     if (cubit_->state().status == OtherIncomeEntryStatus::loading) return;

@@ -14,10 +14,8 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QStackedLayout;
 namespace uikit {
-class FlexTable;
 class PageHeaderBar;
 class PeriodSummaryCard;
 }  // namespace uikit

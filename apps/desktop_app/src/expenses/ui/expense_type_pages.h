@@ -13,9 +13,7 @@
 #include <optional>
 #include <vector>
 
-class QStackedLayout;
 namespace uikit {
-class FlexTable;
 class LabeledTextField;
 class ModalOverlay;
 class PageHeaderBar;

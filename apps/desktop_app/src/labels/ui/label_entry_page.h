@@ -17,7 +17,6 @@ class QPushButton;
 class QStackedLayout;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 namespace uikit {
 class LabeledChoiceField;

@@ -12,8 +12,6 @@
 
 class QGridLayout;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QStackedLayout;
 
 namespace uikit {

@@ -5,6 +5,7 @@
 #include "core/foundation/cubit.h"
 #include "core/foundation/page_state.h"
 #include "uikit/list_page.h"
+#include "uikit/paged_feed.h"
 #include "uikit/windowed_list.h"
 
 #include <QStringList>
@@ -39,6 +40,16 @@ protected:
         QObject::connect(cubit_.get(), &core::CubitBase::stateChanged, this, draw);
         rows_->followLanguage(this, table_, std::move(titles));
         draw();
+    }
+
+    // The table over model_ as `spec` names it, and the rows that keep it in step with the state
+    // object's query, each commit feeding the model again through `feed`.
+    QWidget* followedTable(uikit::PagedListTable spec, QWidget* host, std::function<void()> feed) {
+        table_ = uikit::pagedListTable(this, model_, std::move(spec), host);
+        rows_ = std::make_unique<uikit::PagedListRows>(model_, std::move(feed), [this](std::function<void()> changed) {
+            return uikit::followQueryChanges(*cubit_->query(), std::move(changed));
+        });
+        return table_;
     }
 
     // The record of the shown row `row` through `of`; none when the list holds no such row.

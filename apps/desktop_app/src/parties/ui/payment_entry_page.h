@@ -22,7 +22,6 @@ class AttachmentPreview;
 class LabeledDropdownField;
 class LabeledTextField;
 class MultilineTextField;
-class PrimaryButton;
 class SearchDropdownField;
 }  // namespace uikit
 

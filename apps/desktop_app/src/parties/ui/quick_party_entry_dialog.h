@@ -15,7 +15,6 @@ namespace uikit {
 class LabeledTextField;
 }
 class QPushButton;
-class QToolButton;
 
 namespace parties {
 

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class QGridLayout;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;

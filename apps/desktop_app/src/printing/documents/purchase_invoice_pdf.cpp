@@ -143,13 +143,9 @@ BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
     const PurchaseDocumentFigures& f = b.figures;
     const purchases::Purchase& purchase = b.purchase;
-    std::vector<BoxPtr> left;
-    if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(documentText(b.t(tx::paymentMethod) + QStringLiteral(":  ") +
-                                        uikit::textOrNA(purchase.paymentMode ? purchase.paymentMode->name : QString()),
-                                    10 * s));
-    left.push_back(gap(40 * s));
-    left.push_back(voucherAmountInWordsRow(b.builder.context(), purchase.totalBill, s, b.a5));
+    std::vector<BoxPtr> left = voucherPaymentAndWords(
+        b, f.paid != 0, uikit::textOrNA(purchase.paymentMode ? purchase.paymentMode->name : QString()),
+        purchase.totalBill);
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(ptx::invoiceAmount), b.money(f.linesTotal), s));

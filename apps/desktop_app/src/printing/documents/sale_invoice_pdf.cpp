@@ -91,27 +91,11 @@ std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, 
 }
 
 BoxPtr itemsTable(const InvoiceBuild& b, const std::vector<sales::SaleLine>& lines) {
-    const double s = b.s;
     // On A4 the table spans the page's content, as the totals under it do (547 pt, not 527).
     const double e = (b.a5 ? kA5ContentWidth : b.st.pageFormat.contentWidth()) / kA4TableWidth;
-    const bool discount = b.st.showItemWiseDiscount;
-    const bool vat = b.st.showItemWiseVat;
-    const double productWidth = (260 - (discount ? 70 : 0) - (vat ? 40 : 0)) * e;
+    const double productWidth = (260 - (b.st.showItemWiseDiscount ? 70 : 0) - (b.st.showItemWiseVat ? 40 : 0)) * e;
     TableSpec spec;
-    spec.columns = {{35 * e}, {productWidth}, {80 * e}, {70 * e}};
-    std::vector<BoxPtr> header = {tableHeaderCell(QStringLiteral("SN"), s), tableHeaderCell(b.t(tx::product), s),
-                                  tableHeaderCell(b.t(tx::qty), s), tableHeaderCell(b.t(tx::unitPrice), s)};
-    if (discount) {
-        spec.columns.push_back({70 * e});
-        header.push_back(tableHeaderCell(b.t(tx::discount), s));
-    }
-    if (vat) {
-        spec.columns.push_back({40 * e});
-        header.push_back(tableHeaderCell(b.t(tx::vat), s));
-    }
-    spec.columns.push_back({82 * e});
-    header.push_back(tableHeaderCell(b.t(tx::totalPrice), s));
-    spec.header = std::move(header);
+    voucherLineColumns(b, spec, {productWidth}, [e](int share) { return TableColumn{share * e}; });
     int position = 1;
     for (const sales::SaleLine& line : lines) spec.rows.push_back(itemRow(b, line, position++, productWidth));
     return voucherItemsTable(std::move(spec));
@@ -121,13 +105,8 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
     const double s = b.s;
     const SaleDocumentFigures& f = b.figures;
     const sales::Sale& sale = b.sale;
-    std::vector<BoxPtr> left;
-    if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(documentText(
-            b.t(tx::paymentMethod) + QStringLiteral(":  ") + (sale.paymentMode ? sale.paymentMode->name : QString()),
-            10 * s));
-    left.push_back(gap(40 * s));
-    left.push_back(voucherAmountInWordsRow(b.builder.context(), f.grandTotal, s, b.a5));
+    std::vector<BoxPtr> left =
+        voucherPaymentAndWords(b, f.paid != 0, sale.paymentMode ? sale.paymentMode->name : QString(), f.grandTotal);
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(tx::salesAmount), b.money(f.salesAmount), s));

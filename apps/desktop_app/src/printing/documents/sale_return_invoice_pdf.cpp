@@ -117,30 +117,13 @@ std::vector<BoxPtr> returnItemRow(const ReturnInvoiceBuild& b, const returns::Re
 }
 
 BoxPtr returnItemsTable(const ReturnInvoiceBuild& b, const std::vector<returns::ReturnLine>& lines) {
-    const double s = b.s;
     // The widths add up to 527 and are spread over the page's content width in their proportions.
     const double e = b.st.pageFormat.contentWidth() / 527;
     int productWidth = 260;
     if (b.st.showItemWiseDiscount) productWidth -= 70;
     if (b.st.showItemWiseVat) productWidth -= 40;
     TableSpec spec;
-    std::vector<BoxPtr> header;
-    spec.columns = {{0, 35}, {0, productWidth}, {0, 80}, {0, 70}};
-    header.push_back(tableHeaderCell(QStringLiteral("SN"), s));
-    header.push_back(tableHeaderCell(b.t(tx::product), s));
-    header.push_back(tableHeaderCell(b.t(tx::qty), s));
-    header.push_back(tableHeaderCell(b.t(tx::unitPrice), s));
-    if (b.st.showItemWiseDiscount) {
-        spec.columns.push_back({0, 70});
-        header.push_back(tableHeaderCell(b.t(tx::discount), s));
-    }
-    if (b.st.showItemWiseVat) {
-        spec.columns.push_back({0, 40});
-        header.push_back(tableHeaderCell(b.t(tx::vat), s));
-    }
-    spec.columns.push_back({0, 82});
-    header.push_back(tableHeaderCell(b.t(tx::totalPrice), s));
-    spec.header = std::move(header);
+    voucherLineColumns(b, spec, {0, productWidth}, [](int share) { return TableColumn{0, share}; });
     int position = 1;
     for (const returns::ReturnLine& line : lines) spec.rows.push_back(returnItemRow(b, line, position++, productWidth * e));
     return voucherItemsTable(std::move(spec));
@@ -150,12 +133,8 @@ BoxPtr returnSummary(const ReturnInvoiceBuild& b) {
     const double s = b.s;
     const SaleReturnDocumentFigures& f = b.figures;
     const returns::SaleReturn& r = b.saleReturn;
-    std::vector<BoxPtr> left;
-    if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(documentText(
-            b.t(tx::paymentMethod) + QStringLiteral(":  ") + (r.payMode ? r.payMode->name : QString()), 10 * s));
-    left.push_back(gap(40 * s));
-    left.push_back(voucherAmountInWordsRow(b.builder.context(), r.totalAmount, s, b.a5));
+    std::vector<BoxPtr> left =
+        voucherPaymentAndWords(b, f.paid != 0, r.payMode ? r.payMode->name : QString(), r.totalAmount);
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(rtx::priceAmount), b.money(f.itemsTotal), s));

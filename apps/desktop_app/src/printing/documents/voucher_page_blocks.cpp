@@ -118,6 +118,16 @@ BoxPtr voucherAmountInWordsRow(const DocumentContext& context, double amount, do
         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
 }
 
+std::vector<BoxPtr> voucherPaymentAndWords(const VoucherPageBuild& b, bool paid, const QString& payMode,
+                                           double amount) {
+    std::vector<BoxPtr> left;
+    if (b.st.showPaymentMode && paid)
+        left.push_back(documentText(b.t(tx::paymentMethod) + QStringLiteral(":  ") + payMode, 10 * b.s));
+    left.push_back(gap(40 * b.s));
+    left.push_back(voucherAmountInWordsRow(b.builder.context(), amount, b.s, b.a5));
+    return left;
+}
+
 BoxPtr voucherCentredNote(const QString& text, double s, bool a5) {
     return align(Alignment::topCenter(),
                  documentText(text, 10 * s, 400, a5 ? 200 : 500, std::nullopt, uikit::PdfTextAlign::center));
@@ -164,6 +174,25 @@ BoxPtr voucherItemsTable(layout::TableSpec spec) {
     spec.cellAlignment = Alignment::topLeft();
     spec.repeatHeader = false;
     return table(std::move(spec));
+}
+
+void voucherLineColumns(const VoucherPageBuild& b, TableSpec& spec, TableColumn product,
+                        const std::function<TableColumn(int share)>& column) {
+    const double s = b.s;
+    spec.columns = {column(35), product, column(80), column(70)};
+    std::vector<BoxPtr> header = {tableHeaderCell(QStringLiteral("SN"), s), tableHeaderCell(b.t(tx::product), s),
+                                  tableHeaderCell(b.t(tx::qty), s), tableHeaderCell(b.t(tx::unitPrice), s)};
+    if (b.st.showItemWiseDiscount) {
+        spec.columns.push_back(column(70));
+        header.push_back(tableHeaderCell(b.t(tx::discount), s));
+    }
+    if (b.st.showItemWiseVat) {
+        spec.columns.push_back(column(40));
+        header.push_back(tableHeaderCell(b.t(tx::vat), s));
+    }
+    spec.columns.push_back(column(82));
+    header.push_back(tableHeaderCell(b.t(tx::totalPrice), s));
+    spec.header = std::move(header);
 }
 
 QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale) {

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ BoxPtr voucherCustomerBlock(const DocumentContext& context, const parties::Party
 BoxPtr voucherFactsBlock(double s, BoxPtr title, const std::vector<std::pair<QString, QString>>& facts);
 // "Amount in Words :  " and the rounded amount spelled in the document's language, in capitals.
 BoxPtr voucherAmountInWordsRow(const DocumentContext& context, double amount, double s, bool a5);
+// The left column under a voucher's totals: "Payment Method:  " and `payMode` when the settings
+// show the pay mode and something was `paid`, then a gap and the amount in words.
+std::vector<BoxPtr> voucherPaymentAndWords(const VoucherPageBuild& b, bool paid, const QString& payMode, double amount);
 // A voucher's own note, centred at 10 × s in a box 200 wide on A5 and 500 on A4.
 BoxPtr voucherCentredNote(const QString& text, double s, bool a5);
 // The business note (none: a 1 × s line) at the bottom left and the stamp (empty: none) at the
@@ -57,6 +61,11 @@ BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QBy
 // The voucher's items table from its columns, header and rows: black 1-wide borders, the header's
 // fill, cells at the top left, the header on the first page only.
 BoxPtr voucherItemsTable(layout::TableSpec spec);
+// The columns and header of a sale's or a return's items table: SN, product, quantity, unit price,
+// the line's discount and VAT when the settings show them, and the total. `column` makes a column
+// of its share of 527; the product's column is given.
+void voucherLineColumns(const VoucherPageBuild& b, layout::TableSpec& spec, layout::TableColumn product,
+                        const std::function<layout::TableColumn(int share)>& column);
 // The discount's caption, "(percentage%)" after it when shown, and a closing space.
 QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale);
 // The previous or the current balance under the summary's rows before it (2 apart): "due" above

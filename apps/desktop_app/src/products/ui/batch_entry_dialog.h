@@ -17,7 +17,6 @@ class QLabel;
 namespace uikit {
 class BarcodeScanner;
 class LabeledTextField;
-class PrimaryButton;
 class LabeledSwitchRow;
 }  // namespace uikit
 

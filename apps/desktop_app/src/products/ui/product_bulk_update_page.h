@@ -20,17 +20,12 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
 namespace uikit {
-class GridCellDropdown;
-class GridDateCell;
-class GridNumberCell;
-class GridTextCell;
 class ModalOverlay;
 }  // namespace uikit
 

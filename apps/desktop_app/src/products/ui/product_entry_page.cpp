@@ -219,10 +219,20 @@ void ProductEntryForm::followState(const ProductEntryState& state) {
     barcode_->setText(uikit::tr2(kProductBarcode) + QStringLiteral(": ") + state.barcode);
 }
 
+void ProductEntrySection::followEntryState() {
+    stateWatch_ = cubit_.subscribe([this](const ProductEntryState& state) { followState(state); });
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        followState(cubit_.state());
+    });
+    followState(cubit_.state());
+}
+
 // ---------------------------------------------------------------- basic tab
 
 ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), hooks_(hooks), form_(std::make_unique<uikit::FormController>()) {
+    : ProductEntrySection(cubit, hooks, parent),
+      form_(std::make_unique<uikit::FormController>()) {
     setObjectName(QStringLiteral("productBasicTab"));
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -354,15 +364,8 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
     connect(purchasePrice_, &uikit::LabeledTextField::submitted, this, [this] { mrp_->lineEdit()->setFocus(); });
     connect(mrp_, &uikit::LabeledTextField::submitted, this, [this] { minSalePrice_->lineEdit()->setFocus(); });
 
-    stateWatch_ = cubit_.subscribe([this](const ProductEntryState& state) { followState(state); });
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        followState(cubit_.state());
-    });
-    followState(cubit_.state());
+    followEntryState();
 }
-
-ProductBasicTab::~ProductBasicTab() { stateWatch_.cancel(); }
 
 void ProductBasicTab::choose(EntryBasics change) {
     // Not from inside the state's own delivery.
@@ -413,7 +416,7 @@ void ProductBasicTab::followState(const ProductEntryState& s) {
 // ---------------------------------------------------------------- opening stock
 
 OpeningStockSection::OpeningStockSection(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), hooks_(hooks) {
+    : ProductEntrySection(cubit, hooks, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     manage_ = new uikit::SectionCard(kOpeningStock, false, [this] { cubit_.toggleManageStock(); }, this);
@@ -466,15 +469,8 @@ OpeningStockSection::OpeningStockSection(ProductEntryCubit& cubit, const Product
     serials_->addChild(serialRow);
     manage_->addChild(serials_);
 
-    stateWatch_ = cubit_.subscribe([this](const ProductEntryState& state) { followState(state); });
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        followState(cubit_.state());
-    });
-    followState(cubit_.state());
+    followEntryState();
 }
-
-OpeningStockSection::~OpeningStockSection() { stateWatch_.cancel(); }
 
 bool OpeningStockSection::validate() { return !cubit_.state().isManageStock || openingStock_->validate(); }
 
@@ -532,7 +528,9 @@ void OpeningStockSection::followState(const ProductEntryState& s) {
 
 ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, const ProductEntryHooks& hooks,
                                      QWidget* parent)
-    : QWidget(parent), cubit_(cubit), isEdit_(isEdit), hooks_(hooks), form_(std::make_unique<uikit::FormController>()) {
+    : ProductEntrySection(cubit, hooks, parent),
+      isEdit_(isEdit),
+      form_(std::make_unique<uikit::FormController>()) {
     setObjectName(QStringLiteral("productDetailsTab"));
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -679,15 +677,8 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
           static_cast<uikit::OutlinedField*>(barcode_)})
         field->setAutovalidate(true);
 
-    stateWatch_ = cubit_.subscribe([this](const ProductEntryState& state) { followState(state); });
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        followState(cubit_.state());
-    });
-    followState(cubit_.state());
+    followEntryState();
 }
-
-ProductDetailsTab::~ProductDetailsTab() { stateWatch_.cancel(); }
 
 bool ProductDetailsTab::validate() {
     bool valid = form_->validate();

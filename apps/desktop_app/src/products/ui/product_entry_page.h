@@ -26,7 +26,6 @@ class DropdownWithAddButton;
 class FormController;
 class LabeledSwitchRow;
 class LabeledTextField;
-class SearchableDropdown;
 class SectionCard;
 }  // namespace uikit
 
@@ -91,11 +90,29 @@ private:
     core::Subscription stateWatch_;
 };
 
-class ProductBasicTab : public QWidget {
+// A part of the product entry that draws the entry's state object: the state object, the hooks,
+// the state drawn last (none: all is drawn again) and the subscription, ended with the part.
+class ProductEntrySection : public QWidget {
+protected:
+    ProductEntrySection(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent)
+        : QWidget(parent),
+          cubit_(cubit),
+          hooks_(hooks) {}
+    ~ProductEntrySection() override { stateWatch_.cancel(); }
+    // Draws the state now and each state from now on, and all of it again in another language.
+    void followEntryState();
+    virtual void followState(const ProductEntryState& state) = 0;
+
+    ProductEntryCubit& cubit_;
+    ProductEntryHooks hooks_;
+    std::optional<ProductEntryState> shown_;
+    core::Subscription stateWatch_;
+};
+
+class ProductBasicTab : public ProductEntrySection {
     Q_OBJECT
 public:
     ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent = nullptr);
-    ~ProductBasicTab() override;
     bool validate();
     // The texts of a stored product, written once when it has been read.
     void fillFrom(const Product& product);
@@ -114,10 +131,8 @@ signals:
 
 private:
     void choose(EntryBasics change);
-    void followState(const ProductEntryState& state);
+    void followState(const ProductEntryState& state) override;
 
-    ProductEntryCubit& cubit_;
-    ProductEntryHooks hooks_;
     std::unique_ptr<uikit::FormController> form_;
     uikit::LabeledTextField* name_;
     uikit::LabeledTextField* strength_;
@@ -130,17 +145,14 @@ private:
     uikit::DropdownWithAddButton* brand_;
     uikit::DropdownWithAddButton* unit_;
     QLabel* profit_;
-    std::optional<ProductEntryState> shown_;
     // The ids listed when a picker's "+ Add" opened its dialog, until the new item arrives.
     std::optional<QStringList> addingGenericNames_, addingCategories_, addingBrands_, addingUnits_;
-    core::Subscription stateWatch_;
 };
 
-class OpeningStockSection : public QWidget {
+class OpeningStockSection : public ProductEntrySection {
     Q_OBJECT
 public:
     OpeningStockSection(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent = nullptr);
-    ~OpeningStockSection() override;
     uikit::LabeledTextField* openingStockField() const { return openingStock_; }
     uikit::SectionCard* manageStockCard() const { return manage_; }
     uikit::SectionCard* batchCard() const { return batchWise_; }
@@ -148,27 +160,21 @@ public:
     bool validate();
 
 private:
-    void followState(const ProductEntryState& state);
+    void followState(const ProductEntryState& state) override;
     void openSerialSheet();
 
-    ProductEntryCubit& cubit_;
-    ProductEntryHooks hooks_;
     uikit::SectionCard* manage_;
     uikit::LabeledTextField* openingStock_;
     uikit::SectionCard* batchWise_;
     QWidget* batchList_;
     uikit::SectionCard* serials_;
     QLabel* serialTotal_;
-    std::optional<ProductEntryState> shown_;
-    core::Subscription stateWatch_;
 };
 
-class ProductDetailsTab : public QWidget {
+class ProductDetailsTab : public ProductEntrySection {
     Q_OBJECT
 public:
-    ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, const ProductEntryHooks& hooks,
-                      QWidget* parent = nullptr);
-    ~ProductDetailsTab() override;
+    ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, const ProductEntryHooks& hooks, QWidget* parent = nullptr);
     // The four warnings in order, then the form; a valid form runs the save.
     void pressSave();
     bool validate();
@@ -186,11 +192,9 @@ signals:
     void saved(const QString& productId);
 
 private:
-    void followState(const ProductEntryState& state);
+    void followState(const ProductEntryState& state) override;
 
-    ProductEntryCubit& cubit_;
     bool isEdit_;
-    ProductEntryHooks hooks_;
     std::unique_ptr<uikit::FormController> form_;
     uikit::LabeledTextField* discount_;
     uikit::LabeledTextField* discountAmount_;
@@ -210,8 +214,6 @@ private:
     QLabel* supplierBalance_;
     QStackedWidget* saveStack_;
     QWidget* save_;
-    std::optional<ProductEntryState> shown_;
-    core::Subscription stateWatch_;
 };
 
 // The page itself: after a save it closes with the product id (opened with "productId" or "pop")

@@ -22,7 +22,6 @@ class FlexTable;
 class PageHeaderBar;
 class ProgressStatusView;
 class SearchableDropdown;
-class IconTileButton;
 }  // namespace uikit
 
 namespace products {

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 

@@ -1,6 +1,8 @@
 #include "settings/data/additional_charge.h"
 
+#include "database/schema/model_fields.h"
 #include "database/schema/model_values.h"
+#include "database/schema/record_stamp.h"
 
 #include "database/schema/integrity.h"
 #include "uikit/number_format.h"
@@ -15,41 +17,22 @@ using database::jsonOf;
 
 AdditionalCharge additionalChargeFromRow(const AdditionalChargeTableData& row) {
     return AdditionalCharge{
-        .id = row.id(),
-        .name = row.name(),
+        ROW_READ(row, id, name),
         .contentKey = row.key(),
-        .isPercentage = row.isPercentage(),
-        .isEnabled = row.isEnabled(),
-        .isPurchaseEnabled = row.isPurchaseEnabled(),
-        .isPurchaseReturnEnabled = row.isPurchaseReturnEnabled(),
-        .isSaleEnabled = row.isSaleEnabled(),
-        .isSaleReturnEnabled = row.isSaleReturnEnabled(),
-        .isGlobal = row.isGlobal(),
-        .businessId = row.businessId(),
-        .stamp = {.createdBy = row.createdBy(),
-                  .updatedBy = row.updatedBy(),
-                  .createdAt = row.createdAt(),
-                  .updatedAt = row.updatedAt()},
+        ROW_READ(row, isPercentage, isEnabled, isPurchaseEnabled, isPurchaseReturnEnabled, isSaleEnabled,
+                 isSaleReturnEnabled, isGlobal, businessId),
+        .stamp = database::stampOf(row),
     };
 }
 
 AdditionalChargeTableData additionalChargeToRow(const AdditionalCharge& c) {
     AdditionalChargeTableData row({
-        .id = c.id,
-        .isGlobal = c.isGlobal,
-        .businessId = c.businessId,
-        .createdBy = c.stamp.createdBy,
-        .updatedBy = c.stamp.updatedBy,
-        .createdAt = c.stamp.createdAt,
-        .updatedAt = c.stamp.updatedAt,
-        .name = c.name,
+        ROW_COPIED(c, id, isGlobal, businessId),
+        ROW_STAMP_ONLY(c),
+        ROW_COPIED(c, name),
         .key = c.contentKey,
-        .isPercentage = c.isPercentage,
-        .isEnabled = c.isEnabled,
-        .isPurchaseEnabled = c.isPurchaseEnabled,
-        .isPurchaseReturnEnabled = c.isPurchaseReturnEnabled,
-        .isSaleEnabled = c.isSaleEnabled,
-        .isSaleReturnEnabled = c.isSaleReturnEnabled,
+        ROW_COPIED(c, isPercentage, isEnabled, isPurchaseEnabled, isPurchaseReturnEnabled, isSaleEnabled,
+                   isSaleReturnEnabled),
     });
     database::requireNonEmptyFields(row.toString(),
                                     {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.stamp.createdBy}});

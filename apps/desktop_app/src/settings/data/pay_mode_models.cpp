@@ -56,22 +56,9 @@ PayMode payModeFromRow(const database::PayModeTableData& row) {
 }
 
 database::PayModeTableData payModeToRow(const PayMode& p) {
-    database::PayModeTableData row({.id = p.id,
-                                    .createdBy = p.stamp.createdBy,
-                                    .updatedBy = p.stamp.updatedBy,
-                                    .createdAt = p.stamp.createdAt,
-                                    .updatedAt = p.stamp.updatedAt,
-                                    .businessId = p.businessId,
-                                    .isGlobal = p.isGlobal,
-                                    .name = p.name,
-                                    .contentKey = p.contentKey,
-                                    .bankShortName = p.bankShortName,
-                                    .bankAccountName = p.bankAccountName,
-                                    .bankAccountNo = p.bankAccountNo,
-                                    .bankPhone = p.bankPhone,
-                                    .bankAddress = p.bankAddress,
-                                    .openingBalance = p.openingBalance,
-                                    .openingBalanceDate = p.openingBalanceDate});
+    database::PayModeTableData row(
+        {ROW_STAMP(p), ROW_COPIED(p, isGlobal, name, contentKey, bankShortName, bankAccountName, bankAccountNo,
+                                  bankPhone, bankAddress, openingBalance, openingBalanceDate)});
     database::requireNonEmptyFields([&row] { return row.toString(); },
                                     {{"id", &p.id}, {"name", &p.name}, {"createdBy", &p.stamp.createdBy}});
     return row;

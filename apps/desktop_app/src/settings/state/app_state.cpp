@@ -1,6 +1,7 @@
 #include "settings/state/app_state.h"
 
 #include "core/tokens/session_token_repository.h"
+#include "database/schema/model_fields.h"
 
 namespace settings {
 
@@ -21,23 +22,20 @@ bool AppState::operator==(const AppState& o) const {
            routeMatches == o.routeMatches;
 }
 
+namespace {
+
+// The members a copy replaces from the like-named optionals of AppStateChanges.
+constexpr auto kAppStateChanges = std::tuple{
+    MODEL_COPIED(AppState, currentBusinessId, status, user, firstLaunch, unlocked, isOnline, menuGroups, localSettings,
+                 businessSettingFlags, tokenRecord, selectedMenuItem, selectedPrinterAddress, syncState, routeMatches),
+};
+
+}  // namespace
+
 AppState AppStateCopyWith(const AppState& state, const AppStateChanges& c) {
-    AppState s = state;
-    if (c.currentBusinessId) s.currentBusinessId = *c.currentBusinessId;
-    if (c.status) s.status = *c.status;
-    if (c.user) s.user = *c.user;
-    if (c.firstLaunch) s.firstLaunch = *c.firstLaunch;
-    if (c.unlocked) s.unlocked = *c.unlocked;
-    if (c.isOnline) s.isOnline = *c.isOnline;
-    if (c.menuGroups) s.menuGroups = *c.menuGroups;
-    if (c.localSettings) s.localSettings = *c.localSettings;
-    if (c.businessSettingFlags) s.businessSettingFlags = *c.businessSettingFlags;
+    AppState s = database::fields::copyWith(state, c, kAppStateChanges);
+    // A reload is not an optional: it counts as given when it asks for one.
     if (c.settingDetailsReload) s.settingDetailsReload = c.settingDetailsReload;
-    if (c.tokenRecord) s.tokenRecord = *c.tokenRecord;
-    if (c.selectedMenuItem) s.selectedMenuItem = *c.selectedMenuItem;
-    if (c.selectedPrinterAddress) s.selectedPrinterAddress = *c.selectedPrinterAddress;
-    if (c.syncState) s.syncState = *c.syncState;
-    if (c.routeMatches) s.routeMatches = *c.routeMatches;
     return s;
 }
 

@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QStackedLayout;
 
 namespace uikit {

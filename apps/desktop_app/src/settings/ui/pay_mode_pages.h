@@ -17,7 +17,6 @@
 class QGridLayout;
 class QLabel;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace uikit {
 struct RowActionItem;

@@ -24,7 +24,6 @@ class QVBoxLayout;
 namespace uikit {
 class GridNumberCell;
 class GridTextCell;
-class ModalOverlay;
 class SearchableDropdown;
 }  // namespace uikit
 

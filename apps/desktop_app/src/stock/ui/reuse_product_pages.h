@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QPushButton;
 class QStackedLayout;
 

@@ -16,14 +16,10 @@
 
 class QPushButton;
 class QToolButton;
-class QLabel;
 
 namespace uikit {
 struct RowActionItem;
 struct TableCell;
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
 class SearchableDropdown;
 class WindowedListModel;
 }  // namespace uikit

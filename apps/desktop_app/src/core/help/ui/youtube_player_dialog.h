@@ -14,7 +14,6 @@
 class QStackedLayout;
 
 namespace uikit {
-class ModalOverlay;
 }
 
 namespace core {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QProgressBar;
 class QVBoxLayout;
 class QTimer;

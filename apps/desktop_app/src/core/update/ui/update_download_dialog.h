@@ -10,7 +10,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace uikit {
-class ModalOverlay;
 }
 
 namespace core {

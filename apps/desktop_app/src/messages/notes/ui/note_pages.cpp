@@ -139,14 +139,9 @@ QWidget* NoteListPage::listTable(QWidget* host) {
         },
         this);
     const auto actions = [this](int row) { return rowActions(row); };
-    table_ = uikit::pagedListTable(
-        this, model_,
+    return followedTable(
         {listTitles(), QStringLiteral("noteListTable"), {1, 3, 6, 4}, kActionColumn, actions, uikit::colors::error},
-        host);
-    rows_ = std::make_unique<uikit::PagedListRows>(
-        model_, [this] { setFeed(); },
-        [this](std::function<void()> changed) { return uikit::followQueryChanges(*cubit_->query(), std::move(changed)); });
-    return table_;
+        host, [this] { setFeed(); });
 }
 
 void NoteListPage::setFeed() {

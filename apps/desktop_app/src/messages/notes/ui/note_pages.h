@@ -21,13 +21,9 @@ class QStackedLayout;
 namespace uikit {
 class AttachmentPreview;
 class DateInputField;
-class EmptyRecordsView;
-class FlexTable;
 class MultilineTextField;
-class PageHeaderBar;
 class PrimaryButton;
 struct RowActionItem;
-class WindowedListModel;
 }  // namespace uikit
 
 namespace messages {

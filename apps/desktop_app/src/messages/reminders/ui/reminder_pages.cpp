@@ -255,14 +255,13 @@ QWidget* ReminderListPage::listTable(QWidget* host) {
         },
         this);
     const auto actions = [this](int row) { return rowActions(row); };
-    table_ = uikit::pagedListTable(this, model_,
-                                   {listTitles(), QStringLiteral("reminderListTable"), {1, 3, 5, 3, 3, 2, 3},
-                                    kActionColumn, actions, uikit::colors::error},
-                                   host);
-    rows_ = std::make_unique<uikit::PagedListRows>(
-        model_, [this] { setFeed(); },
-        [this](std::function<void()> changed) { return uikit::followQueryChanges(*cubit_->query(), std::move(changed)); });
-    return table_;
+    return followedTable({listTitles(),
+                          QStringLiteral("reminderListTable"),
+                          {1, 3, 5, 3, 3, 2, 3},
+                          kActionColumn,
+                          actions,
+                          uikit::colors::error},
+                         host, [this] { setFeed(); });
 }
 
 void ReminderListPage::setFeed() {

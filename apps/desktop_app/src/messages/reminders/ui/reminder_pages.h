@@ -15,20 +15,16 @@
 
 class QCheckBox;
 class QLabel;
-class QStackedLayout;
 class QToolButton;
 
 namespace uikit {
 class DateInputField;
-class FlexTable;
 class LabeledChoiceField;
 class LabeledTextField;
 class ModalOverlay;
-class PageHeaderBar;
 class PrimaryButton;
 class TimeInputField;
 struct RowActionItem;
-class WindowedListModel;
 }  // namespace uikit
 
 namespace messages {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class QPlainTextEdit;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
