@@ -271,16 +271,18 @@ TEST_F(SalePurchasePages, TheItemWiseScreenOpensOnTheNewestProductOfItsFace) {
 // The picker holds a page of the newest products, never every one: a typed text finds one beyond it.
 TEST_F(SalePurchasePages, TheItemWisePickerHoldsAPageAndFindsAProductBeyondIt) {
     const int page = products::ProductPickSearch{}.limit;
+    std::vector<std::pair<QString, QJsonObject>> fillers;
     for (int i = 0; i < page + 10; ++i)
-        database.download("products", QStringLiteral("p-fill-%1").arg(i),
-                          {{"name", QStringLiteral("Filler %1").arg(i)},
-                           {"barcode", QStringLiteral("F-%1").arg(i)},
-                           {"category_id", "cat-soap"},
-                           {"unit_id", "u-pc"},
-                           {"is_manage_stock", 1},
-                           {"business_id", kBusiness},
-                           {"created_by", "u-1"},
-                           {"created_at", 100 + i}});
+        fillers.push_back({QStringLiteral("p-fill-%1").arg(i),
+                           {{"name", QStringLiteral("Filler %1").arg(i)},
+                            {"barcode", QStringLiteral("F-%1").arg(i)},
+                            {"category_id", "cat-soap"},
+                            {"unit_id", "u-pc"},
+                            {"is_manage_stock", 1},
+                            {"business_id", kBusiness},
+                            {"created_by", "u-1"},
+                            {"created_at", 100 + i}}});
+    database.downloadAll("products", fillers);
     sale("s-1", "INV-1", kNoon, {{"p-zeta", 4, 25}});
     products::ProductRepository products(*database.client);
     auto cubit = std::make_unique<ItemWiseSaleAndPurchaseCubit>(true, *reports, products, store, kBusiness);

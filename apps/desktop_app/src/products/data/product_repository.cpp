@@ -241,31 +241,36 @@ SqlQuery ProductRepository::takenProductKeysQuery(const QString& businessId, con
         QStringLiteral("SELECT p.\"name\" AS \"name\", p.\"barcode\" AS \"barcode\" FROM \"products\" p WHERE p.rowid "
                        "IN (%1) AND p.\"business_id\" = %2 AND p.\"id\" IS NOT %3 AND EXISTS (SELECT 1 FROM "
                        "\"product_categories\" pc WHERE pc.\"id\" = p.\"category_id\")")
-            .arg(candidates.join(QStringLiteral(" UNION ")), business, except),
+            .arg(candidates.join(QStringLiteral(" UNION ALL ")), business, except),
         params.values()};
 }
 
-RepositoryResult<TakenProductKeys> ProductRepository::readTakenProductKeys(const QString& businessId,
-                                                                           const QString& exceptId,
-                                                                           const QStringList& names,
-                                                                           const QStringList& barcodes) const {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("read taken product keys"), uikit::tr2(texts::readProductsFailed), [&] {
-            TakenProductKeys taken;
-            const SqlQuery query = takenProductKeysQuery(businessId, exceptId, names, barcodes);
-            for (const ResultRow& row : selectRows(query.sql, query.params)) {
-                const database::LabelledRow labelled(row, QStringLiteral("Invalid json: "));
-                const QString name = labelled.textOrEmpty("name").toLower();
-                const QString held = labelled.textOrEmpty("barcode");
-                const QString barcode = held.toLower();
-                if (names.contains(name)) taken.names.insert(name);
-                if (!barcode.isEmpty() && barcodes.contains(barcode)) {
-                    taken.barcodes.insert(barcode);
-                    taken.heldBarcodes.insert(held);
-                }
+WatchSubscription ProductRepository::readTakenProductKeys(const QString& businessId, const QString& exceptId,
+                                                          const QStringList& names, const QStringList& barcodes,
+                                                          std::function<void(const TakenProductKeys&)> onData,
+                                                          ErrorCallback onError) const {
+    const SqlQuery query = takenProductKeysQuery(businessId, exceptId, names, barcodes);
+    auto map = [names, barcodes](const database::engine::QueryResult& result) {
+        TakenProductKeys taken;
+        for (const ResultRow& row : database::engine::toResultRows(result)) {
+            const database::LabelledRow labelled(row, QStringLiteral("Invalid json: "));
+            const QString name = labelled.textOrEmpty("name").toLower();
+            const QString held = labelled.textOrEmpty("barcode");
+            const QString barcode = held.toLower();
+            if (names.contains(name)) taken.names.insert(name);
+            if (!barcode.isEmpty() && barcodes.contains(barcode)) {
+                taken.barcodes.insert(barcode);
+                taken.heldBarcodes.insert(held);
             }
-            return taken;
-        });
+        }
+        return taken;
+    };
+    return database::startWatch(
+        [&] {
+            return client_.readMapped<TakenProductKeys>(query.sql, query.params, std::move(map), std::move(onData),
+                                                        onError);
+        },
+        onError);
 }
 
 std::vector<ProductPickItem> ProductRepository::pickItemsOfPage(const database::engine::QueryResult& page) {

@@ -120,10 +120,11 @@ public:
                                                                              ErrorCallback onError = {}) const;
 
     // Of the lower-cased `names` and `barcodes`, those another product of the picker's list holds
-    // (takenProductKeysQuery), compared as Qt lower-cases them.
-    database::RepositoryResult<TakenProductKeys> readTakenProductKeys(const QString& businessId,
-                                                                      const QString& exceptId, const QStringList& names,
-                                                                      const QStringList& barcodes) const;
+    // (takenProductKeysQuery), compared as Qt lower-cases them: read once on a worker; a
+    // subscription destroyed first drops the answer.
+    [[nodiscard]] database::engine::WatchSubscription readTakenProductKeys(
+        const QString& businessId, const QString& exceptId, const QStringList& names, const QStringList& barcodes,
+        std::function<void(const TakenProductKeys&)> onData, ErrorCallback onError = {}) const;
     // The picker's page for a typed text (productPickSearchQuery).
     [[nodiscard]] database::engine::WatchSubscription watchProductPickSearch(const QString& businessId,
                                                                              const QString& text,
