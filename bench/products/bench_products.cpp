@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
             if (length == 0) continue;
             nameChecks.push_back(timeFirstEmission([&](std::function<void()> done) {
                 return repository.readTakenProductKeys(
-                    bench::kBenchBusiness, {}, {text.toLower()}, {}, [done](const products::TakenProductKeys&) { done(); },
-                    [done](const QString&) { done(); });
+                    bench::kBenchBusiness, {}, {text.toLower()}, {},
+                    [done](const products::TakenProductKeys&) { done(); }, [done](const QString&) { done(); });
             }));
             barcodeChecks.push_back(timeFirstEmission([&](std::function<void()> done) {
                 const QString code = QString::number(8900000000000LL + 4 * round + length).left(3 + length);
@@ -168,12 +168,11 @@ int main(int argc, char** argv) {
     for (size_t length = 0; length < keystrokes; ++length) {
         std::vector<double> own;
         for (size_t at = length; at < pages.size(); at += keystrokes) own.push_back(pages[at]);
-        std::printf("  page for \"%s\"%*s %9.3f ms\n", qPrintable(typed.left(qsizetype(length))),
-                    int(50 - length), "", median(own));
+        std::printf("  page for \"%s\"%*s %9.3f ms\n", qPrintable(typed.left(qsizetype(length))), int(50 - length), "",
+                    median(own));
     }
     std::printf("%-60s %9.3f ms %12s\n", "taken name looked up, per keystroke", median(nameChecks), "<= 16 ms");
-    std::printf("%-60s %9.3f ms %12s\n", "taken barcode looked up, per keystroke", median(barcodeChecks),
-                "<= 16 ms");
+    std::printf("%-60s %9.3f ms %12s\n", "taken barcode looked up, per keystroke", median(barcodeChecks), "<= 16 ms");
     std::printf("%-60s %9.3f ms\n", "every product of the picker list (what was held)", median(wholeLists));
     return 0;
 }
