@@ -1,6 +1,8 @@
 // Timed driver (not a test): 100,000 products, a fifth of them with opening batches and serial
 // numbers, then a name typed one character at a time: each keystroke's first page of 100 from
-// the product search with its products read in full, and the picker list for the same text.
+// the product search with its products read in full, and the picker list for the same text; the
+// pickers' page per keystroke and the entry's taken-name and taken-barcode lookups beside the
+// whole picker list they replace.
 #include "bench_timing.h"
 #include "download_fill.h"
 #include "database/engine/app_database.h"
@@ -125,5 +127,52 @@ int main(int argc, char** argv) {
         }));
     }
     std::printf("%-60s %9.3f ms\n", "search for a text no product holds (reads all)", median(misses));
+
+    // The pickers' page per keystroke against what the entry, the item-wise report and the scan
+    // review held before: every product of the picker list, read when the page opened.
+    std::vector<double> pages, wholeLists, nameChecks, barcodeChecks;
+    for (int round = 0; round < 5; ++round) {
+        for (int length = 0; length <= typed.size(); ++length) {
+            const QString text = typed.left(length);
+            pages.push_back(timeFirstEmission([&](std::function<void()> done) {
+                return repository.watchProductPickSearch(
+                    bench::kBenchBusiness, text, [done](const QList<products::ProductPickItem>&) { done(); }, {},
+                    [done](const QString& e) {
+                        std::fprintf(stderr, "%s\n", qPrintable(e));
+                        done();
+                    });
+            }));
+            if (length == 0) continue;
+            nameChecks.push_back(timeFirstEmission([&](std::function<void()> done) {
+                return repository.readTakenProductKeys(
+                    bench::kBenchBusiness, {}, {text.toLower()}, {},
+                    [done](const products::TakenProductKeys&) { done(); }, [done](const QString&) { done(); });
+            }));
+            barcodeChecks.push_back(timeFirstEmission([&](std::function<void()> done) {
+                const QString code = QString::number(8900000000000LL + 4 * round + length).left(3 + length);
+                return repository.readTakenProductKeys(
+                    bench::kBenchBusiness, {}, {}, {code}, [done](const products::TakenProductKeys&) { done(); },
+                    [done](const QString&) { done(); });
+            }));
+        }
+        wholeLists.push_back(timeFirstEmission([&](std::function<void()> done) {
+            return repository.watchProductsForPicker(
+                bench::kBenchBusiness, {}, [done](const QList<products::ProductPickItem>&) { done(); },
+                [done](const QString&) { done(); });
+        }));
+    }
+    std::printf("%-60s %9.3f ms %12s\n", "picker page of 50 for the typed text, per keystroke", median(pages),
+                "<= 16 ms");
+    // Each keystroke's own median (the rounds are laid out one after the other).
+    const size_t keystrokes = size_t(typed.size()) + 1;
+    for (size_t length = 0; length < keystrokes; ++length) {
+        std::vector<double> own;
+        for (size_t at = length; at < pages.size(); at += keystrokes) own.push_back(pages[at]);
+        std::printf("  page for \"%s\"%*s %9.3f ms\n", qPrintable(typed.left(qsizetype(length))), int(50 - length), "",
+                    median(own));
+    }
+    std::printf("%-60s %9.3f ms %12s\n", "taken name looked up, per keystroke", median(nameChecks), "<= 16 ms");
+    std::printf("%-60s %9.3f ms %12s\n", "taken barcode looked up, per keystroke", median(barcodeChecks), "<= 16 ms");
+    std::printf("%-60s %9.3f ms\n", "every product of the picker list (what was held)", median(wholeLists));
     return 0;
 }

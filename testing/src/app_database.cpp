@@ -50,6 +50,13 @@ void TempAppDatabase::download(const QString& table, const QString& id, const QJ
         throw std::runtime_error("the download was held back");
 }
 
+void TempAppDatabase::downloadAll(const QString& table, const std::vector<std::pair<QString, QJsonObject>>& rows) {
+    std::vector<database::engine::ServerOp> ops;
+    ops.reserve(rows.size());
+    for (const auto& [id, data] : rows) ops.push_back({database::engine::ServerOp::Kind::Put, table, id, data});
+    if (!db->applyServerChanges(ops)) throw std::runtime_error("the download was held back");
+}
+
 std::unique_ptr<DatabaseClient> brokenClient(const TempAppDatabase& database) {
     return std::make_unique<DatabaseClient>(
         database.db, database::engine::OrmMigration{1, {QStringLiteral("CREATE TABLE broken (")}});

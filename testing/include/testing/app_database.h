@@ -12,6 +12,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -44,6 +46,8 @@ public:
     QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {});
     // One row as the server sends it: applied as a download, it queues nothing for upload.
     void download(const QString& table, const QString& id, const QJsonObject& data);
+    // Many rows of one table the same way, in one change set (ids with their columns).
+    void downloadAll(const QString& table, const std::vector<std::pair<QString, QJsonObject>>& rows);
 
     QTemporaryDir dir;
     std::shared_ptr<database::engine::SyncDatabase> db;

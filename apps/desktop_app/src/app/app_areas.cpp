@@ -222,9 +222,9 @@ products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSo
                                        std::nullopt, over);
     };
     hooks.scanner = appBarcodeScanner();
-    hooks.pickSupplier = [navigator](QWidget* over, const QList<parties::Party>& list,
+    hooks.pickSupplier = [navigator](QWidget* over, products::ProductEntryHooks::PartySearch search,
                                      std::function<void(const parties::Party&)> onPicked) {
-        parties::showPartyPickerSheet(over, list, std::move(onPicked),
+        parties::showPartyPickerSheet(over, std::move(search), std::move(onPicked),
                                       [navigator] { navigator->push(QStringLiteral("party_entry")); });
     };
     const catalogue::AttributeAuthor attributeAuthor{s.userId, s.businessId};

@@ -160,6 +160,33 @@ TEST_F(QuickPartyScreensTest, ThePickerSearchMatchesNamesInAnyCaseAndPhonesAsTyp
     ASSERT_TRUE(waitUntil([&] { return added; }));
 }
 
+// Over a search the sheet holds no list: it shows the answer for the text still typed.
+TEST_F(QuickPartyScreensTest, ASearchedSheetShowsTheAnswerForTheTextStillTyped) {
+    std::vector<std::pair<QString, std::function<void(const QList<Party>&)>>> asked;
+    std::optional<Party> picked;
+    showPartyPickerSheet(
+        &window,
+        [&](const QString& text, std::function<void(const QList<Party>&)> answer) {
+            asked.emplace_back(text, std::move(answer));
+        },
+        [&](const Party& p) { picked = p; }, {});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "") << "the empty text first";
+    asked[0].second({candidate("a", "ANIS Store", "01712345678"), candidate("b", "Badal", "01812345678")});
+    ASSERT_TRUE(screen.waitForText("Badal"));
+    screen.typeInto("partyPickerSearch", "ch");
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked.back().first, "ch");
+    asked[asked.size() - 2].second({candidate("x", "Xenon", "01000000000")});
+    asked.back().second({candidate("c", "Chandni", "01912345678", PartyType::supplier)});
+    ASSERT_TRUE(screen.waitForText("Chandni"));
+    EXPECT_FALSE(screen.shownText("Xenon")) << "an answer for a text no longer typed is dropped";
+    EXPECT_FALSE(screen.shownText("Badal"));
+    screen.click("partyPickerTile");
+    ASSERT_TRUE(waitUntil([&] { return picked.has_value(); }));
+    EXPECT_EQ(picked->id, "c");
+}
+
 TEST_F(QuickPartyScreensTest, BanglaTexts) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     openQuickEntry(PartyType::supplier);

@@ -101,7 +101,8 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
     ASSERT_TRUE(waitUntil([&] { return !basic->unitPicker()->dropdown()->lineEdit()->text().isEmpty(); }));
     screen.click(entry->form()->tabs());
     entry->form()->showTab(1);
-    ASSERT_EQ(entry->form()->tabs()->currentIndex(), 1);
+    // Once the database has answered about the stored name.
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
     products::BatchCard* pb2 = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (auto* card : entry->findChildren<products::BatchCard*>())

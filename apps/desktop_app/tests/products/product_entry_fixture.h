@@ -128,6 +128,18 @@ inline void fillBasics(products::ProductEntryCubit& entry, double purchasePrice 
                              .unit = unit()});
 }
 
+// Whether every name and barcode the entry asked of the database has its answer (within the wait).
+inline bool keysChecked(products::ProductEntryCubit& entry) {
+    auto checked = std::make_shared<bool>(false);
+    entry.whenKeysChecked(&entry, [checked] { *checked = true; });
+    return testing_support::waitUntil([&] { return *checked; });
+}
+
+// Whether the save ended (one with variants asks the database about their barcodes first).
+inline bool saveEnded(products::ProductEntryCubit& entry) {
+    return testing_support::waitUntil([&] { return entry.state().status != products::ProductEntryStatus::loading; });
+}
+
 inline products::OpeningBatch numberedBatch(products::ProductEntryCubit& entry, const QString& number,
                                             double quantity) {
     return entry.buildOpeningBatchFromDialog({.batchNo = number, .quantityText = QString::number(quantity)},

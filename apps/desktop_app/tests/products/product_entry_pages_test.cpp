@@ -80,7 +80,8 @@ protected:
                    !basic->unitPicker()->dropdown()->lineEdit()->text().isEmpty();
         });
         page->form()->showTab(1);
-        return page->form()->tabs()->currentIndex() == 1;
+        // Once the database has answered about the typed name.
+        return waitUntil([&] { return page->form()->tabs()->currentIndex() == 1; });
     }
     void flip(const QString& card) {
         auto* section = screen.find<uikit::SectionCard>(card);

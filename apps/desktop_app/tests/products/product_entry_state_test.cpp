@@ -6,6 +6,8 @@
 #include "product_entry_fixture.h"
 #include "testing/master_rows.h"
 
+#include <QRegularExpression>
+
 using namespace products;
 using namespace entry_test;
 using testing_support::waitUntil;
@@ -50,23 +52,128 @@ TEST(ProductEntryStart, ANewProductGetsASixteenDigitBarcodeAndListsWithoutTheGen
     EXPECT_EQ(entry->state().suppliers.back().id, "sup-1");
     EXPECT_EQ(entry->state().categories.size(), 1);
 
-    // Two saved products: an entry on one lists only the other.
+    // Two saved products: the database finds the one an entry's typed name and barcode name, and an
+    // entry on one finds only the other.
     fillBasics(*entry);
     entry->saveProductEntry(false);
     ASSERT_EQ(entry->state().status, ProductEntryStatus::success) << entry->state().message.toStdString();
     auto second = db.entry(files);
-    ASSERT_TRUE(waitUntil([&] { return !second->state().otherProducts.isEmpty(); }));
-    EXPECT_EQ(second->state().otherProducts.front().name, "Soap");
     fillBasics(*second);
+    ASSERT_TRUE(keysChecked(*second));
+    EXPECT_EQ(second->state().takenKeys.names, (QSet<QString>{"soap"}));
+    EXPECT_EQ(second->state().takenKeys.barcodes, (QSet<QString>{"bc-1"}));
     second->updateEntryBasics({.barcode = QStringLiteral("BC-2"), .name = QStringLiteral("Rice")});
     second->saveProductEntry(false);
     ASSERT_EQ(second->state().status, ProductEntryStatus::success) << second->state().message.toStdString();
     auto editor = db.entry(files, entry->newProductId());
-    ASSERT_TRUE(waitUntil([&] { return !editor->state().otherProducts.isEmpty(); }));
-    ASSERT_EQ(editor->state().otherProducts.size(), 1) << "the edited product never conflicts with itself";
-    EXPECT_EQ(editor->state().otherProducts.front().name, "Rice");
     EXPECT_EQ(editor->state().name, "Soap");
     EXPECT_EQ(editor->state().status, ProductEntryStatus::initial);
+    editor->updateEntryBasics({.barcode = QStringLiteral("BC-1"), .name = QStringLiteral("Soap")});
+    editor->updateEntryBasics({.barcode = QStringLiteral("bc-2"), .name = QStringLiteral("RICE")});
+    ASSERT_TRUE(keysChecked(*editor));
+    EXPECT_EQ(editor->state().takenKeys.names, (QSet<QString>{"rice"}))
+        << "the edited product never conflicts with itself";
+    EXPECT_EQ(editor->state().takenKeys.barcodes, (QSet<QString>{"bc-2"}));
+    EXPECT_EQ(editor->state().takenKeys.heldBarcodes, (QSet<QString>{"BC-2"}));
+}
+
+// The entry holds no product list: a typed barcode or name is looked up in the products' indexes,
+// found whatever the case among many products, and a product outside the picker's list (its
+// category gone) holds nothing.
+TEST(ProductEntryStart, ATakenBarcodeOrNameIsFoundAmongManyProductsWithoutHoldingThem) {
+    EntryDatabase db;
+    std::vector<std::pair<QString, QJsonObject>> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back({QStringLiteral("p-%1").arg(i),
+                        {{"name", QStringLiteral("Item %1").arg(i)},
+                         {"barcode", QStringLiteral("Code-%1").arg(i)},
+                         {"category_id", "cat-1"},
+                         {"unit_id", "unit-1"},
+                         {"business_id", kBusiness},
+                         {"created_by", kUser},
+                         {"created_at", 100 + i},
+                         {"is_batch_wise", 0},
+                         {"is_serialized", 0},
+                         {"is_manage_stock", 0}}});
+    db.database.downloadAll("products", many);
+    db.download("products", "p-orphan",
+                {{"name", "Orphan"},
+                 {"barcode", "ORPHAN-1"},
+                 {"category_id", "cat-gone"},
+                 {"unit_id", "unit-1"},
+                 {"business_id", kBusiness},
+                 {"created_by", kUser},
+                 {"created_at", 1},
+                 {"is_batch_wise", 0},
+                 {"is_serialized", 0},
+                 {"is_manage_stock", 0}});
+    FakeFiles files;
+    auto entry = db.entry(files);
+    entry->updateEntryBasics({.barcode = QStringLiteral("cODE-0"), .name = QStringLiteral("item 0")});
+    ASSERT_TRUE(keysChecked(*entry));
+    const TakenProductKeys& taken = entry->state().takenKeys;
+    EXPECT_EQ(text(productBarcodeValidator("cODE-0", taken.barcodes)), "Product Code already existed!");
+    EXPECT_EQ(text(productEntryNameValidator("item 0", taken.names)), "Product name already existed!");
+    for (const auto& [barcode, name] : std::vector<std::pair<QString, QString>>{
+             {"Code-0 ", " Item 0"}, {"Code-5000", "Item 5000"}, {"ORPHAN-1", "Orphan"}, {"Code-%", "Item _"}})
+        entry->updateEntryBasics({.barcode = barcode, .name = name});
+    ASSERT_TRUE(keysChecked(*entry));
+    EXPECT_EQ(entry->state().takenKeys.names, (QSet<QString>{"item 0"})) << "blanks count; no pattern matches";
+    EXPECT_EQ(entry->state().takenKeys.barcodes, (QSet<QString>{"code-0"}));
+    // Looked up through the indexes: no step walks the products.
+    const SqlQuery lookup = ProductRepository::takenProductKeysQuery(kBusiness, {}, {"item 0"}, {"code-0"});
+    const QRegularExpression walk(QStringLiteral("^SCAN (p|products)( |$)"));
+    QStringList steps;
+    for (const QVariantList& step : db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + lookup.sql, lookup.params)) {
+        steps << step.last().toString();
+        EXPECT_FALSE(walk.match(steps.last()).hasMatch()) << steps.last().toStdString();
+    }
+    const QString plan = steps.join(QLatin1Char('\n'));
+    EXPECT_TRUE(plan.contains("products_search_key") && plan.contains("INDEX products__barcode")) << plan.toStdString();
+}
+
+// The supplier picker holds a page of parties for the typed text, never every party.
+TEST(ProductEntryStart, TheSupplierPickerSearchesAPageOfPartiesAndFindsOneBeyondIt) {
+    EntryDatabase db;
+    testing_support::downloadPartyTypes(db, {"customer", "supplier"});
+    db.download("parties", "walk-in",
+                testing_support::generalPartyColumns("customer", "pt-customer", kBusiness, kUser));
+    const int page = parties::PartyRepository::kPickerPage;
+    std::vector<std::pair<QString, QJsonObject>> many;
+    auto party = [&](const QString& id, const QString& name, const QString& phone) {
+        many.push_back({id,
+                        {{"name", name},
+                         {"phone", phone},
+                         {"company_name", ""},
+                         {"address", ""},
+                         {"created_by", kUser},
+                         {"created_at", 1},
+                         {"business_id", kBusiness},
+                         {"party_type_id", "pt-supplier"}}});
+    };
+    for (int i = 0; i < page + 10; ++i)
+        party(QStringLiteral("sup-%1").arg(i), QStringLiteral("Abul %1").arg(i, 3, 10, QLatin1Char('0')),
+              QStringLiteral("0171%1").arg(i, 7, 10, QLatin1Char('0')));
+    party("sup-z", "Zahir Traders", "01999999999");
+    db.database.downloadAll("parties", many);
+    FakeFiles files;
+    auto entry = db.entry(files);
+    ASSERT_TRUE(waitUntil([&] { return !entry->state().suppliers.isEmpty(); }));
+    ASSERT_EQ(entry->state().suppliers.size(), page);
+    EXPECT_EQ(entry->state().suppliers.front().partyName, "Abul 000") << "by name";
+    QList<parties::Party> answered;
+    entry->searchSuppliers("zah", [&](const QList<parties::Party>& found) { answered = found; });
+    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }));
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered.front().id, "sup-z");
+    EXPECT_EQ(entry->state().suppliers, answered);
+    std::optional<qsizetype> general;
+    entry->searchSuppliers("N/A", [&](const QList<parties::Party>& found) { general = found.size(); });
+    ASSERT_TRUE(waitUntil([&] { return general.has_value(); }));
+    EXPECT_EQ(*general, 0) << "the general walk-in party is no supplier";
+    EXPECT_TRUE(entry->state().suppliers.isEmpty());
+    entry->searchSuppliers("0199", [&](const QList<parties::Party>& found) { answered = found; });
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 1; })) << "by phone too";
 }
 
 TEST(ProductEntryStart, AnUnknownProductIdEndsInFailureNotInAnEndlessWait) {
@@ -316,8 +423,8 @@ TEST_F(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
 }
 
 TEST(ProductEntryRules, TheFieldRulesOfBothTabsAndTheBatchDialog) {
-    const QList<ProductPickItem> others{ProductPickItem{.id = "p9", .name = "Rice", .barcode = "AbC-1"},
-                                        ProductPickItem{.id = "p8", .name = "Oil", .barcode = ""}};
+    // What the database answered another product (Rice "AbC-1", Oil without barcode) holds.
+    const TakenProductKeys others{.names = {"rice", "oil"}, .barcodes = {"abc-1"}, .heldBarcodes = {"AbC-1"}};
     struct Case {
         const char* name;
         uikit::ValidationResult result;
@@ -329,9 +436,10 @@ TEST(ProductEntryRules, TheFieldRulesOfBothTabsAndTheBatchDialog) {
     ProductEntryState plain = batched;
     plain.isBatchWise = false;
     const std::vector<Case> cases = {
-        {"name blank", productEntryNameValidator("   ", others), "Product name is required!"},
-        {"name taken in another case", productEntryNameValidator("rice", others), "Product name already existed!"},
-        {"name with a leading blank", productEntryNameValidator(" rice", others), "valid"},
+        {"name blank", productEntryNameValidator("   ", others.names), "Product name is required!"},
+        {"name taken in another case", productEntryNameValidator("rice", others.names),
+         "Product name already existed!"},
+        {"name with a leading blank", productEntryNameValidator(" rice", others.names), "valid"},
         {"MRP below purchase", productMrpValidator("100", "120", ""), "Shouldn't be less than purchase price!"},
         {"MRP below min sale", productMrpValidator("100", "50", "110"), "Shouldn't be less than min. sale price!"},
         {"MRP negative", productMrpValidator("-1", "", ""), "Should be greater than or equal 0!"},
@@ -339,10 +447,11 @@ TEST(ProductEntryRules, TheFieldRulesOfBothTabsAndTheBatchDialog) {
         {"MRP fine", productMrpValidator("120", "100", "110"), "valid"},
         {"min sale above an empty MRP", productMinSalePriceValidator("50", "", ""), "Shouldn't be greater than mrp!"},
         {"purchase blank", purchasePriceValidator(""), "valid"},
-        {"barcode blank", productBarcodeValidator("  ", others), "Product Barcode is Required"},
-        {"barcode in another case", productBarcodeValidator("abc-1", others), "Product Code already existed!"},
-        {"barcode new", productBarcodeValidator("XYZ", others), "valid"},
-        {"opening below the batches", openingStockValidator("8", batched), "Opening stock can not less than total batch quantity"},
+        {"barcode blank", productBarcodeValidator("  ", others.barcodes), "Product Barcode is Required"},
+        {"barcode in another case", productBarcodeValidator("abc-1", others.barcodes), "Product Code already existed!"},
+        {"barcode new", productBarcodeValidator("XYZ", others.barcodes), "valid"},
+        {"opening below the batches", openingStockValidator("8", batched),
+         "Opening stock can not less than total batch quantity"},
         {"opening equal to the batches", openingStockValidator("10", batched), "valid"},
         {"opening not batch-wise", openingStockValidator("8", plain), "valid"},
         {"opening zero", openingStockValidator("0", plain), "Opening stock should be greater than 0!"},
@@ -350,7 +459,8 @@ TEST(ProductEntryRules, TheFieldRulesOfBothTabsAndTheBatchDialog) {
         {"warranty zero", warrantyDaysValidator("0"), "Warranty days should be greater than zero"},
         {"warranty fraction", warrantyDaysValidator("1.5"), "Invalid Value"},
         {"warranty blank", warrantyDaysValidator(""), "Warranty days is required!"},
-        {"discount above MRP", productDiscountAmountValidator("250", 200), "Discount price can not be greater than MRP"},
+        {"discount above MRP", productDiscountAmountValidator("250", 200),
+         "Discount price can not be greater than MRP"},
         {"discount negative", productDiscountAmountValidator("-1", 200), "Discount can not be less than 0"},
         {"batch number empty", batchNoValidator("", {"A"}), "Batch number is required!"},
         {"batch number taken", batchNoValidator("A", {"A", "B"}), "Batch No. already existed!"},

@@ -162,6 +162,7 @@ TEST_F(ProductVariants, VariantsSaveWithTheirLinksReloadAndRemovedOnesAreDeleted
         auto entry = db.entry(files);
         chooseFour(*entry);
         entry->saveProductEntry(false, [&](const QString& id) { productId = id; });
+        ASSERT_TRUE(saveEnded(*entry));
         ASSERT_EQ(entry->state().status, ProductEntryStatus::success) << entry->state().message.toStdString();
     }
     EXPECT_EQ(count("product_variant"), 4);
@@ -197,6 +198,7 @@ TEST_F(ProductVariants, VariantsSaveWithTheirLinksReloadAndRemovedOnesAreDeleted
 
     edit->toggleAttributeValue("a-colour", kBlue);
     edit->saveProductEntry(true);
+    ASSERT_TRUE(saveEnded(*edit));
     ASSERT_EQ(edit->state().status, ProductEntryStatus::success) << edit->state().message.toStdString();
     EXPECT_EQ(count("product_variant"), 2);
     EXPECT_EQ(count("variant_attribute_values"), 4);
@@ -209,7 +211,6 @@ TEST_F(ProductVariants, ABadVariantFailsTheSaveMarksItsCardAndWritesNothing) {
                  {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}, {"is_batch_wise", 0},
                  {"is_serialized", 0}, {"is_manage_stock", 0}});
     auto entry = db.entry(files);
-    ASSERT_TRUE(waitUntil([&] { return !entry->state().otherProducts.isEmpty(); }));
     chooseFour(*entry);
     const auto rows = entry->state().variants;
     ProductVariant blank = rows[0].variant, repeated = rows[1].variant, taken = rows[2].variant;
@@ -220,6 +221,7 @@ TEST_F(ProductVariants, ABadVariantFailsTheSaveMarksItsCardAndWritesNothing) {
     entry->updateVariantInEntry(rows[1].id, repeated);
     entry->updateVariantInEntry(rows[2].id, taken);
     entry->saveProductEntry(false);
+    ASSERT_TRUE(saveEnded(*entry));
 
     EXPECT_EQ(entry->state().status, ProductEntryStatus::failure);
     EXPECT_EQ(entry->state().message, "Please correct the marked variants");
@@ -240,6 +242,7 @@ TEST_F(ProductVariants, ABadVariantFailsTheSaveMarksItsCardAndWritesNothing) {
     entry->updateVariantInEntry(rows[2].id, taken);
     EXPECT_TRUE(entry->state().variants[1].errors.isEmpty());
     entry->saveProductEntry(false);
+    ASSERT_TRUE(saveEnded(*entry));
     ASSERT_EQ(entry->state().status, ProductEntryStatus::success) << entry->state().message.toStdString();
     EXPECT_EQ(count("product_variant"), 3);
 }

@@ -193,7 +193,6 @@ protected:
             [] {});
         page->resize(1300, 800);
         page->show();
-        ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().products.size() == 2; }));
     }
     ScanDatabase db;
     FakeScanRepository scans;

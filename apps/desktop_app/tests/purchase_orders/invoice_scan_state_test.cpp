@@ -23,6 +23,16 @@ QList<parties::Party> searchedSuppliers(Cubit& cubit, const QString& text = QStr
     return found.value_or(QList<parties::Party>());
 }
 
+// What an item's product picker's search answers for the text (the newest page for none).
+QList<products::ProductPickItem> searchedProducts(const PurchaseInvoiceScanReviewCubit& cubit,
+                                                  const QString& text = QString()) {
+    std::optional<QList<products::ProductPickItem>> found;
+    const core::Subscription held =
+        cubit.searchProducts(text, [&](const QList<products::ProductPickItem>& list) { found = list; });
+    EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+    return found.value_or(QList<products::ProductPickItem>());
+}
+
 using Upload = PurchaseInvoiceScanUploadStatus;
 using Review = PurchaseInvoiceScanReviewStatus;
 
@@ -177,7 +187,7 @@ TEST_F(ReviewState, BothListsLoadTogetherAndAFailureKeepsThem) {
     EXPECT_EQ(scans.listedStatuses, (QStringList{"needs_review", "reviewed"})) << "both asked at once";
     load({pendingScan("p-1", "su-1", {})}, {pendingScan("r-1", "su-2", {})});
     EXPECT_EQ(s().reviewedScans.size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return s().products.size() == 2; }));
+    EXPECT_EQ(searchedProducts(*cubit).size(), 2);
     EXPECT_EQ(searchedSuppliers(*cubit).size(), 2);
 
     cubit->loadInvoiceScans();
@@ -191,6 +201,25 @@ TEST_F(ReviewState, BothListsLoadTogetherAndAFailureKeepsThem) {
     EXPECT_EQ(filterScans(s().pendingScans, "  inv-P ").size(), 1) << "by invoice number, any case";
     EXPECT_EQ(filterScans(s().pendingScans, "supplier of p").size(), 1);
     EXPECT_TRUE(filterScans(s().pendingScans, "r-1").isEmpty());
+}
+
+// The pickers never hold every product: a page of the newest, and the typed text finds one beyond it.
+TEST_F(ReviewState, TheProductPickerSearchesAPageAndFindsAProductBeyondIt) {
+    const int newer = products::ProductPickSearch{}.limit + 10;
+    for (int i = 0; i < newer; ++i) {
+        products::Product p = product(QStringLiteral("bulk-%1").arg(i));
+        p.stamp.createdAt = 2 + i;
+        testing_support::seedRows(*db.database.client, products::productToTableData(p));
+    }
+    const QList<products::ProductPickItem> page = searchedProducts(*cubit);
+    ASSERT_EQ(page.size(), products::ProductPickSearch{}.limit);
+    EXPECT_EQ(page.front().id, QStringLiteral("bulk-%1").arg(newer - 1)) << "the newest first";
+    for (const products::ProductPickItem& item : page) EXPECT_NE(item.id, "pr-1");
+    const QList<products::ProductPickItem> found = searchedProducts(*cubit, "pr-1");
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().id, "pr-1");
+    EXPECT_EQ(found.front().barcode, "bc-pr-1");
+    EXPECT_EQ(searchedProducts(*cubit, "BC-PR-2").value(0).id, "pr-2") << "by barcode, any case";
 }
 
 TEST_F(ReviewState, TheConfirmChecksRunInOrderThenSendTheNotesOnceAndReload) {

@@ -268,6 +268,44 @@ TEST_F(SalePurchasePages, TheItemWiseScreenOpensOnTheNewestProductOfItsFace) {
     }
 }
 
+// The picker holds a page of the newest products, never every one: a typed text finds one beyond it.
+TEST_F(SalePurchasePages, TheItemWisePickerHoldsAPageAndFindsAProductBeyondIt) {
+    const int page = products::ProductPickSearch{}.limit;
+    std::vector<std::pair<QString, QJsonObject>> fillers;
+    for (int i = 0; i < page + 10; ++i)
+        fillers.push_back({QStringLiteral("p-fill-%1").arg(i),
+                           {{"name", QStringLiteral("Filler %1").arg(i)},
+                            {"barcode", QStringLiteral("F-%1").arg(i)},
+                            {"category_id", "cat-soap"},
+                            {"unit_id", "u-pc"},
+                            {"is_manage_stock", 1},
+                            {"business_id", kBusiness},
+                            {"created_by", "u-1"},
+                            {"created_at", 100 + i}}});
+    database.downloadAll("products", fillers);
+    sale("s-1", "INV-1", kNoon, {{"p-zeta", 4, 25}});
+    products::ProductRepository products(*database.client);
+    auto cubit = std::make_unique<ItemWiseSaleAndPurchaseCubit>(true, *reports, products, store, kBusiness);
+    int most = 0;
+    auto sizes =
+        cubit->subscribe([&](const ItemWiseSaleAndPurchaseState& s) { most = std::max(most, int(s.products.size())); });
+    ItemWiseSaleAndPurchaseScreen screen(std::move(cubit), services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen.cubit().state().selectedProduct.id == QStringLiteral("p-fill-%1").arg(page + 9) &&
+               screen.cubit().state().status == ItemWiseSaleAndPurchaseStatus::initial;
+    })) << "the newest product is chosen first";
+    EXPECT_EQ(most, page) << "the first answer is one page";
+
+    testing_support::ScreenDriver driver([&] { return &screen; }, QStringLiteral("item_wise_report"));
+    pickDropdownEntry(driver, screen.productDropdown(), QStringLiteral("Zeta"));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); }));
+    EXPECT_EQ(screen.cubit().state().selectedProduct.id, "p-zeta");
+    EXPECT_EQ(cellText(screen.table(), 0, 1), "INV-1");
+    EXPECT_EQ(most, page) << "never more than a page";
+    sizes.cancel();
+}
+
 TEST(SalePurchaseRoutesTest, TheReportsHaveTheirScreensAndTheEntryChoosesTheFace) {
     const core::RouteTable table = core::routeTable();
     for (const char16_t* route : {u"/brand_wise_sales_report", u"/brand_wise_purchase_report", u"/total_discount_report",

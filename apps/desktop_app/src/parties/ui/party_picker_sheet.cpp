@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -129,9 +130,23 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
     showList();
 }
 
+PartyPickerSheet::PartyPickerSheet(Search search, OnPicked onPicked, QWidget* parent)
+    : PartyPickerSheet(QList<Party>(), std::move(onPicked), parent) {
+    searchParties_ = std::move(search);
+    this->search(search_->text());
+}
+
 void PartyPickerSheet::search(const QString& text) {
-    visible_ = filterPickerParties(parties_, text);
-    showList();
+    if (!searchParties_) {
+        visible_ = filterPickerParties(parties_, text);
+        return showList();
+    }
+    QPointer<PartyPickerSheet> self(this);
+    searchParties_(text, [self, text](const QList<Party>& found) {
+        if (!self || self->search_->text() != text) return;
+        self->visible_ = found;
+        self->showList();
+    });
 }
 
 void PartyPickerSheet::showList() {
@@ -155,9 +170,10 @@ void PartyPickerSheet::showList() {
     list_->addStretch(1);
 }
 
-uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
+namespace {
+
+uikit::ModalOverlay* openPartyPickerSheet(QWidget* context, PartyPickerSheet* sheet,
                                           std::function<void()> openPartyEntry) {
-    auto* sheet = new PartyPickerSheet(std::move(parties), std::move(onPicked));
     auto* overlay = uikit::openSheetOverlay(context, sheet, 300, 0.6, QStringLiteral("partyPickerOverlay"));
     QObject::connect(sheet, &PartyPickerSheet::picked, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(sheet, &PartyPickerSheet::addRequested, overlay,
@@ -166,6 +182,20 @@ uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties
                          if (openPartyEntry) openPartyEntry();
                      });
     return overlay;
+}
+
+}  // namespace
+
+uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
+                                          std::function<void()> openPartyEntry) {
+    return openPartyPickerSheet(context, new PartyPickerSheet(std::move(parties), std::move(onPicked)),
+                                std::move(openPartyEntry));
+}
+
+uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, PartyPickerSheet::Search search,
+                                          PartyPickerSheet::OnPicked onPicked, std::function<void()> openPartyEntry) {
+    return openPartyPickerSheet(context, new PartyPickerSheet(std::move(search), std::move(onPicked)),
+                                std::move(openPartyEntry));
 }
 
 }  // namespace parties

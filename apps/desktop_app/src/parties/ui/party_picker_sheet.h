@@ -22,7 +22,12 @@ class PartyPickerSheet : public QFrame {
     Q_OBJECT
 public:
     using OnPicked = std::function<void(const Party&)>;
+    // Asked for each typed text (the empty one first); its answer, a page of parties, is shown
+    // while that text is still typed.
+    using Search = std::function<void(const QString& text, std::function<void(const QList<Party>&)> answer)>;
     PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWidget* parent = nullptr);
+    // The parties a search answers instead of a list held here.
+    PartyPickerSheet(Search search, OnPicked onPicked, QWidget* parent = nullptr);
     const QList<Party>& visibleParties() const { return visible_; }
 
 signals:
@@ -35,6 +40,7 @@ private:
     void showList();
     QList<Party> parties_;
     QList<Party> visible_;
+    Search searchParties_;
     OnPicked onPicked_;
     QLineEdit* search_;
     QVBoxLayout* list_;
@@ -44,5 +50,8 @@ private:
 // sheet; the add button closes the sheet, then runs `openPartyEntry` (the "party_entry" route).
 uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
                                           std::function<void()> openPartyEntry);
+// The same over the parties a search answers.
+uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, PartyPickerSheet::Search search,
+                                          PartyPickerSheet::OnPicked onPicked, std::function<void()> openPartyEntry);
 
 }  // namespace parties

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -109,6 +110,15 @@ struct ProductPickItem {
     QString categoryId;
     QString categoryName;
     bool operator==(const ProductPickItem&) const = default;
+};
+
+// The names and barcodes, lower-cased, that another product of the picker's list holds, and
+// those barcodes as the products hold them.
+struct TakenProductKeys {
+    QSet<QString> names{};
+    QSet<QString> barcodes{};
+    QSet<QString> heldBarcodes{};
+    bool operator==(const TakenProductKeys&) const = default;
 };
 
 struct Product {

@@ -5,6 +5,7 @@
 #include "database/schema/labelled_row.h"
 
 #include "database/engine/app_database.h"
+#include "database/engine/picker_search.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "products/data/product_texts.h"
@@ -164,6 +165,114 @@ database::engine::PagedQuerySpec ProductRepository::productListQuery(const QStri
     return spec;
 }
 
+SqlQuery ProductRepository::productPickSearchQuery(const QString& businessId, const QString& text,
+                                                   ProductPickSearch how) {
+    database::engine::SqlParams params;
+    const QString business = params.add(businessId);
+    database::engine::PickerSearch search{
+        .table = QStringLiteral("products"),
+        .alias = QStringLiteral("pp"),
+        .display = QStringLiteral("name"),
+        .second = how.byBarcode ? QStringLiteral("barcode") : QString(),
+        // The business test stays off its index: the search indexes choose the rows.
+        .keep = QStringLiteral("+pp.\"business_id\" = %1 AND EXISTS (SELECT 1 FROM \"product_categories\" pc "
+                               "WHERE pc.\"id\" = pp.\"category_id\")")
+                    .arg(business),
+        .order = QStringLiteral("pp.\"created_at\" DESC, pp.rowid DESC"),
+        .limit = how.limit,
+    };
+    const QString ranked =
+        database::engine::pickerSearchCte(search, database::engine::PickerRanking::dropdown, text, params);
+    return {QStringLiteral("WITH ") + ranked + QLatin1Char(' ') + kPickColumns +
+                QStringLiteral("FROM ranked r INNER JOIN \"products\" ON \"products\".rowid = r.rid INNER JOIN "
+                               "\"product_categories\" ON \"product_categories\".\"id\" = \"products\".\"category_id\" "
+                               "ORDER BY r.tier, \"products\".\"created_at\" DESC, \"products\".rowid DESC"),
+            params.values()};
+}
+
+namespace {
+
+// Above this many spellings a barcode's candidates come from its search index instead.
+constexpr int kBarcodeSpellings = 64;
+
+// Every spelling of the text that lower-cases to it (each letter in either case); none above the cap.
+std::optional<QStringList> caseSpellings(const QString& text, int cap) {
+    QStringList spellings{QString()};
+    for (const QChar c : text) {
+        const QChar lower = c.toLower(), upper = c.toUpper();
+        QStringList next;
+        for (const QString& start : spellings) {
+            next << start + lower;
+            if (upper != lower) next << start + upper;
+        }
+        if (next.size() > cap) return std::nullopt;
+        spellings = std::move(next);
+    }
+    return spellings;
+}
+
+}  // namespace
+
+SqlQuery ProductRepository::takenProductKeysQuery(const QString& businessId, const QString& exceptId,
+                                                  const QStringList& names, const QStringList& barcodes) {
+    database::engine::SqlParams params;
+    QStringList candidates;
+    for (const QString& name : names)
+        candidates << QStringLiteral("SELECT rowid FROM \"products\" WHERE lower(\"name\") = %1").arg(params.add(name));
+    for (const QString& barcode : barcodes) {
+        if (barcode.isEmpty()) continue;
+        if (const std::optional<QStringList> spellings = caseSpellings(barcode, kBarcodeSpellings)) {
+            QStringList each;
+            for (const QString& spelling : *spellings) each << params.add(spelling);
+            candidates << QStringLiteral("SELECT rowid FROM \"products\" WHERE \"barcode\" IN (%1)")
+                              .arg(each.join(QStringLiteral(", ")));
+        } else {
+            // Seven letters or more: the trigram index finds the few rows that hold the text.
+            QString phrase = barcode;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            candidates << QStringLiteral("SELECT rowid FROM \"products_search\" WHERE \"products_search\" MATCH %1")
+                              .arg(params.add(QStringLiteral("{barcode} : \"%1\"").arg(phrase)));
+        }
+    }
+    if (candidates.isEmpty()) candidates << QStringLiteral("SELECT NULL");
+    const QString business = params.add(businessId);
+    const QString except = params.add(exceptId);
+    return {
+        QStringLiteral("SELECT p.\"name\" AS \"name\", p.\"barcode\" AS \"barcode\" FROM \"products\" p WHERE p.rowid "
+                       "IN (%1) AND p.\"business_id\" = %2 AND p.\"id\" IS NOT %3 AND EXISTS (SELECT 1 FROM "
+                       "\"product_categories\" pc WHERE pc.\"id\" = p.\"category_id\")")
+            .arg(candidates.join(QStringLiteral(" UNION ALL ")), business, except),
+        params.values()};
+}
+
+WatchSubscription ProductRepository::readTakenProductKeys(const QString& businessId, const QString& exceptId,
+                                                          const QStringList& names, const QStringList& barcodes,
+                                                          std::function<void(const TakenProductKeys&)> onData,
+                                                          ErrorCallback onError) const {
+    const SqlQuery query = takenProductKeysQuery(businessId, exceptId, names, barcodes);
+    auto map = [names, barcodes](const database::engine::QueryResult& result) {
+        TakenProductKeys taken;
+        for (const ResultRow& row : database::engine::toResultRows(result)) {
+            const database::LabelledRow labelled(row, QStringLiteral("Invalid json: "));
+            const QString name = labelled.textOrEmpty("name").toLower();
+            const QString held = labelled.textOrEmpty("barcode");
+            const QString barcode = held.toLower();
+            if (names.contains(name)) taken.names.insert(name);
+            if (!barcode.isEmpty() && barcodes.contains(barcode)) {
+                taken.barcodes.insert(barcode);
+                taken.heldBarcodes.insert(held);
+            }
+        }
+        return taken;
+    };
+    return database::startWatch(
+        [&] {
+            return client_.readMapped<TakenProductKeys>(query.sql, query.params, std::move(map), std::move(onData),
+                                                        onError);
+        },
+        onError);
+}
+
 std::vector<ProductPickItem> ProductRepository::pickItemsOfPage(const database::engine::QueryResult& page) {
     return database::engine::readRows<std::vector>(page, &productPickRowFromMap);
 }
@@ -267,17 +376,26 @@ WatchSubscription ProductRepository::watchProductSearch(const QString& businessI
 WatchSubscription ProductRepository::watchProductsForPicker(const QString& businessId,
                                                             const ProductPickerFilter& filter, PickItemsCallback onData,
                                                             ErrorCallback onError) const {
-    const SqlQuery query = productPickerQuery(businessId, filter);
+    return watchPickItems(
+        productPickerQuery(businessId, filter),
+        {QStringLiteral("products"), QStringLiteral("product_categories"), QStringLiteral("product_brands")},
+        std::move(onData), std::move(onError));
+}
+
+WatchSubscription ProductRepository::watchPickItems(const SqlQuery& query, const QSet<QString>& tables,
+                                                    PickItemsCallback onData, ErrorCallback onError) const {
     auto deliver = database::deliverEachRow<QList<ProductPickItem>>(std::move(onData), onError,
                                                                      &productPickRowFromMap);
     return database::startWatch(
-        [&] {
-            return client_.watchTables(
-                query.sql, query.params,
-                {QStringLiteral("products"), QStringLiteral("product_categories"), QStringLiteral("product_brands")},
-                std::move(deliver), onError);
-        },
-        onError);
+        [&] { return client_.watchTables(query.sql, query.params, tables, std::move(deliver), onError); }, onError);
+}
+
+WatchSubscription ProductRepository::watchProductPickSearch(const QString& businessId, const QString& text,
+                                                            PickItemsCallback onData, ProductPickSearch how,
+                                                            ErrorCallback onError) const {
+    QSet<QString> tables;
+    if (how.followChanges) tables = {QStringLiteral("products"), QStringLiteral("product_categories")};
+    return watchPickItems(productPickSearchQuery(businessId, text, how), tables, std::move(onData), std::move(onError));
 }
 
 RepositoryResult<bool> ProductRepository::productDeleteValidation(const QString& productId) const {

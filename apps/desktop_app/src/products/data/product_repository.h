@@ -14,6 +14,7 @@
 #include "uikit/shared_routines.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -32,6 +33,13 @@ struct ProductPickerFilter {
     std::optional<QString> search{};
     std::optional<QString> categoryId{};
     std::optional<QString> brandId{};
+};
+
+// How a product picker searches.
+struct ProductPickSearch {
+    bool byBarcode = true;      // the barcode is searched after the name
+    bool followChanges = true;  // answered again after each change of the products, else once
+    int limit = 50;
 };
 
 // What an insert writes besides the product row.
@@ -82,6 +90,15 @@ public:
     // A page of `productListQuery` (on the database's workers: it touches nothing else).
     static std::vector<ProductPickItem> pickItemsOfPage(const database::engine::QueryResult& page);
     static QString productHasTransactionsQuery();
+    // A product picker's page for a typed text: the picker's products (those with a category)
+    // whose name or barcode matches, ranked as the drop-down ranks them, newest first within a
+    // rank, a page at most; the table's search indexes choose the rows.
+    static SqlQuery productPickSearchQuery(const QString& businessId, const QString& text, ProductPickSearch how = {});
+    // The products of the picker's list, other than `exceptId`, whose lower-cased name is one of
+    // `names` or whose lower-cased barcode is one of `barcodes`: candidates found through the
+    // name's lowered index and the barcode's index, never a walk of the products.
+    static SqlQuery takenProductKeysQuery(const QString& businessId, const QString& exceptId, const QStringList& names,
+                                          const QStringList& barcodes);
 
     // None for an unknown id.
     database::RepositoryResult<std::optional<Product>> readProductDetails(const QString& productId) const;
@@ -100,6 +117,19 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchProductsForPicker(const QString& businessId,
                                                                              const ProductPickerFilter& filter,
                                                                              PickItemsCallback onData,
+                                                                             ErrorCallback onError = {}) const;
+
+    // Of the lower-cased `names` and `barcodes`, those another product of the picker's list holds
+    // (takenProductKeysQuery), compared as Qt lower-cases them: read once on a worker; a
+    // subscription destroyed first drops the answer.
+    [[nodiscard]] database::engine::WatchSubscription readTakenProductKeys(
+        const QString& businessId, const QString& exceptId, const QStringList& names, const QStringList& barcodes,
+        std::function<void(const TakenProductKeys&)> onData, ErrorCallback onError = {}) const;
+    // The picker's page for a typed text (productPickSearchQuery).
+    [[nodiscard]] database::engine::WatchSubscription watchProductPickSearch(const QString& businessId,
+                                                                             const QString& text,
+                                                                             PickItemsCallback onData,
+                                                                             ProductPickSearch how = {},
                                                                              ErrorCallback onError = {}) const;
 
     // Those of `numbers` that a stored serial already has (a lookup in the serial number's index).
@@ -128,6 +158,9 @@ public:
 
 private:
     std::vector<database::ResultRow> selectRows(const QString& sql, const QVariantList& params) const;
+    // The pick items of `query`, again after each commit to one of `tables`.
+    database::engine::WatchSubscription watchPickItems(const SqlQuery& query, const QSet<QString>& tables,
+                                                       PickItemsCallback onData, ErrorCallback onError) const;
     database::engine::DatabaseClient& client_;
     const core::Logger& logger_;
 };

@@ -24,8 +24,6 @@ namespace {
 
 namespace et = entry_texts;
 
-const QString kGeneralPartyMobile = QStringLiteral("N/A");
-
 qint64 systemNow() { return QDateTime::currentMSecsSinceEpoch(); }
 
 bool hasBatchNo(const OpeningBatch& batch) { return batch.batchNo && !batch.batchNo->isEmpty(); }
@@ -77,27 +75,10 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
         business, [this](const QList<catalogue::ProductCategory>& categories) {
             if (!closed_) publish({.categories = categories});
         });
-    suppliersWatch_ = repositories_.parties.watchPartiesByName(business, [this](const QList<parties::Party>& all) {
-        if (closed_) return;
-        QList<parties::Party> suppliers;
-        // The general walk-in party is no supplier; customers may be.
-        for (const parties::Party& party : all)
-            if (party.mobileNumber != kGeneralPartyMobile) suppliers.append(party);
-        publish({.suppliers = suppliers});
-    });
+    searchSuppliers(QString());
     brandsWatch_ = repositories_.brands.watchProductBrands(business, [this](const QList<catalogue::ProductBrand>& b) {
         if (!closed_) publish({.brands = b});
     });
-    otherProductsWatch_ = repositories_.products.watchProductsForPicker(
-        business, {}, [this](const QList<ProductPickItem>& items) {
-            if (closed_ || otherProductsRead_) return;
-            otherProductsRead_ = true;
-            QList<ProductPickItem> others;
-            for (const ProductPickItem& item : items)
-                if (!productId_ || item.id != *productId_) others.append(item);
-            // Read once: later products do not matter to this entry.
-            publish({.otherProducts = others});
-        });
     genericNamesWatch_ = repositories_.genericNames.watchGenericNames(
         business, [this](const QList<catalogue::GenericName>& names) {
             if (!closed_) publish({.genericNames = names});
@@ -110,9 +91,76 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
 
     if (!productId_) {
         publish({.status = ProductEntryStatus::initial, .barcode = generateProductBarcode()});
+        checkKeys({}, {state().barcode});
         return;
     }
     readEditedProduct();
+}
+
+void ProductEntryCubit::searchSuppliers(const QString& text, std::function<void(const QList<parties::Party>&)> onPage) {
+    if (closed_) return;
+    suppliersWatch_.cancel();
+    // The general walk-in party is no supplier; customers may be.
+    suppliersWatch_ = repositories_.parties.watchPartySearch(
+        session_.businessId, text, database::engine::PickerRanking::containsEither,
+        [this, onPage = std::move(onPage)](const QList<parties::Party>& found) {
+            if (closed_) return;
+            publish({.suppliers = found});
+            if (onPage) onPage(found);
+        },
+        {}, parties::PartyRepository::kPickerPage, true);
+}
+
+// The names and barcodes are looked up in the products' indexes on the database's workers; an
+// answer adds what another product holds to `takenKeys`. A failed lookup is asked again at the
+// next change.
+void ProductEntryCubit::checkKeys(const QStringList& names, const QStringList& barcodes) {
+    QStringList newNames, newBarcodes;
+    for (const QString& name : names)
+        if (!name.trimmed().isEmpty() && !askedNames_.contains(name.toLower())) newNames << name.toLower();
+    for (const QString& barcode : barcodes)
+        if (!barcode.trimmed().isEmpty() && !askedBarcodes_.contains(barcode.toLower()))
+            newBarcodes << barcode.toLower();
+    if (newNames.isEmpty() && newBarcodes.isEmpty()) return;
+    for (const QString& name : newNames) askedNames_.insert(name);
+    for (const QString& barcode : newBarcodes) askedBarcodes_.insert(barcode);
+    ++keyChecks_;
+    const quint64 id = ++lastKeyCheck_;
+    auto settle = [this, id](const std::optional<TakenProductKeys>& answer, const QStringList& names,
+                             const QStringList& barcodes) {
+        // Dropped after this delivery, not inside it.
+        QMetaObject::invokeMethod(
+            this, [this, id] { keyReads_.erase(id); }, Qt::QueuedConnection);
+        --keyChecks_;
+        if (!answer) {
+            for (const QString& name : names) askedNames_.remove(name);
+            for (const QString& barcode : barcodes) askedBarcodes_.remove(barcode);
+        } else if (!answer->names.isEmpty() || !answer->barcodes.isEmpty()) {
+            TakenProductKeys taken = state().takenKeys;
+            taken.names.unite(answer->names);
+            taken.barcodes.unite(answer->barcodes);
+            taken.heldBarcodes.unite(answer->heldBarcodes);
+            publish({.takenKeys = taken});
+        }
+        if (keyChecks_ > 0) return;
+        // A waiter may close this entry (a save that leaves the page).
+        const QPointer<ProductEntryCubit> self(this);
+        for (auto& [context, then] : std::exchange(afterKeyChecks_, {})) {
+            if (!self || closed_) return;
+            if (context) then();
+        }
+    };
+    keyReads_.emplace(
+        id,
+        repositories_.products.readTakenProductKeys(
+            session_.businessId, productId_.value_or(QString()), newNames, newBarcodes,
+            [settle, newNames, newBarcodes](const TakenProductKeys& taken) { settle(taken, newNames, newBarcodes); },
+            [settle, newNames, newBarcodes](const QString&) { settle(std::nullopt, newNames, newBarcodes); }));
+}
+
+void ProductEntryCubit::whenKeysChecked(QObject* context, std::function<void()> then) {
+    if (keyChecks_ == 0) return then();
+    afterKeyChecks_.emplace_back(context, std::move(then));
 }
 
 // The product and its opening supplier are read on a worker; the entry shows its loading meanwhile.
@@ -156,10 +204,11 @@ void ProductEntryCubit::closeProductEntry() {
     genericNamesWatch_.cancel();
     brandsWatch_.cancel();
     categoriesWatch_.cancel();
-    otherProductsWatch_.cancel();
     attributesWatch_.cancel();
     variantsWatch_.cancel();
     valueWatches_.clear();
+    keyReads_.clear();
+    afterKeyChecks_.clear();
 }
 
 // ---------------------------------------------------------------- setters
@@ -186,6 +235,8 @@ void ProductEntryCubit::updateEntryBasics(const EntryBasics& b) {
                                          purchasePrice, mrpPrice, salePrice)};
     if (b.mrpPrice) change.discountAmount = discountAmountForMrp(state().discountPercentage, *b.mrpPrice);
     publish(change);
+    if (b.name || b.barcode)
+        checkKeys(b.name ? QStringList{*b.name} : QStringList(), b.barcode ? QStringList{*b.barcode} : QStringList());
 }
 
 void ProductEntryCubit::updateEntryDetails(const EntryDetails& d) {
@@ -490,6 +541,16 @@ void ProductEntryCubit::saveProductEntry(bool isEdit, OnSaved onSaved) {
     if (state().status == ProductEntryStatus::loading) return;
     publish({.status = ProductEntryStatus::loading, .message = QString()});
     if (!session_.canWrite) return fail(uikit::tr2(et::noWriteAccess));
+    if (state().variants.isEmpty()) return saveCheckedEntry(isEdit, onSaved);
+    // Another product may hold a variant's barcode: the database is asked first.
+    QStringList barcodes;
+    for (const ProductEntryVariantRow& row : state().variants)
+        if (!row.removed) barcodes << row.variant.barcode.trimmed();
+    checkKeys({}, barcodes);
+    whenKeysChecked(this, [this, isEdit, onSaved] { saveCheckedEntry(isEdit, onSaved); });
+}
+
+void ProductEntryCubit::saveCheckedEntry(bool isEdit, const OnSaved& onSaved) {
     if (!checkVariantsBeforeSave()) return fail(uikit::tr2(kVariantsInvalid));
 
     const QString storedPath =

@@ -16,11 +16,15 @@
 
 #include <QFuture>
 #include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace products {
 
@@ -100,6 +104,14 @@ public:
     const QString& newProductId() const { return newProductId_; }
     const std::optional<Product>& savedProduct() const { return savedProduct_; }
     const QString& storedImageName() const { return storedImageName_; }
+
+    // The supplier picker's page for a typed text into `suppliers`: the parties whose name or phone
+    // contains it, by name, the general walk-in party left out (customers may supply); `onPage` gets
+    // each answer while this is the latest search.
+    void searchSuppliers(const QString& text, std::function<void(const QList<parties::Party>&)> onPage = {});
+    // Runs `then` (while `context` lives) once the database has answered whether another product
+    // holds each name and barcode asked so far (the field rules read `takenKeys`); now when none waits.
+    void whenKeysChecked(QObject* context, std::function<void()> then);
 
     // Setters.
     void productEntrySetSupplier(const parties::Party& party);
@@ -183,6 +195,9 @@ private:
     qint64 savedCreatedAt() const;
     qint64 savedUpdatedAt() const;
     void writeProduct(bool isEdit, const QString& image, const QString& justStored, const OnSaved& onSaved);
+    void saveCheckedEntry(bool isEdit, const OnSaved& onSaved);
+    // Asks, on a worker, which of the names and barcodes not asked before another product holds.
+    void checkKeys(const QStringList& names, const QStringList& barcodes);
     std::optional<QString> insertProductFromEntry();
     std::optional<QString> updateProductFromEntry();
 
@@ -204,9 +219,14 @@ private:
     database::engine::WatchSubscription attributesWatch_, variantsWatch_;
     bool variantsRead_ = false;
     bool closed_ = false;
-    bool otherProductsRead_ = false;
+    // The lower-cased keys asked of the database, the questions still waiting and who waits for them.
+    QSet<QString> askedNames_, askedBarcodes_;
+    int keyChecks_ = 0;
+    quint64 lastKeyCheck_ = 0;
+    std::map<quint64, database::engine::WatchSubscription> keyReads_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterKeyChecks_;
     database::engine::WatchSubscription unitsWatch_, categoriesWatch_, suppliersWatch_, brandsWatch_,
-        genericNamesWatch_, otherProductsWatch_, unitConversionsWatch_;
+        genericNamesWatch_, unitConversionsWatch_;
 };
 
 }  // namespace products

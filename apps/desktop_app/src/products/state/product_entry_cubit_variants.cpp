@@ -13,11 +13,11 @@ namespace products {
 
 namespace {
 
-// Every barcode the entry may not give a new variant: the rows' and the other products'.
+// Every barcode the entry may not give a new variant: the rows' and those the database found
+// other products holding (a generated one that another product holds is refused at the save).
 QSet<QString> takenBarcodes(const ProductEntryState& s) {
-    QSet<QString> taken;
+    QSet<QString> taken = s.takenKeys.heldBarcodes;
     for (const ProductEntryVariantRow& row : s.variants) taken.insert(row.variant.barcode);
-    for (const ProductPickItem& item : s.otherProducts) taken.insert(item.barcode);
     taken.insert(s.barcode);
     return taken;
 }
@@ -165,9 +165,7 @@ void ProductEntryCubit::assignSerialToVariant(const QString& serialId, const std
 bool ProductEntryCubit::checkVariantsBeforeSave() {
     const ProductEntryState& s = state();
     if (s.variants.isEmpty()) return true;
-    QSet<QString> others;
-    for (const ProductPickItem& item : s.otherProducts) others.insert(item.barcode);
-    const auto problems = checkVariantRows(s.variants, others);
+    const auto problems = checkVariantRows(s.variants, s.takenKeys.heldBarcodes);
     QList<ProductEntryVariantRow> rows = s.variants;
     for (ProductEntryVariantRow& row : rows) {
         row.errors = problems.value(row.id);

@@ -17,7 +17,7 @@ const auto kCopiedMembers = std::make_tuple(
                  genericName, genericNames, brand, brands, unit, netWeight, purchasePrice, mrpPrice, units,
                  unitConversions, isManageStock, isBatchWise, isVatIncluded, openingStock, minStockLevel, salePrice,
                  discountPercentage, discountAmount, warrantyDays, hasWarranty, vat, note, imagePath, openingBatches,
-                 otherProducts, hasProductSerials, hasBatchSerials, isSerialized, isEditingBatch, productSerials,
+                 takenKeys, hasProductSerials, hasBatchSerials, isSerialized, isEditingBatch, productSerials,
                  batchSerials, batchEntrySerials, editedBatchSerials, releasedSerialNos, product, supplier, suppliers,
                  attributes, selectedAttributeIds, attributeValues, selectedAttributeValues, variants));
 

@@ -64,7 +64,8 @@ struct ProductEntryState {
     QString note{};
     QString imagePath{};
     QList<OpeningBatch> openingBatches{};
-    QList<ProductPickItem> otherProducts{};
+    // What the database answered of the typed names and barcodes: those another product holds.
+    TakenProductKeys takenKeys{};
     bool hasProductSerials = false;
     bool hasBatchSerials = false;
     bool isSerialized = false;
@@ -107,7 +108,7 @@ struct ProductEntryChange {
     std::optional<double> vat;
     std::optional<QString> note, imagePath;
     std::optional<QList<OpeningBatch>> openingBatches;
-    std::optional<QList<ProductPickItem>> otherProducts;
+    std::optional<TakenProductKeys> takenKeys;
     std::optional<bool> hasProductSerials, hasBatchSerials, isSerialized, isEditingBatch;
     std::optional<QList<ProductSerial>> productSerials, batchSerials, batchEntrySerials, editedBatchSerials;
     std::optional<QStringList> releasedSerialNos;

@@ -19,11 +19,9 @@ double valueOf(const QString& text) { return readNumber(text).value_or(0.0); }
 
 }  // namespace
 
-uikit::ValidationResult productEntryNameValidator(const QString& text, const QList<ProductPickItem>& otherProducts) {
+uikit::ValidationResult productEntryNameValidator(const QString& text, const QSet<QString>& takenNames) {
     if (isBlank(text)) return uikit::tr2(et::productNameRequired);
-    const QString lowered = text.toLower();
-    for (const ProductPickItem& item : otherProducts)
-        if (item.name.toLower() == lowered) return uikit::tr2(et::productNameExists);
+    if (takenNames.contains(text.toLower())) return uikit::tr2(et::productNameExists);
     return std::nullopt;
 }
 
@@ -39,11 +37,9 @@ uikit::ValidationResult productMinSalePriceValidator(const QString& text, const 
     return uikit::salePriceValidator(text, valueOf(mrpText), valueOf(purchasePriceText));
 }
 
-uikit::ValidationResult productBarcodeValidator(const QString& text, const QList<ProductPickItem>& otherProducts) {
+uikit::ValidationResult productBarcodeValidator(const QString& text, const QSet<QString>& takenBarcodes) {
     if (isBlank(text)) return uikit::tr2(et::barcodeRequired);
-    const QString lowered = text.toLower();
-    for (const ProductPickItem& item : otherProducts)
-        if (!item.barcode.isEmpty() && item.barcode.toLower() == lowered) return uikit::tr2(et::barcodeExists);
+    if (takenBarcodes.contains(text.toLower())) return uikit::tr2(et::barcodeExists);
     return std::nullopt;
 }
 

@@ -6,13 +6,15 @@
 #include "uikit/validators.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace products {
 
-// Basic tab. A name equal (lower-cased, not trimmed) to another product's is refused.
-uikit::ValidationResult productEntryNameValidator(const QString& text, const QList<ProductPickItem>& otherProducts);
+// Basic tab. A name equal (lower-cased, not trimmed) to another product's is refused: `takenNames`
+// are the lower-cased names the database found another product holding.
+uikit::ValidationResult productEntryNameValidator(const QString& text, const QSet<QString>& takenNames);
 // Purchase price: blank is valid; unreadable or below 0 is refused.
 uikit::ValidationResult purchasePriceValidator(const QString& text);
 // MRP and minimum sale price against the other fields' values (a field's unreadable text counts 0).
@@ -22,7 +24,8 @@ uikit::ValidationResult productMinSalePriceValidator(const QString& text, const 
                                                      const QString& purchasePriceText);
 
 // Details tab.
-uikit::ValidationResult productBarcodeValidator(const QString& text, const QList<ProductPickItem>& otherProducts);
+// `takenBarcodes`: the lower-cased barcodes the database found another product holding.
+uikit::ValidationResult productBarcodeValidator(const QString& text, const QSet<QString>& takenBarcodes);
 uikit::ValidationResult warrantyDaysValidator(const QString& text);
 uikit::ValidationResult productDiscountAmountValidator(const QString& text, double mrpPrice);
 // Against the numbered batches when stock is batch-wise.

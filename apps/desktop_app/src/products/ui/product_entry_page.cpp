@@ -126,6 +126,13 @@ void toastNewMessage(QWidget* context, const QString& before, const ProductEntry
                                                                      : uikit::ScaffoldStatus::success);
 }
 
+void revalidateTakenKey(uikit::LabeledTextField* field, bool typed, const QSet<QString>& before,
+                        const QSet<QString>& now) {
+    // The database's answer comes after the edit: the rule that ran meanwhile runs again.
+    const QString key = field->text().toLower();
+    if (typed && now.contains(key) && !before.contains(key)) field->validate();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- form
@@ -198,8 +205,14 @@ ProductEntryForm::ProductEntryForm(std::unique_ptr<ProductEntryCubit> cubit, boo
 ProductEntryForm::~ProductEntryForm() { stateWatch_.cancel(); }
 
 void ProductEntryForm::showTab(int index) {
-    // The Details tab needs a valid Basic tab first.
-    if (index == 1 && !basic_->validate()) index = 0;
+    if (index != 1) return openTab(index);
+    // The Details tab needs a valid Basic tab first; one valid now is checked again once the
+    // database has answered about its name.
+    if (!basic_->validate()) return openTab(0);
+    cubit_->whenKeysChecked(this, [this] { openTab(basic_->validate() ? 1 : 0); });
+}
+
+void ProductEntryForm::openTab(int index) {
     tabs_->setCurrentIndex(index);
     pages_->setCurrentIndex(index);
 }
@@ -244,7 +257,8 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
     nameOptions.autofocus = true;
     name_ = new uikit::LabeledTextField(kProductName, nameOptions, this);
     name_->setObjectName(QStringLiteral("productNameField"));
-    name_->setValidator([this](const QString& t) { return productEntryNameValidator(t, cubit_.state().otherProducts); });
+    name_->setValidator(
+        [this](const QString& t) { return productEntryNameValidator(t, cubit_.state().takenKeys.names); });
     genericName_ = picker<catalogue::GenericName>(kGenericName, "genericNamePicker", [this] {
         addingGenericNames_ = idsOf(cubit_.state().genericNames);
         if (hooks_.addGenericName) hooks_.addGenericName(this, namesOf(cubit_.state().genericNames));
@@ -292,9 +306,8 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
                                 netWeight_, purchasePrice_, mrp_,           minSalePrice_, profit_};
     for (int i = 0; i < cells.size(); ++i) grid->addWidget(cells[i], i / 4, i % 4);
     column->addLayout(grid);
-    auto* next = new uikit::PrimaryButton(kNext, [this] {
-        if (validate()) emit nextRequested();
-    }, this);
+    auto* next = new uikit::PrimaryButton(
+        kNext, [this] { validateThenNext(); }, this);
     next->setObjectName(QStringLiteral("basicNext"));
     column->addWidget(next, 0, Qt::AlignRight);
     column->addStretch(1);
@@ -336,9 +349,8 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
             for (uikit::LabeledTextField* other : {purchasePrice_, mrp_, minSalePrice_})
                 if (other != changed && (!other->text().trimmed().isEmpty() || other->errorText())) other->validate();
         });
-    connect(minSalePrice_, &uikit::LabeledTextField::submitted, this, [this] {
-        if (validate()) emit nextRequested();
-    });
+    connect(minSalePrice_, &uikit::LabeledTextField::submitted, this, [this] { validateThenNext(); });
+    connect(name_, &uikit::LabeledTextField::textEdited, this, [this] { nameTyped_ = true; });
     connect(genericName_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
         const auto& items = cubit_.state().genericNames;
         if (i >= 0 && i < items.size()) cubit_.updateEntryBasics({.genericName = items.at(i)});
@@ -374,6 +386,13 @@ void ProductBasicTab::choose(EntryBasics change) {
 
 bool ProductBasicTab::validate() { return form_->validate(); }
 
+void ProductBasicTab::validateThenNext() {
+    if (!validate()) return;
+    cubit_.whenKeysChecked(this, [this] {
+        if (validate()) emit nextRequested();
+    });
+}
+
 void ProductBasicTab::fillFrom(const Product& p) {
     const QSignalBlocker blocks[] = {QSignalBlocker(name_), QSignalBlocker(strength_), QSignalBlocker(netWeight_),
                                      QSignalBlocker(purchasePrice_), QSignalBlocker(mrp_),
@@ -392,6 +411,7 @@ void ProductBasicTab::followState(const ProductEntryState& s) {
     if (first || shown_->categories != s.categories) setPickerItems(category_, s.categories);
     if (first || shown_->brands != s.brands) setPickerItems(brand_, s.brands);
     if (first || shown_->units != s.units) setPickerItems(unit_, s.units);
+    if (!first) revalidateTakenKey(name_, nameTyped_, shown_->takenKeys.names, s.takenKeys.names);
     if (first || shown_->genericName != s.genericName) showChosen(genericName_, s.genericName);
     if (first || shown_->category != s.category) showChosen(category_, s.category);
     if (first || shown_->brand != s.brand) showChosen(brand_, s.brand);
@@ -605,7 +625,9 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     uikit::LabeledTextField::Options barcodeOptions;
     barcode_ = new uikit::LabeledTextField(kBarcodeField, barcodeOptions, this);
     barcode_->setObjectName(QStringLiteral("barcodeField"));
-    barcode_->setValidator([this](const QString& t) { return productBarcodeValidator(t, cubit_.state().otherProducts); });
+    barcode_->setValidator(
+        [this](const QString& t) { return productBarcodeValidator(t, cubit_.state().takenKeys.barcodes); });
+    connect(barcode_, &uikit::LabeledTextField::textEdited, this, [this] { barcodeTyped_ = true; });
     stockRow->addWidget(minStock_);
     stockRow->addWidget(barcode_);
     right->addLayout(stockRow);
@@ -628,8 +650,12 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     right->addWidget(supplierBox_);
     connect(supplierButton, &QPushButton::clicked, this, [this] {
         if (!hooks_.pickSupplier) return;
-        hooks_.pickSupplier(this, cubit_.state().suppliers,
-                            [this](const parties::Party& party) { cubit_.productEntrySetSupplier(party); });
+        hooks_.pickSupplier(
+            this,
+            [this](const QString& text, std::function<void(const QList<parties::Party>&)> answer) {
+                cubit_.searchSuppliers(text, std::move(answer));
+            },
+            [this](const parties::Party& party) { cubit_.productEntrySetSupplier(party); });
     });
 
     left->addStretch(1);
@@ -690,8 +716,21 @@ bool ProductDetailsTab::validate() {
 }
 
 void ProductDetailsTab::pressSave() {
+    // The name and barcode rules read what the database answered of them: a form valid now is
+    // checked again once the answers are in.
+    if (!readyToSave()) return;
+    cubit_.whenKeysChecked(this, [this] {
+        if (!readyToSave()) return;
+        QPointer<ProductDetailsTab> self(this);
+        cubit_.saveProductEntry(isEdit_, [self](const QString& id) {
+            if (self) emit self->saved(id);
+        });
+    });
+}
+
+bool ProductDetailsTab::readyToSave() {
     const ProductEntryState& s = cubit_.state();
-    if (s.status == ProductEntryStatus::loading) return;
+    if (s.status == ProductEntryStatus::loading) return false;
     if (const auto warning = productSaveWarning(s)) {
         auto& banners = uikit::AppBanners::of(this);
         switch (*warning) {
@@ -708,14 +747,10 @@ void ProductDetailsTab::pressSave() {
                 banners.toastSelectSupplierForWarranty();
                 break;
         }
-        return;
+        return false;
     }
-    if (basicCheck && !basicCheck()) return;
-    if (!validate()) return;
-    QPointer<ProductDetailsTab> self(this);
-    cubit_.saveProductEntry(isEdit_, [self](const QString& id) {
-        if (self) emit self->saved(id);
-    });
+    if (basicCheck && !basicCheck()) return false;
+    return validate();
 }
 
 void ProductDetailsTab::fillFrom(const Product& p) {
@@ -735,6 +770,7 @@ void ProductDetailsTab::fillFrom(const Product& p) {
 void ProductDetailsTab::followState(const ProductEntryState& s) {
     const bool first = !shown_;
     if (s.product && (first || !shown_->product)) fillFrom(*s.product);
+    if (!first) revalidateTakenKey(barcode_, barcodeTyped_, shown_->takenKeys.barcodes, s.takenKeys.barcodes);
     if (!first && shown_->discountPercentage != s.discountPercentage) followNumber(discount_, s.discountPercentage);
     if (!first && shown_->discountAmount != s.discountAmount) followNumber(discountAmount_, s.discountAmount);
     if (!first && shown_->minStockLevel != s.minStockLevel) followNumber(minStock_, s.minStockLevel);

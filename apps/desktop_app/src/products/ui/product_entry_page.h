@@ -43,8 +43,10 @@ struct ProductEntryFlags {
 struct ProductEntryHooks {
     std::function<void(QWidget* over, const QStringList& names)> addGenericName, addCategory, addBrand;
     std::function<void(QWidget* over)> addUnit;
-    std::function<void(QWidget* over, const QList<parties::Party>& parties,
-                       std::function<void(const parties::Party&)> onPicked)>
+    // The picker asks `search` for each typed text; the answer is a page of parties.
+    using PartySearch =
+        std::function<void(const QString& text, std::function<void(const QList<parties::Party>&)> answer)>;
+    std::function<void(QWidget* over, PartySearch search, std::function<void(const parties::Party&)> onPicked)>
         pickSupplier;
     uikit::BarcodeScanner* scanner = nullptr;
     ProductEntryFlags flags{};
@@ -68,6 +70,7 @@ public:
     ProductVariationsTab* variationsTab() const { return variations_; }
     // Moves to a tab; "Details" is refused while the Basic tab does not validate.
     void showTab(int index);
+    void openTab(int index);
 
 signals:
     void saved(const QString& productId);
@@ -132,6 +135,8 @@ signals:
 private:
     void choose(EntryBasics change);
     void followState(const ProductEntryState& state) override;
+    // Once the name has its answer from the database: the Details tab when the tab is valid.
+    void validateThenNext();
 
     std::unique_ptr<uikit::FormController> form_;
     uikit::LabeledTextField* name_;
@@ -145,6 +150,7 @@ private:
     uikit::DropdownWithAddButton* brand_;
     uikit::DropdownWithAddButton* unit_;
     QLabel* profit_;
+    bool nameTyped_ = false;
     // The ids listed when a picker's "+ Add" opened its dialog, until the new item arrives.
     std::optional<QStringList> addingGenericNames_, addingCategories_, addingBrands_, addingUnits_;
 };
@@ -193,8 +199,11 @@ signals:
 
 private:
     void followState(const ProductEntryState& state) override;
+    // The warnings, the Basic tab and this form, as a save asks them; false once one stops it.
+    bool readyToSave();
 
     bool isEdit_;
+    bool barcodeTyped_ = false;
     std::unique_ptr<uikit::FormController> form_;
     uikit::LabeledTextField* discount_;
     uikit::LabeledTextField* discountAmount_;

@@ -46,16 +46,16 @@ PurchaseInvoiceScanReviewCubit::PurchaseInvoiceScanReviewCubit(PurchaseInvoiceSc
       parties_(parties),
       businessId_(std::move(businessId)),
       userId_(std::move(userId)) {
-    productsWatch_.cancel();
-    productsWatch_ =
-        products_.watchProductsForPicker(businessId_, {}, [this](const QList<products::ProductPickItem>& list) {
-            emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::products, list));
-        });
     loadInvoiceScans();
 }
 
 PurchaseInvoiceScanReviewCubit::~PurchaseInvoiceScanReviewCubit() {
-    vouchers::cancelEach(productsWatch_, supplierSearch_, supplierRead_);
+    vouchers::cancelEach(supplierSearch_, supplierRead_);
+}
+
+core::Subscription PurchaseInvoiceScanReviewCubit::searchProducts(
+    const QString& text, std::function<void(const QList<products::ProductPickItem>&)> onData) const {
+    return core::holdAsSubscription(products_.watchProductPickSearch(businessId_, text, std::move(onData)));
 }
 
 void PurchaseInvoiceScanReviewCubit::searchSuppliers(const QString& text,
@@ -202,7 +202,6 @@ void PurchaseInvoiceScanReviewCubit::confirmScanReview() {
         cleared.status = ok.status;
         cleared.pendingScans = ok.pendingScans;
         cleared.reviewedScans = ok.reviewedScans;
-        cleared.products = ok.products;
         emitState(std::move(cleared));
         loadInvoiceScans();
     });

@@ -3,6 +3,7 @@
 // the supplier, the notes and the all-items profit, and the confirmation on the server. A
 // confirmed review creates nothing locally.
 #include "core/foundation/cubit.h"
+#include "core/foundation/subscription.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_models.h"
 #include "parties/data/party_repository.h"
@@ -27,7 +28,6 @@ struct PurchaseInvoiceScanReviewState {
     QList<PurchaseInvoiceScan> reviewedScans{};
     std::optional<PurchaseInvoiceScan> selectedScan{};
     QList<PurchaseInvoiceScanItem> items{};
-    QList<products::ProductPickItem> products{};
     std::optional<parties::Party> selectedSupplier{};
     QString notes{};
     std::optional<double> profitPercent{};
@@ -63,6 +63,11 @@ public:
     // matches, ranked as the picker ranks them, again after every change; each search replaces
     // the one before it.
     void searchSuppliers(const QString& text, std::function<void(const QList<parties::Party>&)> onData);
+    // An item's product picker's page for a typed text: the products whose name or barcode
+    // matches, ranked as the picker ranks them, again after every change, while the picker holds
+    // the answer's subscription (each picker searches on its own).
+    [[nodiscard]] core::Subscription searchProducts(
+        const QString& text, std::function<void(const QList<products::ProductPickItem>&)> onData) const;
     void setNotes(const QString& notes);
     void applyProfitToAllItems(const std::optional<double>& percent);
     void updateScanItem(const QString& scanItemId,
@@ -80,7 +85,6 @@ private:
     parties::PartyRepository& parties_;
     QString businessId_;
     QString userId_;
-    database::engine::WatchSubscription productsWatch_;
     database::engine::WatchSubscription supplierSearch_;
     // The selected scan's supplier, read by id.
     database::engine::WatchSubscription supplierRead_;

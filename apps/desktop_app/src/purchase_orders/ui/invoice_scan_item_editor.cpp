@@ -209,12 +209,10 @@ MatchScoreCell::MatchScoreCell(double score, bool hasSuggestion, bool fromMappin
     setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(colour_)));
 }
 
-ScanItemProductPicker::ScanItemProductPicker(const QList<products::ProductPickItem>& products,
-                                             const QString& currentName,
+ScanItemProductPicker::ScanItemProductPicker(ScanProductSearch search, const QString& currentName,
                                              std::function<void(const products::ProductPickItem&)> onChosen,
                                              QWidget* parent)
-    : QWidget(parent),
-      onChosen_(std::move(onChosen)) {
+    : QWidget(parent) {
     setFixedWidth(220);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,19 +220,16 @@ ScanItemProductPicker::ScanItemProductPicker(const QList<products::ProductPickIt
     dropdown_->setObjectName(QStringLiteral("scanItemProductPicker"));
     dropdown_->setEmptyText(QStringLiteral("No Product Found!"));
     layout->addWidget(dropdown_);
-    setProducts(products);
     dropdown_->lineEdit()->setText(currentName);
-    connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
-        if (index >= 0 && index < products_.size() && onChosen_) onChosen_(products_[index]);
-    });
-}
-
-void ScanItemProductPicker::setProducts(const QList<products::ProductPickItem>& products) {
-    if (products == products_ && !dropdown_->entries().empty()) return;
-    products_ = products;
-    std::vector<uikit::DropdownEntry> entries;
-    for (const products::ProductPickItem& p : products) entries.push_back({p.name, p.barcode});
-    dropdown_->setEntries(std::move(entries));
+    vouchers::entry::feedDropdownSearch(
+        this, dropdown_, &products_,
+        [this, search = std::move(search)](const QString& text, auto answer) {
+            searching_ = search ? search(text, std::move(answer)) : core::Subscription();
+        },
+        [](const products::ProductPickItem& p) {
+            return uikit::DropdownEntry{p.name, p.barcode};
+        });
+    vouchers::entry::chooseFromShown(this, dropdown_, &products_, std::move(onChosen));
 }
 
 ScanItemTableHeader::ScanItemTableHeader(QWidget* parent) : QWidget(parent) {
@@ -251,7 +246,7 @@ ScanItemTableHeader::ScanItemTableHeader(QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
 }
 
-InvoiceScanItemEditorRow::InvoiceScanItemEditorRow(const Item& item, const QList<products::ProductPickItem>& products,
+InvoiceScanItemEditorRow::InvoiceScanItemEditorRow(const Item& item, const ScanProductSearch& search,
                                                    ScanItemUpdate update, QWidget* parent)
     : QFrame(parent),
       item_(item),
@@ -328,7 +323,7 @@ InvoiceScanItemEditorRow::InvoiceScanItemEditorRow(const Item& item, const QList
     readOnly_.push_back(score_);
     row->addWidget(score_);
     picker_ = new ScanItemProductPicker(
-        products, item.productName.value_or(QString()),
+        search, item.productName.value_or(QString()),
         [send](const products::ProductPickItem& p) {
             send([p](const Item& current) {
                 Item next = current;
@@ -370,14 +365,13 @@ ScanItemCell* InvoiceScanItemEditorRow::cell(const QString& title) const {
     return nullptr;
 }
 
-void InvoiceScanItemEditorRow::follow(const Item& item, const QList<products::ProductPickItem>& products) {
+void InvoiceScanItemEditorRow::follow(const Item& item) {
     if (ScanItemCell* qty = cell(QStringLiteral("Qty")))
         qty->setErrorText(item.hasQuantity() ? std::nullopt : std::optional(kScanQuantityRequired));
     // The all-items profit changes MRP values elsewhere; a cell not being typed in shows them.
     if (ScanItemCell* mrp = cell(QStringLiteral("MRP"));
         mrp && !mrp->hasFocus() && readScanNumber(mrp->text()) != item.mrpPrice && item.mrpPrice)
         mrp->setText(scanNumberText(item.mrpPrice));
-    picker_->setProducts(products);
     item_ = item;
 }
 
@@ -413,14 +407,15 @@ bool InvoiceScanItemEditorRow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const Item& item, const QList<products::ProductPickItem>& products,
+InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const Item& item, const ScanProductSearch& search,
                                                    ScanItemUpdate update, QWidget* parent) {
-    return new InvoiceScanItemEditorRow(item, products, std::move(update), parent);
+    return new InvoiceScanItemEditorRow(item, search, std::move(update), parent);
 }
 
-InvoiceScanItemTable::InvoiceScanItemTable(ScanItemUpdate update, QWidget* parent)
+InvoiceScanItemTable::InvoiceScanItemTable(ScanItemUpdate update, ScanProductSearch search, QWidget* parent)
     : QWidget(parent),
-      update_(std::move(update)) {
+      update_(std::move(update)),
+      search_(std::move(search)) {
     setObjectName(QStringLiteral("invoiceScanItemTable"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -430,7 +425,7 @@ InvoiceScanItemTable::InvoiceScanItemTable(ScanItemUpdate update, QWidget* paren
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
 }
 
-void InvoiceScanItemTable::setItems(const QList<Item>& items, const QList<products::ProductPickItem>& products) {
+void InvoiceScanItemTable::setItems(const QList<Item>& items) {
     QStringList ids;
     for (const Item& item : items) ids.append(item.scanItemId);
     if (ids != ids_) {
@@ -439,7 +434,7 @@ void InvoiceScanItemTable::setItems(const QList<Item>& items, const QList<produc
         rows_.clear();
         ids_ = ids;
         for (const Item& item : items) {
-            auto* row = invoiceScanItemEditorRow(item, products, update_, this);
+            auto* row = invoiceScanItemEditorRow(item, search_, update_, this);
             connect(row, &InvoiceScanItemEditorRow::arrowPressed, this,
                     [this, row](int index, int key) { moveFocus(row, index, key); });
             column_->insertWidget(column_->count() - 1, row);
@@ -449,7 +444,7 @@ void InvoiceScanItemTable::setItems(const QList<Item>& items, const QList<produc
         }
         return;
     }
-    for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->follow(items[qsizetype(i)], products);
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->follow(items[qsizetype(i)]);
 }
 
 void InvoiceScanItemTable::onFocusChanged(QWidget* now) {

@@ -2,6 +2,7 @@
 // The item table of the scan review: a header and one editable row of 19 cells per review item.
 // Every edit goes to the state object at once; cells take their text from the item when the row
 // is first shown, and the arrow keys walk one column across the rows.
+#include "core/foundation/subscription.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "purchase_orders/data/invoice_scan_models.h"
@@ -125,19 +126,25 @@ private:
     QColor colour_;
 };
 
-// A searchable drop-down "Product" over the products by name, starting with the item's product name.
+// How an item's product picker searches: the page of products for a typed text, answered (again
+// after changes) while the returned subscription is held.
+using ScanProductSearch = std::function<core::Subscription(
+    const QString& text, std::function<void(const QList<products::ProductPickItem>&)> answer)>;
+
+// A searchable drop-down "Product" over the products by name (then barcode), starting with the
+// item's product name; each typed text asks `search` for a page of them.
 class ScanItemProductPicker : public QWidget {
     Q_OBJECT
 public:
-    ScanItemProductPicker(const QList<products::ProductPickItem>& products, const QString& currentName,
+    ScanItemProductPicker(ScanProductSearch search, const QString& currentName,
                           std::function<void(const products::ProductPickItem&)> onChosen, QWidget* parent = nullptr);
-    void setProducts(const QList<products::ProductPickItem>& products);
     uikit::SearchableDropdown* dropdown() const { return dropdown_; }
 
 private:
     uikit::SearchableDropdown* dropdown_;
+    // The products of the answer the drop-down shows.
     QList<products::ProductPickItem> products_;
-    std::function<void(const products::ProductPickItem&)> onChosen_;
+    core::Subscription searching_;
 };
 
 class ScanItemTableHeader : public QWidget {
@@ -150,13 +157,13 @@ public:
 class InvoiceScanItemEditorRow : public QFrame {
     Q_OBJECT
 public:
-    InvoiceScanItemEditorRow(const PurchaseInvoiceScanItem& item, const QList<products::ProductPickItem>& products,
+    InvoiceScanItemEditorRow(const PurchaseInvoiceScanItem& item, const ScanProductSearch& search,
                              ScanItemUpdate update, QWidget* parent = nullptr);
 
     const QString& scanItemId() const { return item_.scanItemId; }
-    // The item as the state now holds it: the quantity error, the product list, and the MRP text
-    // where its cell is not being typed in.
-    void follow(const PurchaseInvoiceScanItem& item, const QList<products::ProductPickItem>& products);
+    // The item as the state now holds it: the quantity error and the MRP text where its cell is
+    // not being typed in.
+    void follow(const PurchaseInvoiceScanItem& item);
     // The 15 input widgets in column order (4 to 14, 16 to 19); the picker's text field stands for it.
     const std::vector<QWidget*>& inputs() const { return inputs_; }
     ScanItemCell* cell(const QString& title) const;
@@ -185,8 +192,7 @@ private:
     bool highlighted_ = false;
 };
 
-InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const PurchaseInvoiceScanItem& item,
-                                                   const QList<products::ProductPickItem>& products,
+InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const PurchaseInvoiceScanItem& item, const ScanProductSearch& search,
                                                    ScanItemUpdate update, QWidget* parent = nullptr);
 
 // The header and the rows, kept by scan item id: a new set of ids builds the rows anew, the same
@@ -194,8 +200,8 @@ InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const PurchaseInvoiceScanItem
 class InvoiceScanItemTable : public QWidget {
     Q_OBJECT
 public:
-    explicit InvoiceScanItemTable(ScanItemUpdate update, QWidget* parent = nullptr);
-    void setItems(const QList<PurchaseInvoiceScanItem>& items, const QList<products::ProductPickItem>& products);
+    InvoiceScanItemTable(ScanItemUpdate update, ScanProductSearch search, QWidget* parent = nullptr);
+    void setItems(const QList<PurchaseInvoiceScanItem>& items);
     const std::vector<InvoiceScanItemEditorRow*>& rows() const { return rows_; }
 
 private:
@@ -203,6 +209,7 @@ private:
     void moveFocus(InvoiceScanItemEditorRow* from, int inputIndex, int key);
 
     ScanItemUpdate update_;
+    ScanProductSearch search_;
     QVBoxLayout* column_ = nullptr;
     std::vector<InvoiceScanItemEditorRow*> rows_;
     QStringList ids_;

@@ -262,7 +262,8 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     sideways->setFrameShape(QFrame::NoFrame);
     PurchaseInvoiceScanReviewCubit* state = cubit_.get();
     items_ = new InvoiceScanItemTable(
-        [state](const QString& id, const ScanItemChange& change) { state->updateScanItem(id, change); }, sideways);
+        [state](const QString& id, const ScanItemChange& change) { state->updateScanItem(id, change); },
+        [state](const QString& text, auto answer) { return state->searchProducts(text, std::move(answer)); }, sideways);
     sideways->setWidget(items_);
     itemsColumn->addWidget(sideways);
     review->addWidget(itemsBlock_);
@@ -503,7 +504,7 @@ void PurchaseInvoiceScanReviewPage::renderReview() {
     const PurchaseInvoiceScanReviewState& s = cubit_->state();
     if (!s.selectedScan) {
         reviewStack_->setCurrentIndex(0);
-        items_->setItems({}, s.products);
+        items_->setItems({});
         return;
     }
     reviewStack_->setCurrentIndex(1);
@@ -520,7 +521,7 @@ void PurchaseInvoiceScanReviewPage::renderReview() {
     itemsBlock_->setVisible(!scan.items.isEmpty());
     itemsEmpty_->setVisible(scan.items.isEmpty());
     itemsTitle_->setText(QStringLiteral("Items (%1)").arg(s.items.size()));
-    items_->setItems(s.items, s.products);
+    items_->setItems(s.items);
     // Only the sideways scroll is the grid's own; the pane scrolls down through all its rows.
     const int height = items_->sizeHint().height() + sideways_->horizontalScrollBar()->sizeHint().height() + 2;
     if (sideways_->height() != height) sideways_->setFixedHeight(height);

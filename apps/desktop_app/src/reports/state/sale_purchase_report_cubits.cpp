@@ -1,5 +1,7 @@
 #include "reports/state/sale_purchase_report_cubits.h"
 
+#include <utility>
+
 namespace reports {
 
 // ---- brand-wise ----
@@ -54,16 +56,37 @@ ItemWiseSaleAndPurchaseCubit::ItemWiseSaleAndPurchaseCubit(bool isSales, ReportR
                                                       state.selectedProduct.id, std::move(deliver));
           },
           false),
-      isSales_(isSales) {
-    productsWatch_ = products.watchProductsForPicker(
-        businessId, products::ProductPickerFilter{},
-        firstChoicesHandler<products::ProductPickItem>(
-            productsTaken_, productsWatch_, &ItemWiseSaleAndPurchaseState::products,
-            ItemWiseSaleAndPurchaseStatus::initial,
-            [this](const products::ProductPickItem& first) { loadItemWiseSaleAndPurchase(state().period, first); }));
+      isSales_(isSales),
+      products_(products),
+      businessId_(businessId) {
+    searchProducts();
 }
 
 ItemWiseSaleAndPurchaseCubit::~ItemWiseSaleAndPurchaseCubit() { productsWatch_.cancel(); }
+
+void ItemWiseSaleAndPurchaseCubit::searchProducts(const QString& text) {
+    if (isClosed()) return;
+    productsWatch_.cancel();
+    QPointer<ItemWiseSaleAndPurchaseCubit> self(this);
+    productsWatch_ =
+        products_.watchProductPickSearch(businessId_, text,
+                                         [self, text](const QList<products::ProductPickItem>& found) {
+                                             if (!self || self->isClosed()) return;
+                                             ItemWiseSaleAndPurchaseState next = self->state();
+                                             next.productSearch = text;
+                                             next.products = found;
+                                             const bool chooseFirst = std::exchange(self->firstProducts_, false);
+                                             // No product at all: nothing to load, and the table shows that there are
+                                             // no rows.
+                                             if (chooseFirst && found.isEmpty())
+                                                 next.status = ItemWiseSaleAndPurchaseStatus::initial;
+                                             self->emitState(std::move(next));
+                                             if (chooseFirst && !found.isEmpty())
+                                                 self->loadItemWiseSaleAndPurchase(self->state().period, found.front());
+                                         },
+                                         // Searched by name, as the drop-down lists them.
+                                         {.byBarcode = false, .followChanges = false});
+}
 
 void ItemWiseSaleAndPurchaseCubit::loadItemWiseSaleAndPurchase(const uikit::DateRange& period,
                                                                const products::ProductPickItem& product) {

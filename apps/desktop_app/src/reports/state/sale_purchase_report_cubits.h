@@ -94,8 +94,10 @@ protected:
 
 enum class ItemWiseSaleAndPurchaseStatus { initial, loading };
 
+// `products` is the picker's page for the text `productSearch`.
 struct ItemWiseSaleAndPurchaseState
     : ReportState<ItemWiseSaleAndPurchaseStatus::initial, ItemWiseSaleAndPurchaseRow, ReportPeriodKind::today> {
+    QString productSearch;
     QList<products::ProductPickItem> products;
     products::ProductPickItem selectedProduct;
     bool operator==(const ItemWiseSaleAndPurchaseState&) const = default;
@@ -104,7 +106,8 @@ struct ItemWiseSaleAndPurchaseState
 using ItemWiseTotals = QuantityAmountTotals;
 ItemWiseTotals itemWiseTotals(const QList<ItemWiseSaleAndPurchaseRow>& rows);
 
-// Waits for the first product list and loads its first product; later lists are not followed.
+// Searches the products for the picker (a page per typed text, never every product); the first
+// answer, for the empty text, chooses its first product and loads it.
 class ItemWiseSaleAndPurchaseCubit : public ReportCubit<ItemWiseSaleAndPurchaseState> {
     Q_OBJECT
 public:
@@ -112,12 +115,17 @@ public:
                                  accounts::BusinessProfileStore& businesses, const QString& businessId);
     ~ItemWiseSaleAndPurchaseCubit() override;
     bool isSales() const { return isSales_; }
+    // The picker's page for `text`, read once (a product created meanwhile is found by the next
+    // search); each search replaces the one before it.
+    void searchProducts(const QString& text = {});
     void loadItemWiseSaleAndPurchase(const uikit::DateRange& period, const products::ProductPickItem& product);
 
 private:
     bool isSales_;
+    products::ProductRepository& products_;
+    QString businessId_;
     database::engine::WatchSubscription productsWatch_;
-    bool productsTaken_ = false;
+    bool firstProducts_ = true;
 };
 
 // ---- sales / purchase transactions ----

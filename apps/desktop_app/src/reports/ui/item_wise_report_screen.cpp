@@ -55,8 +55,9 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
         [](const ItemWiseSaleAndPurchaseState& s) { return s.selectedProduct.name; });
 
     dropdown_ = addReportChoiceLine(frame_, iw_tx::selectItem, iw_tx::selectItemLabel, iw_tx::noProduct, 420);
+    dropdown_->setSearch([c](const QString& text) { c->searchProducts(text); });
     connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {
-        const products::ProductPickItem* item = chosenEntry(c->state().products, index);
+        const products::ProductPickItem* item = chosenEntry(shownProducts_, index);
         if (!item) return;
         c->loadItemWiseSaleAndPurchase(c->state().period, *item);
         table_->setFocus(Qt::OtherFocusReason);
@@ -71,7 +72,9 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
 }
 
 void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {
-    if (!shown_ || shown_->products != state.products) dropdown_->setEntries(choiceEntries(state.products));
+    if (!shown_ || shown_->products != state.products || shown_->productSearch != state.productSearch)
+        uikit::takeSearchAnswer(*dropdown_, state.productSearch, choiceEntries(state.products), shownProducts_,
+                                state.products);
     if (!shown_ || shown_->selectedProduct != state.selectedProduct)
         dropdown_->lineEdit()->setText(state.selectedProduct.name);
     if (showPeriodAndRows<ReportCellAlign::start>(

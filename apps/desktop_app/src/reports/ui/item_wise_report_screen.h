@@ -35,6 +35,8 @@ private:
     void showState(const ItemWiseSaleAndPurchaseState& state);
 
     uikit::SearchableDropdown* dropdown_;
+    // The products of the search answer the drop-down shows.
+    QList<products::ProductPickItem> shownProducts_;
 };
 
 }  // namespace reports
