@@ -281,8 +281,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     database::engine::DatabaseClient* db = &services_.databaseClient;
     // The business and the user can change while the application runs (sign-in, business choice):
     // routes and the frame read them from the local database when they need them.
-    registry_ = std::make_unique<AreaRegistry>(
-        routeTableFor([this] { return routeSession(); }), [this] { return routeSession(); }, providers_);
+    registry_ = std::make_unique<AreaRegistry>([this] { return routeSession(); }, providers_);
     registerAreas(*registry_, services_);
     installCameraPicture();
     for (const QString& problem : registry_->problems()) Logger::get(QStringLiteral("AppRouter")).warning(problem);

@@ -1,5 +1,6 @@
 #include "accounts/ui/accounts_area.h"
 
+#include "accounts/ui/accounts_declared_routes.h"
 #include "accounts/data/auth_service.h"
 #include "core/foundation/open_carts.h"
 #include "accounts/data/business_repository.h"
@@ -48,7 +49,7 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("accounts"));
+    registry.beginArea(accountRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     core::StorageClient* storage = &services.storageClient;

@@ -1,6 +1,6 @@
 #pragma once
 // The rules of the app bar that do not need a widget.
-#include "core/navigation/route_extras.h"
+#include "core/navigation/route_entry.h"
 
 #include <QString>
 #include <QUrl>
@@ -11,9 +11,9 @@ class Navigator;
 
 // The last path segment, split at "_", each part capitalised, joined by blanks ("/sale_list" → "Sale List").
 QString appBarTitle(const QUrl& location);
-// The title the app bar shows: in Bangla the catalogue's title of the route when it has one, else
-// (and always in English) appBarTitle.
-QString shownAppBarTitle(const QUrl& location);
+// The title the app bar shows: the title its area declares for the route, in the language shown;
+// else appBarTitle.
+QString shownAppBarTitle(const QUrl& location, const RouteTable& routes);
 
 // Quick entries: nothing when the route is already on top, else the top page is replaced.
 void openQuickEntryRoute(Navigator& navigator, const QString& name, const RouteExtras& extras = {});

@@ -104,7 +104,7 @@ void MainFrame::updateAppBar() {
     if (page && !page->windowTitle().isEmpty())
         title_->setText(page->windowTitle());
     else
-        title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
+        title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location(), context_.navigator->routes()) : QString());
     const QString name = lastState_.userBusiness.businessName;
     businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
     userName_->setText(lastState_.user.userName);

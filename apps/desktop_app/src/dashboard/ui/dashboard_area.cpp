@@ -1,5 +1,6 @@
 #include "dashboard/ui/dashboard_area.h"
 
+#include "dashboard/ui/dashboard_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 
@@ -8,7 +9,7 @@ namespace dashboard {
 using core::provideIfMissing;
 
 void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices& services, DashboardAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("dashboard"));
+    registry.beginArea(dashboardRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<cash::CashFigureRepository>(r, db);

@@ -1,5 +1,6 @@
 #include "products/ui/product_entry_area.h"
 
+#include "products/ui/product_entry_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -23,8 +24,16 @@ const QString kProductsMenuKey = QStringLiteral("product_name");
 
 }  // namespace
 
+core::Parsed<ProductEntryArgs> parseProductEntry(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    ProductEntryArgs args;
+    args.productId = in.optional<QString>("productId");
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
 core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                       const QString& area) {
+                                       const core::AreaRoutes& area) {
     registry.beginArea(area);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
@@ -54,7 +63,7 @@ ProductEntryFiles productEntryFiles(core::FileRepository* files) {
 
 void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
                               ProductEntryHooksSource hooks) {
-    core::Providers& r = beginProductEntryArea(registry, services, QStringLiteral("product_entry"));
+    core::Providers& r = beginProductEntryArea(registry, services, productEntryRoutes());
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<catalogue::UnitConversionRepository>(r, db);
     provideIfMissing<parties::PartyRepository>(r, db);
@@ -65,9 +74,9 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::ProductEntryArgs>(
+    registry.attach<ProductEntryArgs>(
         routes::productEntry,
-        [p, session, hooks](core::RouteContext& context, const core::ProductEntryArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const ProductEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto permission =
                 p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kProductsMenuKey);

@@ -1,5 +1,6 @@
 #include "sales/ui/sales_area.h"
 
+#include "sales/ui/sales_declared_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
@@ -32,7 +33,7 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("sales"));
+    registry.beginArea(saleRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     core::voucherOpeners(*p).provide(
