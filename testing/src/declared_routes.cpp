@@ -30,7 +30,8 @@ namespace testing_support {
 
 std::vector<core::AreaRoutes> areaRouteDeclarations() {
     core::AreaRoutes coreScreens{QStringLiteral("core"), core::helpRouteDeclarations()};
-    for (core::RouteDeclaration& route : core::backupRouteDeclarations()) coreScreens.routes.push_back(std::move(route));
+    for (core::RouteDeclaration& route : core::backupRouteDeclarations())
+        coreScreens.routes.push_back(std::move(route));
     return {coreScreens,
             printing::printingRoutes(),
             labels::labelRoutes(),
@@ -57,8 +58,12 @@ std::vector<core::AreaRoutes> areaRouteDeclarations() {
             dashboard::dashboardRoutes()};
 }
 
-void beginEveryArea(core::AreaRegistry& registry) {
-    for (const core::AreaRoutes& area : areaRouteDeclarations()) registry.beginArea(area);
+void beginEveryArea(core::AreaRegistry& registry, const QString& last) {
+    const std::vector<core::AreaRoutes> areas = areaRouteDeclarations();
+    for (const core::AreaRoutes& area : areas)
+        if (area.area != last) registry.beginArea(area);
+    for (const core::AreaRoutes& area : areas)
+        if (area.area == last) registry.beginArea(area);
 }
 
 core::RouteTable declaredRoutes(const core::RouteSessionSource& session) {

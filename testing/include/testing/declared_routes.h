@@ -14,7 +14,8 @@ std::vector<core::AreaRoutes> areaRouteDeclarations();
 // declared page (the error page for extras its parser refuses, else "not available yet").
 core::RouteTable declaredRoutes(const core::RouteSessionSource& session = {});
 
-// Begins every area in `registry` with the routes it declares, attaching no page.
-void beginEveryArea(core::AreaRegistry& registry);
+// Begins every area in `registry` with the routes it declares, attaching no page; the area named
+// `last` begins last, so that a test may then attach that area's pages.
+void beginEveryArea(core::AreaRegistry& registry, const QString& last = {});
 
 }  // namespace testing_support

@@ -186,10 +186,11 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
                 providers->get<accounts::ReferralRepository>().clearCache();
             if (providers->isCreated<accounts::BusinessUserRepository>())
                 providers->get<accounts::BusinessUserRepository>().clearCache();
-            navigator->replace(QStringLiteral("sign_in"));
+            navigator->replace(core::routeRoles(*providers).routeOf(core::RouteRole::signIn));
         };
     }
     context.openCarts = [providers] { return openCartsOf(*providers); };
+    context.roles = &core::routeRoles(*providers);
     if (providers->has<core::PagesAhead>()) context.pagesAhead = &providers->get<core::PagesAhead>();
     context.appVersion = bundle.packageInfo.version;
     if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
@@ -350,7 +351,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_.get());
     new CartsCloseGuard(this, [providers = &providers_] { return openCartsOf(*providers); });
-    navigator_->go(initialLocation(start).mid(1));
+    navigator_->go(initialLocation(start, core::routeRoles(providers_)).mid(1));
 }
 
 ApplicationView::~ApplicationView() = default;

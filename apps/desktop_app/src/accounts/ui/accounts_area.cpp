@@ -12,6 +12,7 @@
 #include "accounts/ui/business_list_routes.h"
 #include "accounts/ui/profile_routes.h"
 #include "core/attachments/file_repository.h"
+#include "core/navigation/route_roles.h"
 #include "core/network/connectivity_service.h"
 #include "uikit/file_dialogs.h"
 
@@ -50,6 +51,12 @@ void provideRepositories(const core::AppServices& s) {
 
 void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(accountRoutes());
+    core::RouteRoles& roles = core::routeRoles(services.repositories);
+    roles.claim(core::RouteRole::onboarding, routes::onboarding.name);
+    roles.claim(core::RouteRole::signIn, routes::signIn.name);
+    roles.claim(core::RouteRole::pinEntry, routes::pinEntry.name);
+    roles.claim(core::RouteRole::userProfile, routes::userProfile.name);
+    roles.claim(core::RouteRole::businessProfile, routes::businessProfile.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     core::StorageClient* storage = &services.storageClient;

@@ -31,10 +31,10 @@ void openQuickEntryRoute(Navigator& navigator, const QString& name, const RouteE
     navigator.replace(name, extras);
 }
 
-void openProfileMenuRoute(Navigator& navigator, const QString& name) {
+void openProfileMenuRoute(Navigator& navigator, const QString& name, const RouteRoles& roles) {
     if (navigator.topName() == name) return;
     const QString top = navigator.topName();
-    if (top == QStringLiteral("user_profile") || top == QStringLiteral("business_profile")) navigator.pop();
+    if (roles.plays(top, RouteRole::userProfile) || roles.plays(top, RouteRole::businessProfile)) navigator.pop();
     navigator.push(name);
 }
 

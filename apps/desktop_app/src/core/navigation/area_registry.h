@@ -55,12 +55,13 @@ template <typename Args>
 RouteDeclaration declareRoute(const RouteHandle<Args>& handle, WindowKind window,
                               std::optional<uikit::Tx> title = std::nullopt, PageKeyRule keyRule = PageKeyRule::none) {
     auto parse = handle.parse;
-    return RouteDeclaration{handle.name, window, keyRule, title,
-                            [parse](const RouteExtras& extras, const RouteSession& session) -> std::optional<ErrorSpec> {
-                                const Parsed<Args> parsed = parse(extras, session);
-                                if (const ErrorSpec* error = parseError(parsed)) return *error;
-                                return std::nullopt;
-                            }};
+    return RouteDeclaration{
+        handle.name, window, keyRule, title,
+        [parse](const RouteExtras& extras, const RouteSession& session) -> std::optional<ErrorSpec> {
+            const Parsed<Args> parsed = parse(extras, session);
+            if (const ErrorSpec* error = parseError(parsed)) return *error;
+            return std::nullopt;
+        }};
 }
 
 template <typename Args>

@@ -6,9 +6,10 @@
 namespace core {
 
 RouteTable coreRoutes() {
-    return {RouteEntry{QStringLiteral("error_page"), WindowKind::fullWindow,
-                       [](RouteContext&, const RouteExtras&) { return new ErrorPage(ErrorType::missing, ErrorScope::route); },
-                       PageKeyRule::none, QString(), navigation_texts::errorPageTitle}};
+    return {RouteEntry{
+        QStringLiteral("error_page"), WindowKind::fullWindow,
+        [](RouteContext&, const RouteExtras&) { return new ErrorPage(ErrorType::missing, ErrorScope::route); },
+        PageKeyRule::none, QString(), navigation_texts::errorPageTitle}};
 }
 
 const RouteEntry* findRoute(const RouteTable& table, QStringView nameOrPath) {

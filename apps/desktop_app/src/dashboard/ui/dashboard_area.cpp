@@ -2,6 +2,7 @@
 
 #include "dashboard/ui/dashboard_declared_routes.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "database/engine/database_client.h"
 
 namespace dashboard {
@@ -10,6 +11,7 @@ using core::provideIfMissing;
 
 void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices& services, DashboardAreaHooks hooks) {
     registry.beginArea(dashboardRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::home, routes::dashboard.name);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<cash::CashFigureRepository>(r, db);

@@ -20,7 +20,8 @@ core::Parsed<SmsPreviewArgs> parseSmsPreview(const core::RouteExtras& extras) {
     return core::parseWhole<SmsPreviewArgs, SmsPreviewRequest>(extras, "request");
 }
 
-core::Parsed<PaymentGatewayArgs> parsePaymentGateway(const core::RouteExtras& extras, const core::RouteSession& session) {
+core::Parsed<PaymentGatewayArgs> parsePaymentGateway(const core::RouteExtras& extras,
+                                                     const core::RouteSession& session) {
     const core::ErrorSpec unusable{core::ErrorType::invalid, core::ErrorScope::argument, extras.logValue()};
     const QString* packageId = extras.get<QString>("packageId");
     const QString* packageName = extras.get<QString>("packageName");
@@ -65,16 +66,17 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
                         core::RouteExtras::map({{QStringLiteral("permission"), permission}}));
     };
 
-    registry.attach(routes::smsPreview, [p, who, connectivity, openPurchaseSms](core::RouteContext& context,
-                                                                                const SmsPreviewArgs& args) -> QWidget* {
-        core::Navigator* navigator = &context.navigator;
-        MessagePreviewPage::Actions actions;
-        actions.openPurchaseSms = [navigator, openPurchaseSms] { openPurchaseSms(navigator); };
-        return new MessagePreviewPage(std::make_unique<MessagePreviewCubit>(who().businessId, args.request,
-                                                                            *connectivity, p->get<PartySmsRepository>(),
-                                                                            p->get<SmsRepository>()),
-                                      std::move(actions));
-    });
+    registry.attach(
+        routes::smsPreview,
+        [p, who, connectivity, openPurchaseSms](core::RouteContext& context, const SmsPreviewArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            MessagePreviewPage::Actions actions;
+            actions.openPurchaseSms = [navigator, openPurchaseSms] { openPurchaseSms(navigator); };
+            return new MessagePreviewPage(
+                std::make_unique<MessagePreviewCubit>(who().businessId, args.request, *connectivity,
+                                                      p->get<PartySmsRepository>(), p->get<SmsRepository>()),
+                std::move(actions));
+        });
     registry.attach(routes::smsHistories,
                     [p, who, connectivity, hooks](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
                         return new MessageHistoriesPage(
@@ -100,24 +102,25 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
                             std::make_unique<PurchaseSmsCubit>(who().businessId, *connectivity, p->get<SmsRepository>()),
                             std::move(actions));
                     });
-    registry.attach(routes::paymentGateway, [p, who, connectivity](core::RouteContext& context,
-                                                                   const PaymentGatewayArgs& args) -> QWidget* {
-        core::Navigator* navigator = &context.navigator;
-        const core::RouteSession s = who();
-        PaymentOrder order{s.businessId, s.userId, args.packageId, args.amount, args.purchaseType,
-                           args.merchantInvoiceNumber};
-        const RouteCall back = paymentCompletedRoute(args);
-        // Queued: the page that asks must not be destroyed while it answers.
-        auto onVerified = [navigator, back] {
-            QMetaObject::invokeMethod(
-                navigator, [navigator, back] { navigator->go(back.name, back.extras); }, Qt::QueuedConnection);
-        };
-        auto* page = new PaymentGatewayPage(std::make_unique<PaymentGatewayCubit>(p->get<PaymentGatewayRepository>(),
-                                                                                  *connectivity, std::move(order),
-                                                                                  std::move(onVerified)),
-                                            makePaymentWebView(nullptr));
-        return page;
-    });
+    registry.attach(routes::paymentGateway,
+                    [p, who, connectivity](core::RouteContext& context, const PaymentGatewayArgs& args) -> QWidget* {
+                        core::Navigator* navigator = &context.navigator;
+                        const core::RouteSession s = who();
+                        PaymentOrder order{s.businessId, s.userId,          args.packageId,
+                                           args.amount,  args.purchaseType, args.merchantInvoiceNumber};
+                        const RouteCall back = paymentCompletedRoute(args);
+                        // Queued: the page that asks must not be destroyed while it answers.
+                        auto onVerified = [navigator, back] {
+                            QMetaObject::invokeMethod(
+                                navigator, [navigator, back] { navigator->go(back.name, back.extras); },
+                                Qt::QueuedConnection);
+                        };
+                        auto* page = new PaymentGatewayPage(
+                            std::make_unique<PaymentGatewayCubit>(p->get<PaymentGatewayRepository>(), *connectivity,
+                                                                  std::move(order), std::move(onVerified)),
+                            makePaymentWebView(nullptr));
+                        return page;
+                    });
 }
 
 }  // namespace messages

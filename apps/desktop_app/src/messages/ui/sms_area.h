@@ -39,7 +39,8 @@ struct RouteCall {
 // The request as the whole extras.
 core::Parsed<SmsPreviewArgs> parseSmsPreview(const core::RouteExtras& extras);
 // The bundle and its price (a whole number is refused), and a new invoice number from the session's user.
-core::Parsed<PaymentGatewayArgs> parsePaymentGateway(const core::RouteExtras& extras, const core::RouteSession& session);
+core::Parsed<PaymentGatewayArgs> parsePaymentGateway(const core::RouteExtras& extras,
+                                                     const core::RouteSession& session);
 RouteCall paymentCompletedRoute(const PaymentGatewayArgs& args);
 
 namespace routes {
@@ -47,8 +48,7 @@ inline const auto smsPreview = core::routeHandle<SmsPreviewArgs>("sms_preview", 
 inline const auto smsHistories =
     core::routeHandle<core::PermissionArgs>("sms_histories", core::parsePermissionRequired);
 inline const auto purchaseSms = core::routeHandle<core::PermissionArgs>("purchase_sms", core::parsePermissionElseError);
-inline const auto paymentGateway =
-    core::routeHandle<PaymentGatewayArgs>("payment_gateway", parsePaymentGateway);
+inline const auto paymentGateway = core::routeHandle<PaymentGatewayArgs>("payment_gateway", parsePaymentGateway);
 }  // namespace routes
 
 }  // namespace messages

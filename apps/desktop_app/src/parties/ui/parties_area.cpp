@@ -214,8 +214,8 @@ core::Parsed<AddPartyPaymentArgs> parseAddPartyPayment(const core::RouteExtras& 
 core::Parsed<TotalPaymentArgs> parseTotalPayment(const core::RouteExtras& extras) {
     auto parsed = core::parseRangedTotalList<PaymentType>(extras, false, QString());
     if (auto* args = std::get_if<TotalPaymentArgs>(&parsed))
-        args->menuKey = args->type == PaymentType::party ? QStringLiteral("party_payment")
-                                                         : QStringLiteral("payment_receive");
+        args->menuKey =
+            args->type == PaymentType::party ? QStringLiteral("party_payment") : QStringLiteral("payment_receive");
     return parsed;
 }
 
@@ -312,8 +312,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 permission, std::move(actions));
         });
     registry.attach<PartyDetailsArgs>(
-        routes::partyDetails,
-        [p, session](core::RouteContext& context, const PartyDetailsArgs& args) -> QWidget* {
+        routes::partyDetails, [p, session](core::RouteContext& context, const PartyDetailsArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const core::MenuViewer viewer{s.userId, s.businessId};
             auto& menus = p->get<core::MenuRepository>();

@@ -71,16 +71,14 @@ core::Parsed<BalanceListArgs> parseTotalPayable(const core::RouteExtras& extras)
 namespace routes {
 inline const auto partyEntry = core::routeHandle<PartyEntryArgs>("party_entry", parsePartyEntry);
 inline const auto partyList = core::routeHandle<core::PermissionArgs>("party_list", core::parsePermissionRequired);
-inline const auto partyDetails =
-    core::routeHandle<PartyDetailsArgs>("party_details", parsePartyDetails);
+inline const auto partyDetails = core::routeHandle<PartyDetailsArgs>("party_details", parsePartyDetails);
 inline const auto addPartyPayment =
     core::routeHandle<AddPartyPaymentArgs>("add_new_party_payment", parseAddPartyPayment);
 inline const auto partyPayment = core::routeHandle<PartyPaymentArgs>("party_payment", parsePaymentList);
 inline const auto paymentDetails =
     core::routeHandle<core::IdPermissionArgs>("payment_details", core::parseIdPermission);
 inline const auto totalPayment = core::routeHandle<TotalPaymentArgs>("total_payment", parseTotalPayment);
-inline const auto totalReceivable =
-    core::routeHandle<BalanceListArgs>("total_receivable", parseTotalReceivable);
+inline const auto totalReceivable = core::routeHandle<BalanceListArgs>("total_receivable", parseTotalReceivable);
 inline const auto totalPayable = core::routeHandle<BalanceListArgs>("total_payable", parseTotalPayable);
 }  // namespace routes
 

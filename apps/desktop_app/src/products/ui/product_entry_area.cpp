@@ -7,6 +7,7 @@
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
@@ -64,6 +65,7 @@ ProductEntryFiles productEntryFiles(core::FileRepository* files) {
 void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
                               ProductEntryHooksSource hooks) {
     core::Providers& r = beginProductEntryArea(registry, services, productEntryRoutes());
+    core::routeRoles(r).claim(core::RouteRole::productEntry, routes::productEntry.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<catalogue::UnitConversionRepository>(r, db);
     provideIfMissing<parties::PartyRepository>(r, db);

@@ -33,8 +33,7 @@ core::Parsed<ProductDetailsArgs> parseProductDetails(const core::RouteExtras& ex
 namespace routes {
 inline const auto productList = core::routeHandle<core::PermissionArgs>("product_list", core::parsePermissionRequired);
 inline const auto serialNumber = core::routeHandle<core::PermissionArgs>("serial_number", core::parsePermissionRequired);
-inline const auto productDetails =
-    core::routeHandle<ProductDetailsArgs>("product_details", parseProductDetails);
+inline const auto productDetails = core::routeHandle<ProductDetailsArgs>("product_details", parseProductDetails);
 }  // namespace routes
 
 }  // namespace products

@@ -7,6 +7,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/voucher_openers.h"
 #include "core/navigation/menu_repository.h"
 #include "uikit/theme.h"
@@ -260,6 +261,7 @@ core::Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const core::Route
 void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
                            std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
     registry.beginArea(purchaseRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::purchaseEntry, routes::purchaseEntry.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;

@@ -45,11 +45,9 @@ core::Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const core::R
 core::Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const core::RouteExtras& extras);
 
 namespace routes {
-inline const auto purchaseEntry =
-    core::routeHandle<PurchaseEntryArgs>("purchase_entry", parsePurchaseEntry);
+inline const auto purchaseEntry = core::routeHandle<PurchaseEntryArgs>("purchase_entry", parsePurchaseEntry);
 inline const auto purchaseList = core::routeHandle<core::PermissionArgs>("purchase_list", core::parsePermissionElseError);
-inline const auto purchaseDetails =
-    core::routeHandle<PurchaseDetailsArgs>("purchase_details", parsePurchaseDetails);
+inline const auto purchaseDetails = core::routeHandle<PurchaseDetailsArgs>("purchase_details", parsePurchaseDetails);
 inline const auto totalPurchaseList =
     core::routeHandle<TotalPurchaseListArgs>("total_purchase_list", parseTotalPurchaseList);
 inline const auto purchaseReturnEntry =

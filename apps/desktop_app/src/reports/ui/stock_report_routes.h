@@ -3,7 +3,6 @@
 // item detail ledger.
 #include "reports/ui/reports_area.h"
 
-
 namespace reports {
 
 // Any map, even an empty one, opens the report; no map is a route error.

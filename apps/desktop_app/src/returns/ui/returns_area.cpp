@@ -107,7 +107,8 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                                              pageActions(&context.navigator, printExtra(context.navigator)).print);
         });
     registry.attach<TotalSaleReturnArgs>(
-        routes::totalSaleReturn, [p, session](core::RouteContext& context, const TotalSaleReturnArgs& args) -> QWidget* {
+        routes::totalSaleReturn,
+        [p, session](core::RouteContext& context, const TotalSaleReturnArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             auto cubit = std::make_unique<TotalSaleReturnListCubit>(p->get<SaleReturnRepository>(), who.businessId,
                                                                     args.type, args.range.range, args.range.rangeGiven,
@@ -151,7 +152,8 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
 
 }  // namespace
 
-core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras, const core::RouteSession& session) {
+core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras,
+                                                       const core::RouteSession& session) {
     SaleReturnEntryArgs args;
     const core::Ref<SaleReturn>* entry = nullptr;
     switch (core::wholeState(extras, &entry)) {

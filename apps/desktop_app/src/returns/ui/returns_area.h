@@ -24,22 +24,21 @@ struct SaleReturnEntryArgs {
 };
 
 // The return to edit as the whole extras (none: a new one), and a new number from the session's user.
-core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras, const core::RouteSession& session);
+core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras,
+                                                       const core::RouteSession& session);
 // "map required; entry: SaleReturn, required; permission: required".
 core::Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const core::RouteExtras& extras);
 // A ranged total list under the sales menu.
 core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& extras);
 
 namespace routes {
-inline const auto saleReturnEntry =
-    core::routeHandle<SaleReturnEntryArgs>("sale_return_entry", parseSaleReturnEntry);
+inline const auto saleReturnEntry = core::routeHandle<SaleReturnEntryArgs>("sale_return_entry", parseSaleReturnEntry);
 inline const auto saleReturnList =
     core::routeHandle<core::PermissionArgs>("sale_return_list", core::parsePermissionElseError);
 inline const auto saleReturnDetails =
     core::routeHandle<SaleReturnDetailsArgs>("sale_return_details", parseSaleReturnDetails);
 inline const auto installment = core::routeHandle<core::PermissionArgs>("installment", core::parsePermissionElseError);
-inline const auto totalSaleReturn =
-    core::routeHandle<TotalSaleReturnArgs>("total_sale_return", parseTotalSaleReturn);
+inline const auto totalSaleReturn = core::routeHandle<TotalSaleReturnArgs>("total_sale_return", parseTotalSaleReturn);
 }  // namespace routes
 
 // The sale return menu, whose write right a save needs.

@@ -65,8 +65,7 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
                                      std::move(actions));
         });
     registry.attach<RedirectArgs>(
-        routes::expiringProductList,
-        [deps](core::RouteContext& context, const RedirectArgs& args) -> QWidget* {
+        routes::expiringProductList, [deps](core::RouteContext& context, const RedirectArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             return new ExpiringProductListPage(
                 std::make_unique<ExpiringProductListCubit>(deps.businessId(), args.redirectFrom, deps.stock()),

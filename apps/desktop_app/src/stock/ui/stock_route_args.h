@@ -51,8 +51,7 @@ inline const auto reuseProductRecordEntry =
 inline const auto warrantyList =
     core::routeHandle<core::PermissionArgs>("warranty_list", core::parsePermissionRequired);
 inline const auto warrantyEntry = core::routeHandle<core::NoArgs>("warranty_entry", core::parseNoExtras);
-inline const auto warrantyDetails =
-    core::routeHandle<WarrantyDetailsArgs>("warranty_details", parseWarrantyDetails);
+inline const auto warrantyDetails = core::routeHandle<WarrantyDetailsArgs>("warranty_details", parseWarrantyDetails);
 inline const auto damagedProductList =
     core::routeHandle<core::PermissionArgs>("damaged_product_list", core::parsePermissionRequired);
 inline const auto damagedProductEntry =
@@ -63,8 +62,7 @@ inline const auto stockAdjustment = core::routeHandle<core::NoArgs>("stock_adjus
 inline const auto stockAdjustmentHistory =
     core::routeHandle<core::NoArgs>("stock_adjustment_history", core::parseNoExtras);
 inline const auto stockList = core::routeHandle<RedirectArgs>("stock_list", parseRedirectList);
-inline const auto expiringProductList =
-    core::routeHandle<RedirectArgs>("expiring_product_list", parseRedirectList);
+inline const auto expiringProductList = core::routeHandle<RedirectArgs>("expiring_product_list", parseRedirectList);
 }  // namespace routes
 
 }  // namespace stock

@@ -32,8 +32,7 @@ void attachWarrantyRoutes(core::AreaRegistry& registry, WarrantyRouteDeps deps) 
                                           [navigator] { navigator->pop(); });
                                   });
     registry.attach<WarrantyDetailsArgs>(
-        routes::warrantyDetails,
-        [deps](core::RouteContext& context, const WarrantyDetailsArgs& args) -> QWidget* {
+        routes::warrantyDetails, [deps](core::RouteContext& context, const WarrantyDetailsArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             return new WarrantyDetailsPage(
                 std::make_unique<WarrantyDetailsCubit>(deps.warranties(), deps.businessId(), args.warrantyDetailId,

@@ -95,6 +95,7 @@ public:
             context.navigator = navigator.get();
             context.appVersion = "1.4.2";
             context.services = &services;
+            context.roles = &roles;
             context.watchMenuGroups = [this](std::function<void(const QList<ReportMenuGroup>&)> on) {
                 on(groups);
                 return Subscription([] {});
@@ -107,6 +108,18 @@ public:
     }
     QList<ReportMenuGroup> groups = sampleGroups();
     FakeNavigationServices services;
+    // The parts the frame opens, as the areas claim them.
+    RouteRoles roles = [] {
+        RouteRoles claimed;
+        claimed.claim(RouteRole::home, "dashboard");
+        claimed.claim(RouteRole::saleEntry, "sale_entry");
+        claimed.claim(RouteRole::quickSale, "quick_sale");
+        claimed.claim(RouteRole::purchaseEntry, "purchase_entry");
+        claimed.claim(RouteRole::productEntry, "product_entry");
+        claimed.claim(RouteRole::userProfile, "user_profile");
+        claimed.claim(RouteRole::businessProfile, "business_profile");
+        return claimed;
+    }();
     std::unique_ptr<Navigator> navigator;
     MainFrame* frame = nullptr;
     RouteExtras lastExtras;

@@ -15,7 +15,7 @@ void registerSmsTemplatesArea(core::AreaRegistry& registry, const core::AppServi
 // "/sms_template_entry": the type and template, or none when the type or the permission is
 // missing (the page then offers only the way back to the list).
 struct SmsTemplateEntryArgs {
-    SmsTemplateType type{};              // the first type
+    SmsTemplateType type{};             // the first type
     core::Ref<SmsTemplateEntry> entry;  // empty: a new template of that type
 };
 struct SmsTemplateEntryRouteArgs {
