@@ -363,10 +363,11 @@ std::vector<Row> allRows() {
          M({{"party", fakeRef<parties::Party>()}, {"permission", P}}),
          {"party"},
          R},
+        // The parties area's own reading (parsePaymentList): a permission of another kind is missing.
         {"party_payment",
          frame,
          plain,
-         Perm::required,
+         Perm::elseError,
          M({{"redirect_from", parties::PaymentType::received}, {"permission", P}}),
          {"redirect_from"},
          R},

@@ -1,4 +1,6 @@
 #include "core/frame/main_frame.h"
+#include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "core/foundation/errors.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
@@ -103,6 +105,10 @@ public:
             frame = new MainFrame(key, stack, context);
             return frame;
         };
+        // The app bar titles their areas declare.
+        const RouteTable declared = testing_support::declaredRoutes();
+        for (RouteEntry& route : options.routes)
+            if (const RouteEntry* real = findRoute(declared, route.name)) route.title = real->title;
         navigator = std::make_unique<Navigator>(std::move(options));
         navigator->resize(1280, 800);
     }
