@@ -292,7 +292,9 @@ void provideSmsRepositories(const AppServices& services) {
 }
 
 void registerCoreScreens(AreaRegistry& registry, const AppServices& services) {
-    registry.beginArea(QStringLiteral("core"));
+    AreaRoutes declared{QStringLiteral("core"), helpRouteDeclarations()};
+    for (RouteDeclaration& route : backupRouteDeclarations()) declared.routes.push_back(std::move(route));
+    registry.beginArea(declared);
     Providers* p = &services.repositories;
     ConnectivityService* connectivity = &services.connectivityService;
     attachEntry(registry, helpAndSupportRoute());

@@ -12,6 +12,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "parties/data/payment_models.h"
 #include "products/data/product_repository.h"
@@ -224,7 +225,7 @@ TEST_F(DashboardPageTest, TheSaleListShortcutCarriesTheSalesPermissionOrOpensThe
         SCOPED_TRACE(c.name);
         salesPermission = c.permission;
         core::Navigator::Options options;
-        options.routes = core::routeTable();
+        options.routes = testing_support::declaredRoutes();
         navigator = std::make_unique<core::Navigator>(std::move(options));
         navigator->go("dashboard");
         openPage();

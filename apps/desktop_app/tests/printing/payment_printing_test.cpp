@@ -7,6 +7,7 @@
 
 #include "app/payment_printing.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
 #include "wired_printing.h"
@@ -36,7 +37,7 @@ struct WiredPayments : WiredBench {
     std::unique_ptr<app::PaymentPrinting> printing;
     core::Navigator navigator{[] {
         core::Navigator::Options options;
-        options.routes = core::routeTable();
+        options.routes = testing_support::declaredRoutes();
         return options;
     }()};
     WiredPayments() {
@@ -51,7 +52,7 @@ struct HandedToThePrintPage : WiredBench {
     std::unique_ptr<app::PaymentPrinting> printing;
     core::Navigator navigator{[this] {
         core::Navigator::Options options;
-        options.routes = core::routeTable();
+        options.routes = testing_support::declaredRoutes();
         for (core::RouteEntry& route : options.routes)
             if (route.name == QLatin1String("print_invoice"))
                 route.build = [this](core::RouteContext&, const core::RouteExtras& extras) -> QWidget* {

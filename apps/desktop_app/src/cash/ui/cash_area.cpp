@@ -1,5 +1,6 @@
 #include "cash/ui/cash_area.h"
 
+#include "cash/ui/cash_declared_routes.h"
 #include "cash/data/fund_transfer.h"
 #include "cash/data/owner_cash.h"
 #include "cash/data/cash_figure_repository.h"
@@ -50,7 +51,7 @@ auto ownerCashReader(core::Providers* p,
 }  // namespace
 
 void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("cash"));
+    registry.beginArea(cashRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<books::TransactionRepository>(r, db);

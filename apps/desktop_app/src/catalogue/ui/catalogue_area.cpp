@@ -1,5 +1,6 @@
 #include "catalogue/ui/catalogue_area.h"
 
+#include "catalogue/ui/catalogue_declared_routes.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -52,7 +53,7 @@ DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermis
 }  // namespace
 
 void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("catalogue"));
+    registry.beginArea(catalogueRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
@@ -89,9 +90,9 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
                 std::make_unique<ProductCategoryListCubit>(p->get<ProductCategoryRepository>(), businessId()),
                 permission, std::move(actions));
         });
-    registry.attach<core::ProductCategoryDetailsArgs>(
+    registry.attach<ProductCategoryDetailsArgs>(
         routes::productCategoryDetails,
-        [db, deletion](core::RouteContext& context, const core::ProductCategoryDetailsArgs& args) -> QWidget* {
+        [db, deletion](core::RouteContext& context, const ProductCategoryDetailsArgs& args) -> QWidget* {
             return productCategoryDetailsPage(
                 std::make_unique<ProductCategoryDetailsCubit>(*db, deletion(), *args.entry), args.permission,
                 detailsActions(&context.navigator, args.permission));
@@ -117,9 +118,9 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
                 std::make_unique<ProductBrandListCubit>(p->get<ProductBrandRepository>(), businessId()), permission,
                 std::move(actions));
         });
-    registry.attach<core::ProductBrandDetailsArgs>(
+    registry.attach<ProductBrandDetailsArgs>(
         routes::productBrandDetails,
-        [db, deletion](core::RouteContext& context, const core::ProductBrandDetailsArgs& args) -> QWidget* {
+        [db, deletion](core::RouteContext& context, const ProductBrandDetailsArgs& args) -> QWidget* {
             return productBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
                                            args.permission, detailsActions(&context.navigator, args.permission));
         });

@@ -1,6 +1,8 @@
 #include "dashboard/ui/dashboard_area.h"
 
+#include "dashboard/ui/dashboard_declared_routes.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "database/engine/database_client.h"
 
 namespace dashboard {
@@ -8,7 +10,8 @@ namespace dashboard {
 using core::provideIfMissing;
 
 void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices& services, DashboardAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("dashboard"));
+    registry.beginArea(dashboardRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::home, routes::dashboard.name);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<cash::CashFigureRepository>(r, db);

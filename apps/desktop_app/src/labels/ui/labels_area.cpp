@@ -1,5 +1,6 @@
 #include "labels/ui/labels_area.h"
 
+#include "labels/ui/labels_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "labels/ui/label_design_page.h"
 #include "labels/ui/label_entry_page.h"
@@ -28,7 +29,7 @@ private:
 }  // namespace
 
 void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& services, LabelsAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("labels"));
+    registry.beginArea(labelRoutes());
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();
     registry.attach(routes::barcodeLabelPrint, [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {

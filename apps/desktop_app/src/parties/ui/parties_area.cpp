@@ -1,5 +1,6 @@
 #include "parties/ui/parties_area.h"
 
+#include "parties/ui/parties_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -71,10 +72,10 @@ private:
 void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db,
                          const core::AppServices* app, const PartyAreaHooks& hooks) {
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::AddPartyPaymentArgs>(
+    registry.attach<AddPartyPaymentArgs>(
         routes::addPartyPayment,
         [p, session, app, print = hooks.printSavedPayment](core::RouteContext& context,
-                                                           const core::AddPartyPaymentArgs& args) -> QWidget* {
+                                                           const AddPartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             std::shared_ptr<NavigatorPaymentPrint> printer =
                 print ? std::make_shared<NavigatorPaymentPrint>(print, &context.navigator) : nullptr;
@@ -112,8 +113,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
             };
             return new PaymentEntryPage(std::move(make), std::move(actions), args.pop, [navigator] { navigator->pop(); });
         });
-    registry.attach<core::PartyPaymentArgs>(
-        routes::partyPayment, [p, session](core::RouteContext& context, const core::PartyPaymentArgs& args) -> QWidget* {
+    registry.attach<PartyPaymentArgs>(
+        routes::partyPayment, [p, session](core::RouteContext& context, const PartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const core::MenuPermission permission = args.permission;
@@ -153,8 +154,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                                                       userBusinessNameLookup(*db)),
                 args.permission, std::move(print));
         });
-    registry.attach<core::TotalPaymentArgs>(
-        routes::totalPayment, [p, session](core::RouteContext& context, const core::TotalPaymentArgs& args) -> QWidget* {
+    registry.attach<TotalPaymentArgs>(
+        routes::totalPayment, [p, session](core::RouteContext& context, const TotalPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             std::optional<uikit::DateRange> range;
@@ -172,8 +173,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                 std::move(open));
         });
     for (const auto* handle : {&routes::totalReceivable, &routes::totalPayable}) {
-        registry.attach<core::BalanceListArgs>(
-            *handle, [p, session](core::RouteContext& context, const core::BalanceListArgs& args) -> QWidget* {
+        registry.attach<BalanceListArgs>(
+            *handle, [p, session](core::RouteContext& context, const BalanceListArgs& args) -> QWidget* {
                 const core::RouteSession s = core::readSession(session);
                 core::Navigator* navigator = &context.navigator;
                 return new TotalBalanceListPage(
@@ -188,8 +189,46 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
 
 }  // namespace
 
-core::Parsed<core::PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras) {
-    core::PartyPaymentArgs args;
+core::Parsed<PartyEntryArgs> parsePartyEntry(const core::RouteExtras& extras) {
+    return core::parseWhole<PartyEntryArgs, core::Ref<Party>>(extras, "party", PartyEntryArgs{});
+}
+
+core::Parsed<PartyDetailsArgs> parsePartyDetails(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    PartyDetailsArgs args;
+    args.party = in.required<core::Ref<Party>>("party");
+    args.permission = in.required<core::MenuPermission>("permission");
+    return in.finish(args);
+}
+
+core::Parsed<AddPartyPaymentArgs> parseAddPartyPayment(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    AddPartyPaymentArgs args;
+    args.type = in.required<PaymentType>("type");
+    args.entry = in.optionalOr<core::Ref<PartyPayment>>("entry", {});
+    args.fromParty = in.optionalOr<core::Ref<Party>>("from_party", {});
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
+core::Parsed<TotalPaymentArgs> parseTotalPayment(const core::RouteExtras& extras) {
+    auto parsed = core::parseRangedTotalList<PaymentType>(extras, false, QString());
+    if (auto* args = std::get_if<TotalPaymentArgs>(&parsed))
+        args->menuKey =
+            args->type == PaymentType::party ? QStringLiteral("party_payment") : QStringLiteral("payment_receive");
+    return parsed;
+}
+
+core::Parsed<BalanceListArgs> parseTotalReceivable(const core::RouteExtras&) {
+    return BalanceListArgs{true, QStringLiteral("payment_receive")};
+}
+
+core::Parsed<BalanceListArgs> parseTotalPayable(const core::RouteExtras&) {
+    return BalanceListArgs{false, QStringLiteral("party_payment")};
+}
+
+core::Parsed<PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras) {
+    PartyPaymentArgs args;
     const PaymentType* type = extras.get<PaymentType>(QStringLiteral("redirect_from"));
     const QString* text = extras.get<QString>(QStringLiteral("redirect_from"));
     if (type)
@@ -205,7 +244,7 @@ core::Parsed<core::PartyPaymentArgs> parsePaymentList(const core::RouteExtras& e
 }
 
 void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("party_screens"));
+    registry.beginArea(partyRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
@@ -225,8 +264,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                                [](const PartyPayment& payment) { return payment.id; }),
              QStringLiteral("payment_details"), QString::fromLatin1(menu)});
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::PartyEntryArgs>(
-        routes::partyEntry, [p, session, hooks](core::RouteContext& context, const core::PartyEntryArgs& args) -> QWidget* {
+    registry.attach<PartyEntryArgs>(
+        routes::partyEntry, [p, session, hooks](core::RouteContext& context, const PartyEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto permission =
                 p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
@@ -272,9 +311,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                                                  s.businessId),
                 permission, std::move(actions));
         });
-    registry.attach<core::PartyDetailsArgs>(
-        routes::partyDetails,
-        [p, session](core::RouteContext& context, const core::PartyDetailsArgs& args) -> QWidget* {
+    registry.attach<PartyDetailsArgs>(
+        routes::partyDetails, [p, session](core::RouteContext& context, const PartyDetailsArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const core::MenuViewer viewer{s.userId, s.businessId};
             auto& menus = p->get<core::MenuRepository>();

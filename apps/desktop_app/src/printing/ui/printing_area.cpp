@@ -1,5 +1,6 @@
 #include "printing/ui/printing_area.h"
 
+#include "printing/ui/printing_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "printing/ui/print_invoice_page.h"
 #include "printing/ui/printing_route_args.h"
@@ -10,7 +11,7 @@
 namespace printing {
 
 void registerPrintingArea(core::AreaRegistry& registry, const core::AppServices&, PrintingAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("printing"));
+    registry.beginArea(printingRoutes());
     registry.attach(routes::printInvoice, [hooks](core::RouteContext&, const PrintInvoiceArgs& args) -> QWidget* {
         auto dialog = std::make_shared<PrintDialogService>(nullptr);
         auto cubit = std::make_unique<PrintInvoiceCubit>(

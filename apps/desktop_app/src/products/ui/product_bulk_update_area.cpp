@@ -1,5 +1,6 @@
 #include "products/ui/product_bulk_update_area.h"
 
+#include "products/ui/product_bulk_update_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -33,7 +34,7 @@ QString failureText(const std::exception_ptr& error) {
 
 void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::AppServices& services,
                                    ProductEntryHooksSource hooks) {
-    core::Providers& r = beginProductEntryArea(registry, services, QStringLiteral("product_bulk_updates"));
+    core::Providers& r = beginProductEntryArea(registry, services, productBulkUpdateRoutes());
     core::ApiClient* api = &services.apiClient;
     core::StorageClient* storage = &services.storageClient;
     core::ConnectivityService* connectivity = &services.connectivityService;

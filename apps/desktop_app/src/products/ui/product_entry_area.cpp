@@ -1,11 +1,13 @@
 #include "products/ui/product_entry_area.h"
 
+#include "products/ui/product_entry_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
@@ -23,8 +25,16 @@ const QString kProductsMenuKey = QStringLiteral("product_name");
 
 }  // namespace
 
+core::Parsed<ProductEntryArgs> parseProductEntry(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    ProductEntryArgs args;
+    args.productId = in.optional<QString>("productId");
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
 core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                       const QString& area) {
+                                       const core::AreaRoutes& area) {
     registry.beginArea(area);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
@@ -54,7 +64,8 @@ ProductEntryFiles productEntryFiles(core::FileRepository* files) {
 
 void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
                               ProductEntryHooksSource hooks) {
-    core::Providers& r = beginProductEntryArea(registry, services, QStringLiteral("product_entry"));
+    core::Providers& r = beginProductEntryArea(registry, services, productEntryRoutes());
+    core::routeRoles(r).claim(core::RouteRole::productEntry, routes::productEntry.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<catalogue::UnitConversionRepository>(r, db);
     provideIfMissing<parties::PartyRepository>(r, db);
@@ -65,9 +76,9 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::ProductEntryArgs>(
+    registry.attach<ProductEntryArgs>(
         routes::productEntry,
-        [p, session, hooks](core::RouteContext& context, const core::ProductEntryArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const ProductEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto permission =
                 p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kProductsMenuKey);

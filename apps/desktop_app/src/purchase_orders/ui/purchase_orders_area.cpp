@@ -1,5 +1,6 @@
 #include "purchase_orders/ui/purchase_orders_area.h"
 
+#include "purchase_orders/ui/purchase_orders_declared_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
@@ -85,7 +86,7 @@ void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
 
 void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services,
                                 PurchaseOrderPrintDocument printDocument) {
-    registry.beginArea(QStringLiteral("purchase_orders"));
+    registry.beginArea(purchaseOrderRoutes());
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<PurchaseOrderRepository>(*p, db);

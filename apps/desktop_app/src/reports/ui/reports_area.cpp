@@ -1,5 +1,6 @@
 #include "reports/ui/reports_area.h"
 
+#include "reports/ui/reports_declared_routes.h"
 #include "reports/data/business_user_repository.h"
 #include "reports/ui/cash_bank_accounts_screen.h"
 #include "reports/ui/cash_bank_ledger_screen.h"
@@ -33,7 +34,35 @@ RegisterReportUsersWatch registerReportUsers(ReportRepository& reports) {
         return asSubscription(watchBusinessUsersLocal(reports, businessId, std::move(deliver)));
     };
 }
+// Exact, case-sensitive comparison with one menu key; no "entry" (or no map) selects the other report.
+core::Parsed<ReportFlagArgs> flagByEntry(const core::RouteExtras& extras, const char* menuKey) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    const std::optional<QString> entry = in.optional<QString>("entry");
+    ReportFlagArgs args{entry && *entry == QLatin1String(menuKey)};
+    return in.finish(args);
+}
+
 }  // namespace
+
+core::Parsed<ReportListArgs> parseReports(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    ReportListArgs args{in.required<QString>("id")};
+    return in.finish(args);
+}
+
+core::Parsed<ReportFlagArgs> parseSaleAndPurchaseReport(const core::RouteExtras& extras) {
+    if (extras.kind() != core::RouteExtras::Kind::map)
+        return core::ErrorSpec{core::ErrorType::missing, core::ErrorScope::route, {}};
+    return flagByEntry(extras, "sales_report");
+}
+
+core::Parsed<ReportFlagArgs> parseItemWiseSalesPurchaseReport(const core::RouteExtras& extras) {
+    return flagByEntry(extras, "item_wise_sales_report");
+}
+
+core::Parsed<ReportFlagArgs> parseBookReport(const core::RouteExtras& extras) {
+    return flagByEntry(extras, "day_book_report");
+}
 
 ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks) {
     ReportPageServices page;
@@ -55,7 +84,7 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
 }
 
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("report_screens"));
+    registry.beginArea(reportRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<core::MenuRepository>(r, db);
@@ -65,7 +94,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return session ? session() : core::RouteSession{}; };
 
-    registry.attach(routes::reportList, [p, who](core::RouteContext& context, const core::ReportListArgs& args) -> QWidget* {
+    registry.attach(routes::reportList, [p, who](core::RouteContext& context, const ReportListArgs& args) -> QWidget* {
         const core::RouteSession s = who();
         core::Navigator* navigator = &context.navigator;
         return new ReportListPage(
@@ -81,7 +110,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     const auto pageServices = [p, hooks] { return reportPageServices(*p, hooks); };
 
     registry.attach(routes::bookReport,
-                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         return new DayAndCashBookReportScreen(
                             std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),

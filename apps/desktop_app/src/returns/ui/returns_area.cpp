@@ -1,5 +1,6 @@
 #include "returns/ui/returns_area.h"
 
+#include "returns/ui/returns_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
@@ -96,17 +97,18 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                                                       p->get<books::TransactionRepository>(), who.businessId),
                 args.permission, pageActions(&context.navigator, printExtra(context.navigator)));
         });
-    registry.attach<core::SaleReturnDetailsArgs>(
+    registry.attach<SaleReturnDetailsArgs>(
         routes::saleReturnDetails,
-        [p, printExtra](core::RouteContext& context, const core::SaleReturnDetailsArgs& args) -> QWidget* {
+        [p, printExtra](core::RouteContext& context, const SaleReturnDetailsArgs& args) -> QWidget* {
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
             return new SaleReturnDetailsPage(*args.entry, args.permission, path,
                                              pageActions(&context.navigator, printExtra(context.navigator)).print);
         });
-    registry.attach<core::TotalSaleReturnArgs>(
-        routes::totalSaleReturn, [p, session](core::RouteContext& context, const core::TotalSaleReturnArgs& args) -> QWidget* {
+    registry.attach<TotalSaleReturnArgs>(
+        routes::totalSaleReturn,
+        [p, session](core::RouteContext& context, const TotalSaleReturnArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             auto cubit = std::make_unique<TotalSaleReturnListCubit>(p->get<SaleReturnRepository>(), who.businessId,
                                                                     args.type, args.range.range, args.range.rangeGiven,
@@ -150,9 +152,34 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
 
 }  // namespace
 
+core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras,
+                                                       const core::RouteSession& session) {
+    SaleReturnEntryArgs args;
+    const core::Ref<SaleReturn>* entry = nullptr;
+    switch (core::wholeState(extras, &entry)) {
+        case core::WholeState::value:
+            args.entry = *entry;
+            break;
+        case core::WholeState::wrongKind:
+            return core::argumentError(core::ErrorType::invalid, "entry");
+        default:
+            break;
+    }
+    args.defaultReturnNo = core::routeVoucherNo(session);
+    return args;
+}
+
+core::Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const core::RouteExtras& extras) {
+    return core::parseEntryRequired<SaleReturn>(extras);
+}
+
+core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& extras) {
+    return core::parseRangedTotalList<SaleReturnType>(extras, false, QStringLiteral("sales"));
+}
+
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
                          std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
-    registry.beginArea(QStringLiteral("returns"));
+    registry.beginArea(returnRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     using core::provideIfMissing;
@@ -176,9 +203,9 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     const core::RouteSessionSource session = registry.session();
     attachListRoutes(registry, p, session, hooks);
     attachInstallmentRoute(registry, p, session, hooks);
-    registry.attach<core::SaleReturnEntryArgs>(
+    registry.attach<SaleReturnEntryArgs>(
         routes::saleReturnEntry,
-        [p, session, hooks, sms](core::RouteContext& context, const core::SaleReturnEntryArgs& args) -> QWidget* {
+        [p, session, hooks, sms](core::RouteContext& context, const SaleReturnEntryArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const ReturnAreaHooks wired = hooks ? hooks(*navigator) : ReturnAreaHooks{};

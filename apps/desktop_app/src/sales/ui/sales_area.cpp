@@ -1,6 +1,9 @@
 #include "sales/ui/sales_area.h"
 
+#include "sales/ui/sale_route_args.h"
+#include "sales/ui/sales_declared_routes.h"
 #include "core/attachments/file_repository.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "sales/data/sale_warranty_source.h"
@@ -32,7 +35,9 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("sales"));
+    registry.beginArea(saleRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::saleEntry, routes::saleEntry.name);
+    core::routeRoles(services.repositories).claim(core::RouteRole::quickSale, routes::quickSale.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     core::voucherOpeners(*p).provide(

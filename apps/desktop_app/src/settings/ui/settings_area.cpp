@@ -1,5 +1,6 @@
 #include "settings/ui/settings_area.h"
 
+#include "settings/ui/settings_declared_routes.h"
 #include "accounts/data/business_repository.h"
 #include "books/data/transaction_repository.h"
 #include "core/foundation/subscription.h"
@@ -34,7 +35,7 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("settings"));
+    registry.beginArea(settingsRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     auto appState = [p]() -> AppStateObject& { return p->get<AppStateObject>(); };

@@ -1,5 +1,6 @@
 #include "stock/ui/stock_area.h"
 
+#include "stock/ui/stock_declared_routes.h"
 #include "accounts/data/permission_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -50,7 +51,7 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerStockArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("stock"));
+    registry.beginArea(stockRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();

@@ -1,5 +1,6 @@
 #include "messages/reminders/ui/reminders_area.h"
 
+#include "messages/reminders/ui/reminders_declared_routes.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "messages/reminders/ui/reminder_pages.h"
 #include "messages/ui/record_area.h"
@@ -18,7 +19,7 @@ uikit::ModalOverlay* openReminderEntry(core::Providers& repositories, const core
 }
 
 void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    const RecordArea area = beginRecordArea<ReminderRepository>(registry, services, QStringLiteral("reminders"));
+    const RecordArea area = beginRecordArea<ReminderRepository>(registry, services, reminderRoutes());
     core::Providers* p = area.repositories;
     const auto who = area.session;
     registry.attach(routes::reminderList, [p, who](core::RouteContext&, const core::NoArgs&) -> QWidget* {
