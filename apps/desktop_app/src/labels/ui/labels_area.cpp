@@ -30,10 +30,12 @@ private:
 void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& services, LabelsAreaHooks hooks) {
     registry.beginArea(QStringLiteral("labels"));
     core::Providers* p = &services.repositories;
+    core::provideIfMissing<LabelProductRepository>(*p, &services.databaseClient);
     const core::RouteSessionSource session = registry.session();
     registry.attach(routes::barcodeLabelPrint, [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
         core::Navigator* navigator = &context.navigator;
         auto cubit = std::make_unique<BarcodeProductEntryCubit>(p->get<stock::StockRepository>(),
+                                                                p->get<LabelProductRepository>(),
                                                                 session ? session().businessId : QString());
         LabelEntryPageActions actions;
         actions.generate = [navigator](const BarcodeLabelEntry& entry) {

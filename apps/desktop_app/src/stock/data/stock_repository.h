@@ -24,24 +24,6 @@ struct StockQuery {
     QVariantList params;
 };
 
-// What a label line reads of a product in stock: its current-stock row with its business and
-// category names (the labels area adds the batch, the quantity and the serials).
-struct ProductLabelRow {
-    QString id;
-    QString name;
-    QString barcode;
-    QString unitName;
-    std::optional<QString> strength;
-    QString image;
-    double netWeight = 0;
-    double mrpPrice = 0;
-    double vat = 0;
-    double currentStock = 0;
-    int warrantyDays = 0;
-    QString businessName;
-    QString categoryName;
-};
-
 // The sign of a stock row by its voucher's type content key, as SQL over `contentKey`.
 QString stockSignSql(const QString& contentKey);
 // WITH-clause part "pending_delta"(product_id, delta_qty): the signed quantity of the stock rows
@@ -143,14 +125,6 @@ public:
                                                                                const QString& productId) const;
     database::RepositoryResult<QList<products::ProductSerial>> readAvailableSerials(const QString& businessId,
                                                                                     const QString& productId) const;
-    // The row of a label job's product line (stock/data/label_product_read.cpp): the product's
-    // current-stock row with its business and category names, read once on a worker; fails with
-    // "Product not found" without a row, and "Invalid data " and the row for a value of the wrong
-    // kind.
-    static StockQuery labelProductQuery(const QString& businessId, const QString& productId);
-    [[nodiscard]] database::engine::WatchSubscription readProductLabelRow(
-        const QString& businessId, const QString& productId, std::function<void(const ProductLabelRow&)> onData,
-        ErrorCallback onError = {}) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
     database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,
                                                                         const QString& productId) const;
