@@ -26,7 +26,7 @@
 
 namespace {
 
-using cash::SalesPurchaseGraphPoint;
+using dashboard::SalesPurchaseGraphPoint;
 using dashboard::GraphAxis;
 using dashboard::SalesPurchaseGraphCard;
 using testing_support::waitUntil;

@@ -8,7 +8,6 @@
 #include "database/engine/repository_result.h"
 #include "products/data/batch_stock_source.h"
 #include "stock/data/stock_models.h"
-#include "stock/data/stock_totals.h"
 
 #include <QList>
 #include <QString>
@@ -103,16 +102,6 @@ public:
                                                                             const QString& productId,
                                                                             SerialsCallback onData,
                                                                             ErrorCallback onError = {}) const;
-    // The business's FIFO stock total, again after each change of a table it reads.
-    [[nodiscard]] database::engine::WatchSubscription watchStockSummaryTotals(
-        const QString& businessId, std::function<void(const StockSummaryTotals&)> onData,
-        ErrorCallback onError = {}) const;
-    // The batches expiring from the UTC day of `nowMs` to `days` (30 when none) later.
-    [[nodiscard]] database::engine::WatchSubscription watchExpiringBatches(
-        const QString& businessId, std::optional<int> days, qint64 nowMs,
-        std::function<void(const QList<ExpiringBatch>&)> onData, ErrorCallback onError = {}) const;
-    static const QSet<QString>& stockSummaryTotalsTables();
-    static const QSet<QString>& expiringBatchesTables();
     // None when nothing was sold from lots.
     database::RepositoryResult<std::optional<QList<FifoStockLot>>> readFifoStockLots(
         const QString& businessId, const QString& productId,
