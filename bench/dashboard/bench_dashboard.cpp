@@ -84,7 +84,8 @@ public:
         return inner_.watchCashInHandSummary(b, timed(Slot::cashInHand, d), failed("cash in hand"));
     }
     WatchSubscription watchSalesPurchaseGraph(const QString& b, qint64 s, qint64 e,
-                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d, ErrorCallback) override {
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d,
+                                              ErrorCallback) override {
         return inner_.watchSalesPurchaseGraph(b, s, e, timed(Slot::graph, d), failed("graph"));
     }
     WatchSubscription watchReceivablePayable(const QString& b, Deliver<dashboard::ReceivablePayable> d,

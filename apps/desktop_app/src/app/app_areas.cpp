@@ -54,7 +54,9 @@ products::ProductScreensHooks productScreensHooks(Providers* p, const RouteSessi
             [p, businessId](const QString& id) {
                 return p->get<purchases::PurchaseRepository>().getPurchaseById(businessId, id);
             },
-            [p, businessId](const QString& id) { return p->get<sales::SaleRepository>().readSaleById(businessId, id); });
+            [p, businessId](const QString& id) {
+                return p->get<sales::SaleRepository>().readSaleById(businessId, id);
+            });
         Navigator* nav = &navigator;
         return products::makeSerialNumberPage<HistoryCubit>(
             std::move(cubit), [nav](const QString& which, HistoryCubit& history) {
@@ -68,8 +70,8 @@ products::ProductScreensHooks productScreensHooks(Providers* p, const RouteSessi
                               RouteExtras::map({{QStringLiteral("productId"), *state.entry.productId},
                                                 {QStringLiteral("permission"), state.productPermission}}));
                 else if (which == QLatin1String("sale") && state.sale)
-                    open(QStringLiteral("sale_details"), Ref<sales::Sale>(std::make_shared<const sales::Sale>(*state.sale)),
-                         state.salesPermission);
+                    open(QStringLiteral("sale_details"),
+                         Ref<sales::Sale>(std::make_shared<const sales::Sale>(*state.sale)), state.salesPermission);
                 else if (which == QLatin1String("purchase") && state.purchase)
                     open(QStringLiteral("purchase_details"),
                          Ref<purchases::Purchase>(std::make_shared<const purchases::Purchase>(*state.purchase)),

@@ -70,7 +70,8 @@ public:
         return {};
     }
     WatchSubscription watchSalesPurchaseGraph(const QString&, qint64, qint64,
-                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d, ErrorCallback) override {
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d,
+                                              ErrorCallback) override {
         graph = std::move(d);
         return {};
     }
@@ -487,7 +488,8 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
     dashboard::DashboardFigureRepository dashboardFigures(*client);
     stock::StockListRepository stockList(*client);
     cash::CashFigureRepository figures(*client);
-    auto queries = std::make_unique<RepositoryDashboardQueries>(figures, dashboardFigures, stockList, reminderRepository);
+    auto queries =
+        std::make_unique<RepositoryDashboardQueries>(figures, dashboardFigures, stockList, reminderRepository);
     auto cubit = std::make_unique<DashboardCubit>(QString(cash_book_test::kBusiness), *queries);
     std::vector<Opened> opened;
     DashboardActions actions;

@@ -511,7 +511,8 @@ public:
     }
     WatchSubscription watchCashInHandSummary(const QString&, Deliver<double>, ErrorCallback) override { return {}; }
     WatchSubscription watchSalesPurchaseGraph(const QString&, qint64, qint64,
-                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>>, ErrorCallback) override {
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>>,
+                                              ErrorCallback) override {
         return {};
     }
     WatchSubscription watchReceivablePayable(const QString&, Deliver<dashboard::ReceivablePayable> d,

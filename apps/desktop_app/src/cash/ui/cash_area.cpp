@@ -54,9 +54,9 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     registry.beginArea(QStringLiteral("cash"));
     core::Providers& r = services.repositories;
     r.provide<RegisterDetailsView>([](core::Providers&) {
-        return std::make_unique<RegisterDetailsView>(RegisterDetailsView{
-            [](QWidget* over, CashRegisterRepository& registers, const QString& businessId,
-               const CashRegisterReportRow& row) {
+        return std::make_unique<RegisterDetailsView>(
+            RegisterDetailsView{[](QWidget* over, CashRegisterRepository& registers, const QString& businessId,
+                                   const CashRegisterReportRow& row) {
                 showRegisterDialog(new RegisterDetailsDialog(registers, businessId, row), over, 520);
             }});
     });
@@ -66,10 +66,11 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     if (r.has<CashCounterPrinter>())
         dayClosingPrint = [p = &r](core::Navigator& navigator) -> DayClosingPrint {
             core::Navigator* nav = &navigator;
-            return [p, nav](const CashCounterStatus& counter, const CashRegister& closed, const RegisterTotals& totals) {
-                p->get<CashCounterPrinter>().openDayClosingReport(counter, closed, totals,
-                                                                  counter.currentUserName.value_or(QString()), *nav);
-            };
+            return
+                [p, nav](const CashCounterStatus& counter, const CashRegister& closed, const RegisterTotals& totals) {
+                    p->get<CashCounterPrinter>().openDayClosingReport(
+                        counter, closed, totals, counter.currentUserName.value_or(QString()), *nav);
+                };
         };
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<books::TransactionRepository>(r, db);
@@ -223,14 +224,15 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
         return new OwnerCashInOutDetailsPage(record, attachmentPathOf(filesOf(p), ownerCashFields(record).attachment));
     });
 
-    registry.attach(routes::cashCounterList, [p, who, print = dayClosingPrint](
-                                                 core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-        const core::RouteSession s = who();
-        return new CashCounterListPage(
-            std::make_unique<CashCounterListCubit>(p->get<CashCounterRepository>(), s.businessId), args.permission,
-            CashRegisterServices{&p->get<CashCounterRepository>(), &p->get<CashRegisterRepository>(), s.businessId,
-                                 s.userId, print ? print(context.navigator) : DayClosingPrint{}});
-    });
+    registry.attach(
+        routes::cashCounterList,
+        [p, who, print = dayClosingPrint](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession s = who();
+            return new CashCounterListPage(
+                std::make_unique<CashCounterListCubit>(p->get<CashCounterRepository>(), s.businessId), args.permission,
+                CashRegisterServices{&p->get<CashCounterRepository>(), &p->get<CashRegisterRepository>(), s.businessId,
+                                     s.userId, print ? print(context.navigator) : DayClosingPrint{}});
+        });
 }
 
 }  // namespace cash

@@ -21,10 +21,11 @@ struct CatalogueQuickAdd {
         bool canWrite = false;
     };
     // Each over `over`, with the names already taken.
-    std::function<void(QWidget* over, const Author& author, const QStringList& names)> addGenericName, addCategory,
+    std::function<void(QWidget*over, const Author&author, const QStringList&names)> addGenericName, addCategory,
         addBrand;
     std::function<void(QWidget* over, const Author& author)> addUnit;
-    std::function<void(QWidget* over, const Author& author, std::function<void(const Attribute&)> onSaved)> addAttribute;
+    std::function<void(QWidget* over, const Author& author, std::function<void(const Attribute&)> onSaved)>
+        addAttribute;
     std::function<void(QWidget* over, const QString& attributeId, const Author& author,
                        std::function<void(const AttributeValue&)> onSaved)>
         addAttributeValue;

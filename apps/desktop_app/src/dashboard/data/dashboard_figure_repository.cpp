@@ -23,11 +23,10 @@ const QSet<QString>& DashboardFigureRepository::receivablePayableTables() {
 }
 
 const QSet<QString>& DashboardFigureRepository::bankBalanceSummaryTables() {
-    static const QSet<QString> tables =
-        tablesOf({"sales", "sale_returns", "purchases", "purchase_returns", "expenses", "expense_types",
-                  "others_income", "others_income_types", "party_receive_payments", "transaction_cash_in",
-                  "transaction_cash_out", "contra", "transaction", "transaction_type", "parties",
-                  "mst_tbl_payment_mode"});
+    static const QSet<QString> tables = tablesOf(
+        {"sales", "sale_returns", "purchases", "purchase_returns", "expenses", "expense_types", "others_income",
+         "others_income_types", "party_receive_payments", "transaction_cash_in", "transaction_cash_out", "contra",
+         "transaction", "transaction_type", "parties", "mst_tbl_payment_mode"});
     return tables;
 }
 
@@ -96,9 +95,8 @@ database::engine::WatchSubscription DashboardFigureRepository::watchTopSellingPr
     const QString& businessId, std::function<void(const QList<TopSellingProduct>&)> onData,
     ErrorCallback onError) const {
     return database::watchMappedQuery<QList<TopSellingProduct>>(client_, topSellingProductsSql(businessId),
-                                                                topSellingProductsTables(),
-                                                                &topSellingProductsFromRows, std::move(onData),
-                                                                std::move(onError));
+                                                                topSellingProductsTables(), &topSellingProductsFromRows,
+                                                                std::move(onData), std::move(onError));
 }
 
 }  // namespace dashboard

@@ -15,9 +15,10 @@ WatchSubscription RepositoryDashboardQueries::watchCashInHandSummary(const QStri
         businessId, [onData = std::move(onData)](double amount) { onData(amount); }, std::move(onError));
 }
 
-WatchSubscription RepositoryDashboardQueries::watchSalesPurchaseGraph(
-    const QString& businessId, qint64 startMs, qint64 endMs, Deliver<QList<SalesPurchaseGraphPoint>> onData,
-    ErrorCallback onError) {
+WatchSubscription RepositoryDashboardQueries::watchSalesPurchaseGraph(const QString& businessId, qint64 startMs,
+                                                                      qint64 endMs,
+                                                                      Deliver<QList<SalesPurchaseGraphPoint>> onData,
+                                                                      ErrorCallback onError) {
     return figures_.watchSalesPurchaseGraph(businessId, startMs, endMs, std::move(onData), std::move(onError));
 }
 
@@ -48,14 +49,14 @@ WatchSubscription RepositoryDashboardQueries::watchLowStockItems(const QString& 
 }
 
 WatchSubscription RepositoryDashboardQueries::watchExpiringBatches(const QString& businessId, std::optional<int> days,
-                                                                   qint64 nowMs,
-                                                                   Deliver<QList<ExpiringBatch>> onData,
+                                                                   qint64 nowMs, Deliver<QList<ExpiringBatch>> onData,
                                                                    ErrorCallback onError) {
     return figures_.watchExpiringBatches(businessId, days, nowMs, std::move(onData), std::move(onError));
 }
 
-WatchSubscription RepositoryDashboardQueries::watchTopSellingProducts(
-    const QString& businessId, Deliver<QList<TopSellingProduct>> onData, ErrorCallback onError) {
+WatchSubscription RepositoryDashboardQueries::watchTopSellingProducts(const QString& businessId,
+                                                                      Deliver<QList<TopSellingProduct>> onData,
+                                                                      ErrorCallback onError) {
     return figures_.watchTopSellingProducts(businessId, std::move(onData), std::move(onError));
 }
 

@@ -41,19 +41,16 @@ public:
     // The eight that do not depend on the period.
     virtual WatchSubscription watchReceivablePayable(const QString& businessId, Deliver<ReceivablePayable> onData,
                                                      ErrorCallback onError) = 0;
-    virtual WatchSubscription watchBankBalanceSummary(const QString& businessId,
-                                                      Deliver<BankBalanceSummary> onData,
+    virtual WatchSubscription watchBankBalanceSummary(const QString& businessId, Deliver<BankBalanceSummary> onData,
                                                       ErrorCallback onError) = 0;
-    virtual WatchSubscription watchStockSummaryTotals(const QString& businessId,
-                                                      Deliver<StockSummaryTotals> onData,
+    virtual WatchSubscription watchStockSummaryTotals(const QString& businessId, Deliver<StockSummaryTotals> onData,
                                                       ErrorCallback onError) = 0;
     // At most `limit` rows: the dashboard shows the first few, the stock list page the rest.
     virtual WatchSubscription watchLowStockItems(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly,
                                                  int limit, Deliver<QList<stock::StockListItem>> onData,
                                                  ErrorCallback onError) = 0;
     virtual WatchSubscription watchExpiringBatches(const QString& businessId, std::optional<int> days, qint64 nowMs,
-                                                   Deliver<QList<ExpiringBatch>> onData,
-                                                   ErrorCallback onError) = 0;
+                                                   Deliver<QList<ExpiringBatch>> onData, ErrorCallback onError) = 0;
     virtual WatchSubscription watchTopSellingProducts(const QString& businessId,
                                                       Deliver<QList<TopSellingProduct>> onData,
                                                       ErrorCallback onError) = 0;
@@ -68,7 +65,10 @@ public:
     RepositoryDashboardQueries(const cash::CashFigureRepository& cash, const DashboardFigureRepository& figures,
                                const stock::StockListRepository& stockList,
                                const messages::ReminderRepository& reminders)
-        : cash_(cash), figures_(figures), stockList_(stockList), reminders_(reminders) {}
+        : cash_(cash),
+          figures_(figures),
+          stockList_(stockList),
+          reminders_(reminders) {}
 
     WatchSubscription watchCashFlowSummary(const QString& businessId, qint64 startMs, qint64 endMs,
                                            Deliver<cash::CashInHandSummary> onData, ErrorCallback onError) override;
@@ -87,8 +87,7 @@ public:
                                          Deliver<QList<stock::StockListItem>> onData, ErrorCallback onError) override;
     WatchSubscription watchExpiringBatches(const QString& businessId, std::optional<int> days, qint64 nowMs,
                                            Deliver<QList<ExpiringBatch>> onData, ErrorCallback onError) override;
-    WatchSubscription watchTopSellingProducts(const QString& businessId,
-                                              Deliver<QList<TopSellingProduct>> onData,
+    WatchSubscription watchTopSellingProducts(const QString& businessId, Deliver<QList<TopSellingProduct>> onData,
                                               ErrorCallback onError) override;
     WatchSubscription watchUpcomingReminders(const QString& businessId, qint64 nowMs,
                                              Deliver<std::vector<messages::Reminder>> onData,

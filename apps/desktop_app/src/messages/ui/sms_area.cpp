@@ -58,13 +58,12 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
                                                                             p->get<SmsRepository>()),
                                       std::move(actions));
     });
-    registry.attach(routes::smsHistories,
-                    [p, who, connectivity](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
-                        return new MessageHistoriesPage(
-                            std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(), *connectivity,
-                                                                    who().businessId),
-                            settings::appSettingsOf(*p).dateType());
-                    });
+    registry.attach(
+        routes::smsHistories, [p, who, connectivity](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
+            return new MessageHistoriesPage(std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(),
+                                                                                    *connectivity, who().businessId),
+                                            settings::appSettingsOf(*p).dateType());
+        });
     registry.attach(routes::purchaseSms,
                     [p, who, connectivity](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
                         core::Navigator* navigator = &context.navigator;

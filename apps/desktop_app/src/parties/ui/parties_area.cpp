@@ -242,11 +242,11 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
 
     core::Providers* p = &r;
     // The payments' SMS, which the returns area's installment receipts send too.
-    r.provide<PaymentSmsService>([connectivity = &services.connectivityService](
-                                     core::Providers& from) -> std::unique_ptr<PaymentSmsService> {
-        return std::make_unique<ApiPaymentSms>(from.get<messages::SmsRepository>(),
-                                               from.get<messages::PartySmsRepository>(), *connectivity);
-    });
+    r.provide<PaymentSmsService>(
+        [connectivity = &services.connectivityService](core::Providers& from) -> std::unique_ptr<PaymentSmsService> {
+            return std::make_unique<ApiPaymentSms>(from.get<messages::SmsRepository>(),
+                                                   from.get<messages::PartySmsRepository>(), *connectivity);
+        });
     r.provide<PartyDialogs>([](core::Providers& providers) {
         core::Providers* from = &providers;
         PartyDialogs dialogs;

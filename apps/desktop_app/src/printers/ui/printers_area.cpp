@@ -10,8 +10,8 @@ namespace printers {
 void providePrinterDevices(core::Providers& providers) {
     providers.provide<PrinterDevices>([](core::Providers&) { return std::make_unique<PrinterDevices>(); });
     providers.provide<settings::PrinterDevicesSheetHook>([](core::Providers& p) {
-        return std::make_unique<settings::PrinterDevicesSheetHook>(settings::PrinterDevicesSheetHook{
-            [&p](QWidget* over) {
+        return std::make_unique<settings::PrinterDevicesSheetHook>(
+            settings::PrinterDevicesSheetHook{[&p](QWidget* over) {
                 showPrinterDevicesSheet(over, p.get<PrinterDevices>().service(),
                                         p.get<settings::PrinterSelectionStore>());
             }});

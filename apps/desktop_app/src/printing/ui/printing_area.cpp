@@ -16,8 +16,10 @@ void registerPrintingArea(core::AreaRegistry& registry, const core::AppServices&
     providePrintSettings(services.repositories);
     provideVoucherPrinters(services.repositories, registry.session());
     services.repositories.provide<SystemPrintDialogs>([](core::Providers&) {
-        return std::make_unique<SystemPrintDialogs>(SystemPrintDialogs{
-            [](QWidget* over) -> std::unique_ptr<SystemPrintService> { return std::make_unique<PrintDialogService>(over); }});
+        return std::make_unique<SystemPrintDialogs>(
+            SystemPrintDialogs{[](QWidget* over) -> std::unique_ptr<SystemPrintService> {
+                return std::make_unique<PrintDialogService>(over);
+            }});
     });
     const PrintDevices hooks = printDevicesOf(services.repositories);
     registry.attach(routes::printInvoice, [hooks](core::RouteContext&, const PrintInvoiceArgs& args) -> QWidget* {

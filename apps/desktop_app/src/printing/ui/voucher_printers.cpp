@@ -34,7 +34,9 @@ private:
 class SaleChallanForward final : public sales::SaleChallanPrintHook {
 public:
     explicit SaleChallanForward(SalePrinting& to) : to_(to) {}
-    QFuture<void> printDeliveryChallan(const sales::Sale& challan) override { return to_.printDeliveryChallan(challan); }
+    QFuture<void> printDeliveryChallan(const sales::Sale& challan) override {
+        return to_.printDeliveryChallan(challan);
+    }
     std::any challanPrintPageExtra(const sales::Sale& challan) override { return to_.challanPrintPageExtra(challan); }
 
 private:

@@ -84,7 +84,8 @@ ProductEntryHooks productEntryHooks(core::Providers* p, const core::RouteSession
         p->get<parties::PartyDialogs>().picker(over, list, std::move(onPicked),
                                                [nav] { nav->push(QStringLiteral("party_entry")); });
     };
-    hooks.variations.addAttribute = [p, author](QWidget* over, std::function<void(const catalogue::Attribute&)> onSaved) {
+    hooks.variations.addAttribute = [p, author](QWidget* over,
+                                                std::function<void(const catalogue::Attribute&)> onSaved) {
         p->get<catalogue::CatalogueQuickAdd>().addAttribute(over, author, std::move(onSaved));
     };
     hooks.variations.addAttributeValue = [p, author](QWidget* over, const QString& attributeId,

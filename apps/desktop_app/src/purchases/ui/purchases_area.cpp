@@ -230,8 +230,9 @@ PurchaseAreaHooks purchaseAreaHooks(core::Providers* p, const core::RouteSession
     }
     const core::RouteSession who = core::readSession(session);
     hooks.addSupplier = [p, who](QWidget* over, std::function<void(std::optional<parties::Party>)> done) {
-        p->get<parties::PartyDialogs>().quickEntry(over, who.businessId, who.userId, parties::PartyType::supplier,
-                                                   [done](const std::optional<parties::Party>& created) { done(created); });
+        p->get<parties::PartyDialogs>().quickEntry(
+            over, who.businessId, who.userId, parties::PartyType::supplier,
+            [done](const std::optional<parties::Party>& created) { done(created); });
     };
     hooks.addCharge = [p, who](QWidget* over) {
         p->get<settings::AdditionalChargeEntry>().open(over, who.businessId, who.userId);
@@ -240,7 +241,9 @@ PurchaseAreaHooks purchaseAreaHooks(core::Providers* p, const core::RouteSession
         return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
     };
     if (p->has<PurchasePrinter>())
-        hooks.printPurchase = [p](const Purchase& purchase) { return p->get<PurchasePrinter>().printPurchase(purchase); };
+        hooks.printPurchase = [p](const Purchase& purchase) {
+            return p->get<PurchasePrinter>().printPurchase(purchase);
+        };
     return hooks;
 }
 
@@ -250,9 +253,8 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
     registry.beginArea(QStringLiteral("purchases"));
     provideRepositories(services);
     core::Providers* p = &services.repositories;
-    const std::function<PurchaseAreaHooks(core::Navigator&)> hooks = [p, session = registry.session()](core::Navigator&) {
-        return purchaseAreaHooks(p, session);
-    };
+    const std::function<PurchaseAreaHooks(core::Navigator&)> hooks =
+        [p, session = registry.session()](core::Navigator&) { return purchaseAreaHooks(p, session); };
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::voucherOpeners(*p).provide(
         QStringLiteral("purchase"),

@@ -72,7 +72,8 @@ ReportAreaHooks reportAreaHooks(core::Providers& providers) {
         };
     hooks.viewRegister = [p](QWidget* over, cash::CashRegisterRepository& registers, const QString& businessId,
                              const cash::CashRegisterReportRow& row) {
-        if (p->has<cash::RegisterDetailsView>()) p->get<cash::RegisterDetailsView>().show(over, registers, businessId, row);
+        if (p->has<cash::RegisterDetailsView>())
+            p->get<cash::RegisterDetailsView>().show(over, registers, businessId, row);
     };
     return hooks;
 }

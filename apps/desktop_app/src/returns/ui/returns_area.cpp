@@ -172,8 +172,8 @@ ReturnAreaHooks returnAreaHooks(core::Providers* p, const core::RouteSessionSour
     if (p->has<parties::PaymentPrinter>()) {
         core::Navigator* nav = &navigator;
         hooks.printInstallment = [p, nav](const sales::SaleInstallment& installment) {
-            p->get<parties::PaymentPrinter>().openInstallmentPrintPage(installment, p->get<parties::PaymentRepository>(),
-                                                                       *nav);
+            p->get<parties::PaymentPrinter>().openInstallmentPrintPage(installment,
+                                                                       p->get<parties::PaymentRepository>(), *nav);
         };
     }
     if (p->has<SaleReturnPrinter>()) {
@@ -196,9 +196,9 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     core::Providers& r = services.repositories;
     // The sale entry's "Set Installment " opens the plan dialog through it.
     r.provide<sales::InstallmentPlanDialog>([](core::Providers&) {
-        return std::make_unique<sales::InstallmentPlanDialog>(sales::InstallmentPlanDialog{
-            [](QWidget* over, sales::InstallmentPlanDialog::Request request,
-               std::function<void(const std::vector<books::SaleInstallment>&)> onSave) {
+        return std::make_unique<sales::InstallmentPlanDialog>(
+            sales::InstallmentPlanDialog{[](QWidget* over, sales::InstallmentPlanDialog::Request request,
+                                            std::function<void(const std::vector<books::SaleInstallment>&)> onSave) {
                 InstallmentPlanSetup setup;
                 setup.dueAmount = request.dueAmount;
                 setup.userId = request.userId;
@@ -208,10 +208,10 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
                 showSaleInstallmentDialog(over, std::move(setup), std::move(onSave));
             }});
     });
-    const std::function<ReturnAreaHooks(core::Navigator&)> hooks = [p = &r, session = registry.session()](
-                                                                       core::Navigator& navigator) {
-        return returnAreaHooks(p, session, navigator);
-    };
+    const std::function<ReturnAreaHooks(core::Navigator&)> hooks =
+        [p = &r, session = registry.session()](core::Navigator& navigator) {
+            return returnAreaHooks(p, session, navigator);
+        };
     database::engine::DatabaseClient* db = &services.databaseClient;
     using core::provideIfMissing;
     provideIfMissing<SaleReturnRepository>(r, db);

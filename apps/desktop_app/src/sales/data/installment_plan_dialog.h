@@ -17,7 +17,7 @@ struct InstallmentPlanDialog {
         double dueAmount = 0;
         QString userId{};
         QString businessId{};
-        int decimals = 2;  // the shop's decimal places for amounts
+        int decimals = 2;                                    // the shop's decimal places for amounts
         std::vector<books::SaleInstallment> installments{};  // the sale's plan so far
     };
     std::function<void(QWidget* over, Request request,

@@ -41,8 +41,9 @@ using SaleScreenSettingsWatch = std::function<core::Subscription(std::function<v
 // The settings of the settings area's device settings and business flags.
 inline SaleScreenSettings saleScreenSettingsOf(const settings::LocalSettings& local,
                                                const settings::BusinessSettingFlags& flags) {
-    return {local.dateType, uikit::decimalDigitsOf(local.decimalPoint), flags.deliveryChallan, flags,
-            local.multiTabSale, local.keepScreenLightOn};
+    return {local.dateType,        uikit::decimalDigitsOf(local.decimalPoint),
+            flags.deliveryChallan, flags,
+            local.multiTabSale,    local.keepScreenLightOn};
 }
 
 }  // namespace sales

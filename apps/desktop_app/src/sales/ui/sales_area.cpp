@@ -74,7 +74,8 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     SaleAreaHooks hooks = saleAreaHooks(p, registry.session());
     // The sale SMS through the messages area's one SMS service client.
     p->provide<SaleSmsService>([](core::Providers& from) -> std::unique_ptr<SaleSmsService> {
-        return std::make_unique<ApiSaleSms>(from.get<messages::SmsRepository>(), from.get<messages::PartySmsRepository>());
+        return std::make_unique<ApiSaleSms>(from.get<messages::SmsRepository>(),
+                                            from.get<messages::PartySmsRepository>());
     });
     core::voucherOpeners(*p).provide(
         QStringLiteral("sale"),

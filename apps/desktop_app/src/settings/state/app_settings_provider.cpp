@@ -19,10 +19,9 @@ public:
     }
     core::Subscription watch(OnSettings onSettings) override {
         if (!available()) return {};
-        return providers_.get<AppStateObject>().subscribe(
-            [onSettings = std::move(onSettings)](const AppState& app) {
-                onSettings(app.localSettings, app.businessSettingFlags);
-            });
+        return providers_.get<AppStateObject>().subscribe([onSettings = std::move(onSettings)](const AppState& app) {
+            onSettings(app.localSettings, app.businessSettingFlags);
+        });
     }
 
 private:

@@ -258,8 +258,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
         // and the footer's totals (again after every commit) walk the same index, each party's
         // balance read from the summary index alone.
         {"party list page",
-         parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::due, "ka").rowsSql +
-             " LIMIT 100",
+         parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::due, "ka").rowsSql + " LIMIT 100",
          {"b-1", "ka"},
          {{"parties", "business_id,name", true}, {"party_balance_summary", "party_id"}},
          {"party_types"}},
@@ -277,8 +276,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
         // row's label counting its invoice's collected rows by the invoice index; its count (after
         // every commit) by the due dates without the label.
         {"installment list page",
-         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1, parties::InstallmentListStatusFilter::due,
-                                                                 {})
+         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1,
+                                                                  parties::InstallmentListStatusFilter::due, {})
              .rowsSql,
          {0, 1, "b-1", 100, 0},
          {{"sale_installment", "business_id,due_date"},
@@ -288,8 +287,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"sale_installment", "sale_id"}},
          {}},
         {"installment list count",
-         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1, parties::InstallmentListStatusFilter::all,
-                                                                 {})
+         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1,
+                                                                  parties::InstallmentListStatusFilter::all, {})
              .countSql,
          {0, 1, "b-1"},
          {{"sale_installment", "business_id,due_date"}, {"sales", "id"}, {"parties", "id", false, true}},
