@@ -5,7 +5,7 @@
 // roll, both opened on the print page.
 #include <gtest/gtest.h>
 
-#include "app/payment_printing.h"
+#include "printing/ui/payment_printing.h"
 #include "core/navigation/route_table.h"
 #include "testing/declared_routes.h"
 #include "core/navigation/routes/route_models.h"
@@ -34,14 +34,14 @@ parties::PartyPayment aPayment() {
 }
 
 struct WiredPayments : WiredBench {
-    std::unique_ptr<app::PaymentPrinting> printing;
+    std::unique_ptr<printing::PaymentPrinting> printing;
     core::Navigator navigator{[] {
         core::Navigator::Options options;
         options.routes = testing_support::declaredRoutes();
         return options;
     }()};
     WiredPayments() {
-        printing = std::make_unique<app::PaymentPrinting>(benchDeps());
+        printing = std::make_unique<printing::PaymentPrinting>(benchDeps());
         navigator.go(QStringLiteral("dashboard"));
     }
 };
@@ -49,7 +49,7 @@ struct WiredPayments : WiredBench {
 // The print page as a stand-in that keeps the document each road hands it.
 struct HandedToThePrintPage : WiredBench {
     std::shared_ptr<const printing::InvoicePdfBuilder> handed;
-    std::unique_ptr<app::PaymentPrinting> printing;
+    std::unique_ptr<printing::PaymentPrinting> printing;
     core::Navigator navigator{[this] {
         core::Navigator::Options options;
         options.routes = testing_support::declaredRoutes();
@@ -62,7 +62,7 @@ struct HandedToThePrintPage : WiredBench {
         return options;
     }()};
     HandedToThePrintPage() {
-        printing = std::make_unique<app::PaymentPrinting>(benchDeps());
+        printing = std::make_unique<printing::PaymentPrinting>(benchDeps());
         navigator.go(QStringLiteral("dashboard"));
     }
     // The print page's job for the handed document, as the printer gets it.

@@ -11,6 +11,7 @@
 #include "messages/ui/payment_gateway_page.h"
 #include "messages/ui/payment_web_view.h"
 #include "messages/ui/purchase_sms_page.h"
+#include "settings/data/app_settings_source.h"
 
 #include <cmath>
 
@@ -43,7 +44,19 @@ RouteCall paymentCompletedRoute(const PaymentGatewayArgs& args) {
     return {QStringLiteral("purchase_sms"), core::RouteExtras::map({{QStringLiteral("permission"), permission}})};
 }
 
-void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services, SmsAreaHooks hooks) {
+void provideSmsRepositories(const core::AppServices& services) {
+    core::Providers& r = services.repositories;
+    const core::AppServices* s = &services;
+    r.provide<SmsRepository>(
+        [s](core::Providers&) { return std::make_unique<SmsRepository>(s->apiClient, s->storageClient); });
+    r.provide<SmsHistoryRepository>(
+        [s](core::Providers&) { return std::make_unique<SmsHistoryRepository>(s->apiClient, s->storageClient); });
+    r.provide<PartySmsRepository>([s](core::Providers&) {
+        return std::make_unique<PartySmsRepository>(s->apiClient, s->storageClient, s->connectivityService);
+    });
+}
+
+void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(smsRoutes());
     core::Providers& r = services.repositories;
     core::ApiClient* api = &services.apiClient;
@@ -57,11 +70,10 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
     const auto who = [session] { return core::readSession(session); };
 
     // The bundle screen with the menu permission of its route, as the navigation panel opens it.
-    auto menuPermission = hooks.menuPermission;
-    auto openPurchaseSms = [menuPermission](core::Navigator* navigator) {
+    auto openPurchaseSms = [p](core::Navigator* navigator) {
         core::MenuPermission permission = core::kEmptyMenuPermission;
-        if (menuPermission)
-            if (const auto found = menuPermission(QStringLiteral("purchase_sms"))) permission = *found;
+        if (const auto found = settings::appSettingsOf(*p).menuPermissionOfRoute(QStringLiteral("purchase_sms")))
+            permission = *found;
         navigator->push(QStringLiteral("purchase_sms"),
                         core::RouteExtras::map({{QStringLiteral("permission"), permission}}));
     };
@@ -77,13 +89,12 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
                                                       p->get<PartySmsRepository>(), p->get<SmsRepository>()),
                 std::move(actions));
         });
-    registry.attach(routes::smsHistories,
-                    [p, who, connectivity, hooks](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
-                        return new MessageHistoriesPage(
-                            std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(), *connectivity,
-                                                                    who().businessId),
-                            hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate);
-                    });
+    registry.attach(
+        routes::smsHistories, [p, who, connectivity](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
+            return new MessageHistoriesPage(std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(),
+                                                                                    *connectivity, who().businessId),
+                                            settings::appSettingsOf(*p).dateType());
+        });
     registry.attach(routes::purchaseSms,
                     [p, who, connectivity](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
                         core::Navigator* navigator = &context.navigator;

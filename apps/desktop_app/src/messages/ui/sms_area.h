@@ -10,14 +10,13 @@
 
 namespace messages {
 
-struct SmsAreaHooks {
-    // The device's date format (the histories' dates).
-    std::function<uikit::DateType()> dateType;
-    // The permission of the menu that opens a route, as the navigation panel hands it (none: no such menu).
-    std::function<std::optional<core::MenuPermission>(const QString& route)> menuPermission;
-};
+// The one SMS service client: the credit and its last known value are shared by every entry
+// (messages::SmsRepository, SmsHistoryRepository, PartySmsRepository).
+void provideSmsRepositories(const core::AppServices& services);
 
-void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services, SmsAreaHooks hooks = {});
+// The histories' dates follow the settings area's date type; the bundle screen gets the
+// permission of its menu item.
+void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 struct SmsPreviewArgs {
     SmsPreviewRequest request;

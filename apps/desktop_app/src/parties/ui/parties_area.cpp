@@ -8,6 +8,9 @@
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "parties/data/installment_repository.h"
+#include "messages/reminders/data/reminder_entry.h"
+#include "parties/data/party_dialogs.h"
+#include "parties/data/payment_printer.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/party_sms.h"
 #include "parties/data/payment_repository.h"
@@ -15,8 +18,11 @@
 #include "parties/ui/party_details_page.h"
 #include "parties/ui/party_entry_page.h"
 #include "parties/ui/party_list_page.h"
+#include "parties/ui/party_picker_sheet.h"
+#include "parties/ui/quick_party_entry_dialog.h"
 #include "parties/ui/payment_entry_page.h"
 #include "parties/ui/payment_list_pages.h"
+#include "settings/data/app_settings_source.h"
 #include "settings/data/pay_mode_repository.h"
 
 #include <QMap>
@@ -187,6 +193,24 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
     }
 }
 
+// The reminder entry of the reminders area and the payments' printing of the printing area.
+PartyAreaHooks partyAreaHooks(core::Providers* p) {
+    PartyAreaHooks hooks;
+    // The party list's reminder: a payment reminder with the party's name as its title.
+    hooks.reminderEntry = [p](const Party& party, QWidget* over) {
+        if (p->has<messages::ReminderEntry>()) p->get<messages::ReminderEntry>().open(party.partyName, over);
+    };
+    if (p->has<PaymentPrinter>()) {
+        hooks.printSavedPayment = [p](const PartyPayment& payment, core::Navigator& navigator) {
+            return p->get<PaymentPrinter>().printSavedPayment(payment, navigator);
+        };
+        hooks.openPaymentPrint = [p](const PartyPayment& payment, core::Navigator& navigator) {
+            p->get<PaymentPrinter>().openPaymentPrintPage(payment, navigator);
+        };
+    }
+    return hooks;
+}
+
 }  // namespace
 
 core::Parsed<PartyEntryArgs> parsePartyEntry(const core::RouteExtras& extras) {
@@ -243,8 +267,9 @@ core::Parsed<PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras)
     return args;
 }
 
-void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks) {
+void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(partyRoutes());
+    const PartyAreaHooks hooks = partyAreaHooks(&services.repositories);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
@@ -255,6 +280,25 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<settings::PayModeRepository>(r, db);
 
     core::Providers* p = &r;
+    // The payments' SMS, which the returns area's installment receipts send too.
+    r.provide<PaymentSmsService>(
+        [connectivity = &services.connectivityService](core::Providers& from) -> std::unique_ptr<PaymentSmsService> {
+            return std::make_unique<ApiPaymentSms>(from.get<messages::SmsRepository>(),
+                                                   from.get<messages::PartySmsRepository>(), *connectivity);
+        });
+    r.provide<PartyDialogs>([](core::Providers& providers) {
+        core::Providers* from = &providers;
+        PartyDialogs dialogs;
+        dialogs.quickEntry = [from](QWidget* over, const QString& businessId, const QString& userId, PartyType type,
+                                    std::function<void(const std::optional<Party>&)> done) {
+            showQuickPartyEntryDialog(from->get<PartyRepository>(), businessId, userId, type, over, std::move(done));
+        };
+        dialogs.picker = [](QWidget* over, const QList<Party>& list, std::function<void(const Party&)> onPicked,
+                            std::function<void()> addNew) {
+            showPartyPickerSheet(over, list, std::move(onPicked), std::move(addNew));
+        };
+        return std::make_unique<PartyDialogs>(std::move(dialogs));
+    });
     // A payment's details take its id.
     for (const auto& [kind, menu] : {std::pair{"payment_received", "payment_receive"}, std::pair{"party_payment", "party_payment"}})
         core::voucherOpeners(r).provide(
@@ -265,11 +309,15 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
              QStringLiteral("payment_details"), QString::fromLatin1(menu)});
     const core::RouteSessionSource session = registry.session();
     registry.attach<PartyEntryArgs>(
-        routes::partyEntry, [p, session, hooks](core::RouteContext& context, const PartyEntryArgs& args) -> QWidget* {
+        routes::partyEntry, [p, session](core::RouteContext& context, const PartyEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto permission =
                 p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
-            const bool openingOn = hooks.openingBalanceEnabled && hooks.openingBalanceEnabled();
+            // The business setting "opening_balance" now, and its changes.
+            auto openingBalanceEnabled = [p] {
+                return settings::appSettingsOf(*p).businessSettingFlags().openingBalance;
+            };
+            const bool openingOn = openingBalanceEnabled();
             PartyEntrySession who{s.businessId, s.userId, permission.ok() && permission.value().isWrite, openingOn};
             PartyEntryFiles files = entryFiles(p);
             std::optional<Party> party;
@@ -278,8 +326,13 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 std::make_unique<PartyEntryCubit>(p->get<PartyRepository>(), p->get<books::TransactionRepository>(),
                                                   std::move(files), who, std::move(party));
             PartyEntryForm::Setup setup;
-            setup.openingBalanceEnabled = hooks.openingBalanceEnabled;
-            setup.watchOpeningBalance = hooks.watchOpeningBalance;
+            setup.openingBalanceEnabled = openingBalanceEnabled;
+            setup.watchOpeningBalance = [p](std::function<void(bool)> onFlag) {
+                return settings::appSettingsOf(*p).watch(
+                    [onFlag](const settings::LocalSettings&, const settings::BusinessSettingFlags& flags) {
+                        onFlag(flags.openingBalance);
+                    });
+            };
             core::Navigator* navigator = &context.navigator;
             return new PartyEntryPage(std::move(cubit), std::move(setup), [navigator] { navigator->pop(); });
         });

@@ -17,11 +17,8 @@ class Navigator;
 
 namespace parties {
 
-// What the application root tells the party screens of the business settings.
+// What other areas lend the party screens: the reminder entry and the printing of payments.
 struct PartyAreaHooks {
-    // The business setting "opening_balance" now, and its changes.
-    std::function<bool()> openingBalanceEnabled;
-    std::function<core::Subscription(std::function<void(bool)>)> watchOpeningBalance;
     // Opens the reminder entry for the party over the list; none: the list offers no reminder.
     std::function<void(const Party&, QWidget* over)> reminderEntry;
     // Printing of payments; none: "Save & Print" only saves and the details offer no "Print".
@@ -29,7 +26,7 @@ struct PartyAreaHooks {
     std::function<void(const PartyPayment&, core::Navigator&)> openPaymentPrint;
 };
 
-void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks);
+void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 using TotalPaymentArgs = core::TotalListArgs<PaymentType>;
 struct PartyEntryArgs {

@@ -9,8 +9,7 @@
 namespace products {
 
 // The quick-add dialogs of the grid's lookup cells are the product entry's.
-void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                   ProductEntryHooksSource hooks);
+void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 namespace routes {
 inline const auto productBulkUpdates =

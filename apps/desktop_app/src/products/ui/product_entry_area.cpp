@@ -2,6 +2,7 @@
 
 #include "products/ui/product_entry_declared_routes.h"
 #include "books/data/transaction_repository.h"
+#include "catalogue/data/catalogue_quick_add.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/unit_repository.h"
@@ -10,7 +11,9 @@
 #include "core/navigation/route_roles.h"
 #include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
+#include "parties/data/party_dialogs.h"
 #include "parties/data/party_repository.h"
+#include "settings/data/app_settings_source.h"
 #include "products/data/product_repository.h"
 #include "core/navigation/menu_repository.h"
 #include "uikit/file_dialogs.h"
@@ -62,8 +65,52 @@ ProductEntryFiles productEntryFiles(core::FileRepository* files) {
     return f;
 }
 
-void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                              ProductEntryHooksSource hooks) {
+ProductEntryHooks productEntryHooks(core::Providers* p, const core::RouteSessionSource& session,
+                                    core::Navigator& navigator) {
+    ProductEntryHooks hooks;
+    const core::RouteSession s = core::readSession(session);
+    // The quick-add dialogs save with the entry's own right.
+    bool canWrite = false;
+    if (p->has<core::MenuRepository>()) {
+        const auto permission =
+            p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("product_name"));
+        canWrite = permission.ok() && permission.value().isWrite;
+    }
+    const catalogue::CatalogueQuickAdd::Author author{s.userId, s.businessId, canWrite};
+    hooks.addGenericName = [p, author](QWidget* over, const QStringList& names) {
+        p->get<catalogue::CatalogueQuickAdd>().addGenericName(over, author, names);
+    };
+    hooks.addCategory = [p, author](QWidget* over, const QStringList& names) {
+        p->get<catalogue::CatalogueQuickAdd>().addCategory(over, author, names);
+    };
+    hooks.addBrand = [p, author](QWidget* over, const QStringList& names) {
+        p->get<catalogue::CatalogueQuickAdd>().addBrand(over, author, names);
+    };
+    hooks.addUnit = [p, author](QWidget* over) { p->get<catalogue::CatalogueQuickAdd>().addUnit(over, author); };
+    hooks.scanner = p->has<ProductEntryScanner>() ? p->get<ProductEntryScanner>().scanner : nullptr;
+    core::Navigator* nav = &navigator;
+    hooks.pickSupplier = [p, nav](QWidget* over, const QList<parties::Party>& list,
+                                  std::function<void(const parties::Party&)> onPicked) {
+        p->get<parties::PartyDialogs>().picker(over, list, std::move(onPicked),
+                                               [nav] { nav->push(QStringLiteral("party_entry")); });
+    };
+    hooks.variations.addAttribute = [p, author](QWidget* over,
+                                                std::function<void(const catalogue::Attribute&)> onSaved) {
+        p->get<catalogue::CatalogueQuickAdd>().addAttribute(over, author, std::move(onSaved));
+    };
+    hooks.variations.addAttributeValue = [p, author](QWidget* over, const QString& attributeId,
+                                                     std::function<void(const catalogue::AttributeValue&)> onSaved) {
+        p->get<catalogue::CatalogueQuickAdd>().addAttributeValue(over, attributeId, author, std::move(onSaved));
+    };
+    const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+    if (app.available()) {
+        const settings::BusinessSettingFlags flags = app.businessSettingFlags();
+        hooks.flags = {flags.note, flags.productImage, flags.manageStock, flags.batchWiseStock};
+    }
+    return hooks;
+}
+
+void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services) {
     core::Providers& r = beginProductEntryArea(registry, services, productEntryRoutes());
     core::routeRoles(r).claim(core::RouteRole::productEntry, routes::productEntry.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
@@ -76,6 +123,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
+    auto hooks = [p, session](core::Navigator& navigator) { return productEntryHooks(p, session, navigator); };
     registry.attach<ProductEntryArgs>(
         routes::productEntry,
         [p, session, hooks](core::RouteContext& context, const ProductEntryArgs& args) -> QWidget* {
@@ -104,7 +152,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
             setup.pop = args.pop;
             setup.close = [navigator](const QString& id) { navigator->pop(id); };
             setup.back = [navigator] { navigator->pop(); };
-            return new ProductEntryPage(std::move(make), std::move(setup), hooks ? hooks(*navigator) : ProductEntryHooks{});
+            return new ProductEntryPage(std::move(make), std::move(setup), hooks(*navigator));
         });
 }
 

@@ -13,8 +13,16 @@ class Navigator;
 
 namespace products {
 
-// The hooks of each page as the application wires them (other areas' dialogs, the business's flags).
-using ProductEntryHooksSource = std::function<ProductEntryHooks(core::Navigator& navigator)>;
+// The camera's barcode scanner of the entry's barcode field; provided by the application root,
+// which owns the camera.
+struct ProductEntryScanner {
+    uikit::BarcodeScanner* scanner = nullptr;
+};
+
+// The hooks of a page over `navigator`: the catalogue's quick-add dialogs (with the entry's own
+// right), the party screens' supplier picker, the scanner and the settings area's business flags.
+ProductEntryHooks productEntryHooks(core::Providers* p, const core::RouteSessionSource& session,
+                                    core::Navigator& navigator);
 
 // Begins the registration of `area` (its declared routes) with the repositories the product entry and the bulk grid
 // both read (products, units, categories, brands, generic names, the vouchers); answers them.
@@ -23,8 +31,7 @@ core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core:
 // The entry's image pick, and over `files` (none: no attachment store) the attachment steps.
 ProductEntryFiles productEntryFiles(core::FileRepository* files);
 
-void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                              ProductEntryHooksSource hooks);
+void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 struct ProductEntryArgs {
     std::optional<QString> productId;  // none: a new product

@@ -24,7 +24,14 @@
 
 #include "catalogue/data/unit_repository.h"
 #include "parties/data/party_repository.h"
+#include "parties/data/party_dialogs.h"
+#include "purchases/data/purchase_printer.h"
+#include "settings/data/additional_charge_entry.h"
 #include "settings/data/additional_charge_repository.h"
+#include "settings/data/app_settings_source.h"
+#include "uikit/file_dialogs.h"
+#include "uikit/file_picking.h"
+#include "uikit/number_format.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
 
@@ -213,6 +220,35 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
         });
 }
 
+// What the entries read of other areas when a page is built: the settings, the supplier and
+// charge dialogs, the image pick and the printing of a purchase.
+PurchaseAreaHooks purchaseAreaHooks(core::Providers* p, const core::RouteSessionSource& session) {
+    PurchaseAreaHooks hooks;
+    const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+    if (app.available()) {
+        const settings::BusinessSettingFlags flags = app.businessSettingFlags();
+        hooks.settings = {uikit::decimalDigitsOf(app.localSettings().decimalPoint), flags.creditLimit, flags.sendSms};
+        hooks.settings.itemWiseDiscount = flags.purchaseShowItemWiseDiscount;
+    }
+    const core::RouteSession who = core::readSession(session);
+    hooks.addSupplier = [p, who](QWidget* over, std::function<void(std::optional<parties::Party>)> done) {
+        p->get<parties::PartyDialogs>().quickEntry(
+            over, who.businessId, who.userId, parties::PartyType::supplier,
+            [done](const std::optional<parties::Party>& created) { done(created); });
+    };
+    hooks.addCharge = [p, who](QWidget* over) {
+        p->get<settings::AdditionalChargeEntry>().open(over, who.businessId, who.userId);
+    };
+    hooks.pickImage = [] {
+        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+    };
+    if (p->has<PurchasePrinter>())
+        hooks.printPurchase = [p](const Purchase& purchase) {
+            return p->get<PurchasePrinter>().printPurchase(purchase);
+        };
+    return hooks;
+}
+
 }  // namespace
 
 core::Parsed<PurchaseEntryArgs> parsePurchaseEntry(const core::RouteExtras& extras) {
@@ -258,12 +294,13 @@ core::Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const core::Route
     return core::parseRangedTotalList<PurchaseReturnType>(extras, false, QStringLiteral("purchase"));
 }
 
-void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
-                           std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
+void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(purchaseRoutes());
     core::routeRoles(services.repositories).claim(core::RouteRole::purchaseEntry, routes::purchaseEntry.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
+    const std::function<PurchaseAreaHooks(core::Navigator&)> hooks =
+        [p, session = registry.session()](core::Navigator&) { return purchaseAreaHooks(p, session); };
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::voucherOpeners(*p).provide(
         QStringLiteral("purchase"),

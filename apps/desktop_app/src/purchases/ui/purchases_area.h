@@ -71,7 +71,7 @@ struct PurchaseEntrySettings {
     bool itemWiseDiscount = false;  // "purchase_show_item_wise_discount"
 };
 
-// What the application root wires from other areas: their dialogs and the settings.
+// What the entries read of other areas: their dialogs and the settings.
 struct PurchaseAreaHooks {
     PurchaseEntrySettings settings;
     QString userName;
@@ -84,7 +84,6 @@ struct PurchaseAreaHooks {
 };
 
 // Attaches the pages the area has; the other purchase routes keep core's pages until theirs come.
-void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
-                           std::function<PurchaseAreaHooks(core::Navigator&)> hooks = {});
+void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace purchases

@@ -19,6 +19,8 @@
 #include "reports/ui/stock_report_routes.h"
 
 #include "accounts/data/business_repository.h"
+#include "cash/data/cash_counter_printer.h"
+#include "settings/data/app_settings_source.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
@@ -83,8 +85,31 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
     return page;
 }
 
-void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks) {
+ReportAreaHooks reportAreaHooks(core::Providers& providers) {
+    core::Providers* p = &providers;
+    ReportAreaHooks hooks;
+    hooks.dateType = [p] { return settings::appSettingsOf(*p).dateType(); };
+    if (p->has<cash::CashCounterPrinter>())
+        hooks.printRegister = [p](core::Navigator& navigator, const cash::CashCounterStatus& counter,
+                                  const cash::CashRegister& stored, const cash::RegisterTotals& totals,
+                                  const QString& userName, bool dayClosing) {
+            cash::CashCounterPrinter& printer = p->get<cash::CashCounterPrinter>();
+            if (dayClosing)
+                printer.openDayClosingReport(counter, stored, totals, userName, navigator);
+            else
+                printer.openCashDrawerSlip(counter, stored, totals, userName, navigator);
+        };
+    hooks.viewRegister = [p](QWidget* over, cash::CashRegisterRepository& registers, const QString& businessId,
+                             const cash::CashRegisterReportRow& row) {
+        if (p->has<cash::RegisterDetailsView>())
+            p->get<cash::RegisterDetailsView>().show(over, registers, businessId, row);
+    };
+    return hooks;
+}
+
+void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(reportRoutes());
+    const ReportAreaHooks hooks = reportAreaHooks(services.repositories);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<core::MenuRepository>(r, db);

@@ -55,7 +55,7 @@ inline const auto userWiseTransactionReport =
     core::routeHandle<core::NoArgs>("user_wise_transaction_report", core::parseNoExtras);
 }  // namespace routes
 
-// What the report pages read from the application state when they are built.
+// What the report pages read of other areas when they are built.
 struct ReportAreaHooks {
     std::function<uikit::DateType()> dateType;  // the device setting; simple date when absent
     ReportDocumentPrinter print = printWithSystemDialog;
@@ -113,6 +113,10 @@ void attachReportRoutes(core::AreaRegistry& registry, core::Providers& repositor
     (attachReportRoute(registry, &repositories, session, hooks, routes), ...);
 }
 
-void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});
+// The hooks over the services of other areas: the settings area's date type, the printing area's
+// cash counter documents and the cash area's register details.
+ReportAreaHooks reportAreaHooks(core::Providers& providers);
+
+void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace reports

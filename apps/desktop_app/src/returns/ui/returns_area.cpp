@@ -17,7 +17,15 @@
 #include "returns/state/sale_return_sms.h"
 #include "returns/ui/installment_list_page.h"
 #include "returns/ui/sale_return_list_pages.h"
+#include "parties/data/payment_printer.h"
+#include "parties/data/payment_sms_sender.h"
+#include "returns/data/sale_return_printer.h"
+#include "returns/ui/sale_installment_dialog.h"
+#include "sales/data/installment_plan_dialog.h"
+#include "settings/data/additional_charge_entry.h"
 #include "settings/data/additional_charge_repository.h"
+#include "settings/data/app_settings_source.h"
+#include "uikit/number_format.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
 #include "uikit/file_dialogs.h"
@@ -150,6 +158,39 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
         });
 }
 
+// What the pages read of other areas when they are built: the settings, the charge entry, the
+// payments' SMS sender for installment receipts and the printing of installments and returns.
+ReturnAreaHooks returnAreaHooks(core::Providers* p, const core::RouteSessionSource& session,
+                                core::Navigator& navigator) {
+    ReturnAreaHooks hooks;
+    const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+    if (app.available()) {
+        const settings::BusinessSettingFlags flags = app.businessSettingFlags();
+        hooks.creditLimit = flags.creditLimit;
+        hooks.sendSms = flags.sendSms;
+        hooks.decimals = uikit::decimalDigitsOf(app.localSettings().decimalPoint);
+    }
+    hooks.installmentSms = p->has<parties::PaymentSmsService>() ? &p->get<parties::PaymentSmsService>() : nullptr;
+    if (p->has<parties::PaymentPrinter>()) {
+        core::Navigator* nav = &navigator;
+        hooks.printInstallment = [p, nav](const sales::SaleInstallment& installment) {
+            p->get<parties::PaymentPrinter>().openInstallmentPrintPage(installment,
+                                                                       p->get<parties::PaymentRepository>(), *nav);
+        };
+    }
+    if (p->has<SaleReturnPrinter>()) {
+        SaleReturnPrinter* printer = &p->get<SaleReturnPrinter>();
+        hooks.printPageExtra = [printer](const SaleReturn& saleReturn) {
+            return printer->saleReturnPrintPageExtra(saleReturn);
+        };
+    }
+    const core::RouteSession who = core::readSession(session);
+    hooks.addCharge = [p, who](QWidget* over) {
+        p->get<settings::AdditionalChargeEntry>().open(over, who.businessId, who.userId);
+    };
+    return hooks;
+}
+
 }  // namespace
 
 core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras,
@@ -177,10 +218,27 @@ core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& 
     return core::parseRangedTotalList<SaleReturnType>(extras, false, QStringLiteral("sales"));
 }
 
-void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
-                         std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
+void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(returnRoutes());
     core::Providers& r = services.repositories;
+    // The sale entry's "Set Installment " opens the plan dialog through it.
+    r.provide<sales::InstallmentPlanDialog>([](core::Providers&) {
+        return std::make_unique<sales::InstallmentPlanDialog>(
+            sales::InstallmentPlanDialog{[](QWidget* over, sales::InstallmentPlanDialog::Request request,
+                                            std::function<void(const std::vector<books::SaleInstallment>&)> onSave) {
+                InstallmentPlanSetup setup;
+                setup.dueAmount = request.dueAmount;
+                setup.userId = request.userId;
+                setup.businessId = request.businessId;
+                setup.decimals = request.decimals;
+                setup.installments = std::move(request.installments);
+                showSaleInstallmentDialog(over, std::move(setup), std::move(onSave));
+            }});
+    });
+    const std::function<ReturnAreaHooks(core::Navigator&)> hooks =
+        [p = &r, session = registry.session()](core::Navigator& navigator) {
+            return returnAreaHooks(p, session, navigator);
+        };
     database::engine::DatabaseClient* db = &services.databaseClient;
     using core::provideIfMissing;
     provideIfMissing<SaleReturnRepository>(r, db);

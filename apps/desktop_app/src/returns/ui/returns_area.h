@@ -44,8 +44,8 @@ inline const auto totalSaleReturn = core::routeHandle<TotalSaleReturnArgs>("tota
 // The sale return menu, whose write right a save needs.
 inline const QString kSaleReturnMenuKey = QStringLiteral("sales_return");
 
-// What the application root wires from other areas: the settings, the charge entry dialog and
-// the payments' SMS sender for installment receipts (it outlives every page).
+// What the pages read of other areas: the settings, the charge entry dialog and the payments' SMS
+// sender for installment receipts (it outlives every page), and printing.
 struct ReturnAreaHooks {
     bool creditLimit = false;  // "credit_limit"
     bool sendSms = false;      // "send_sms"
@@ -59,7 +59,7 @@ struct ReturnAreaHooks {
     std::function<std::any(const SaleReturn&)> printPageExtra;
 };
 
-void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
-                         std::function<ReturnAreaHooks(core::Navigator&)> hooks = {});
+// Provides the sale entry's installment plan dialog (sales::InstallmentPlanDialog).
+void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace returns

@@ -6,13 +6,13 @@
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
+#include "settings/data/app_settings_source.h"
 #include "stock/data/reuse_product_record.h"
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/damaged_product_routes.h"
 #include "stock/ui/stock_adjustment_routes.h"
 #include "stock/ui/reuse_product_pages.h"
-#include "stock/ui/stock_settings_source.h"
 #include "stock/ui/stock_details_route.h"
 #include "stock/ui/stock_route_args.h"
 #include "stock/ui/warranty_routes.h"
@@ -96,7 +96,7 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .transactions = [p]() -> books::TransactionRepository& { return p->get<books::TransactionRepository>(); },
          .businessId = businessId,
          .userId = userId,
-         .manageStock = [p] { return p->has<StockSettingsSource>() && p->get<StockSettingsSource>().manageStock(); },
+         .manageStock = [p] { return settings::appSettingsOf(*p).businessSettingFlags().manageStock; },
          .canWrite = [canWriteRoute] { return canWriteRoute(QStringLiteral("damaged_product_list")); }});
     attachStockAdjustmentRoutes(
         registry,

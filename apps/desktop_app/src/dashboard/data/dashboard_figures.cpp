@@ -1,11 +1,11 @@
-#include "cash/data/dashboard_figures.h"
+#include "dashboard/data/dashboard_figures.h"
 
 #include "database/engine/query_rows.h"
 #include "database/schema/labelled_row.h"
 
 #include <QStringList>
 
-namespace cash {
+namespace dashboard {
 namespace {
 
 // The signed paid amount of one voucher source of the pay mode "pm" (?1 the business), summed:
@@ -135,4 +135,4 @@ BankBalanceSummary bankBalanceSummaryFromRows(const database::engine::QueryResul
     return {*banks, *bankAmount, *wallets, *walletAmount};
 }
 
-}  // namespace cash
+}  // namespace dashboard

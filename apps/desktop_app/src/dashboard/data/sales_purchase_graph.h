@@ -2,11 +2,11 @@
 // The dashboard's sales and purchases graph of one business: the period cut into 4-hour slots of
 // its day, days, Monday-to-Sunday weeks or calendar months (by its length), one point per bucket
 // in time order, also for a bucket without transactions. Every bucket is of local time.
-#include "cash/data/dashboard_figures.h"
+#include "dashboard/data/dashboard_figures.h"
 
 #include <QList>
 
-namespace cash {
+namespace dashboard {
 
 enum class SalesPurchaseGraphBucket { fourHours, days, weeks, months };
 
@@ -29,4 +29,4 @@ DashboardFigureQuery salesPurchaseGraphSql(const QString& businessId, qint64 sta
 // Totals must be numbers and the label a text, else "Invalid data: " and the row.
 QList<SalesPurchaseGraphPoint> salesPurchaseGraphFromRows(const database::engine::QueryResult& rows);
 
-}  // namespace cash
+}  // namespace dashboard

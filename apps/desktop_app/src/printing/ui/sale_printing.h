@@ -4,7 +4,7 @@
 // system print dialog or to the print page. Documents are built and jobs sent beside the
 // window's thread.
 #include "accounts/data/business_repository.h"
-#include "app/current_business.h"
+#include "printing/ui/current_business.h"
 #include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
 #include "printing/data/print_settings.h"
@@ -12,8 +12,7 @@
 #include "printing/documents/printed_document.h"
 #include "purchases/data/purchase_models.h"
 #include "returns/data/sale_return_models.h"
-#include "sales/state/sale_challan_hook.h"
-#include "sales/state/sale_entry_hooks.h"
+#include "sales/data/sale_printers.h"
 #include "settings/data/local_settings.h"
 
 #include <QObject>
@@ -21,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-namespace app {
+namespace printing {
 
 struct SalePrintingDeps {
     std::function<const printing::PrintSettingsSource&()> printSettings;
@@ -89,26 +88,4 @@ private:
     CurrentBusiness business_;
 };
 
-// The two hooks of the sales area, each handing on to the one object.
-class SalePrintForward final : public sales::SalePrintHook {
-public:
-    explicit SalePrintForward(SalePrinting& to) : to_(to) {}
-    QFuture<void> printSale(const sales::Sale& sale) override { return to_.printSale(sale); }
-    QFuture<void> printSavedSale(const sales::Sale& sale) override { return to_.printSavedSale(sale); }
-    std::any salePrintPageExtra(const sales::Sale& sale) override { return to_.salePrintPageExtra(sale); }
-
-private:
-    SalePrinting& to_;
-};
-
-class SaleChallanForward final : public sales::SaleChallanPrintHook {
-public:
-    explicit SaleChallanForward(SalePrinting& to) : to_(to) {}
-    QFuture<void> printDeliveryChallan(const sales::Sale& challan) override { return to_.printDeliveryChallan(challan); }
-    std::any challanPrintPageExtra(const sales::Sale& challan) override { return to_.challanPrintPageExtra(challan); }
-
-private:
-    SalePrinting& to_;
-};
-
-}  // namespace app
+}  // namespace printing

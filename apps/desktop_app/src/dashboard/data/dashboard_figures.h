@@ -1,14 +1,14 @@
 #pragma once
 // The dashboard's standing money figures of one business, all time: what parties owe the shop
 // and what it owes them, and the balances of its bank and mobile-banking pay modes. Each is one
-// query with every value bound; the dashboard watches them through TransactionRepository.
+// query with every value bound; the dashboard watches them through DashboardFigureRepository.
 #include "database/engine/database_client.h"
 
 #include <QJsonObject>
 #include <QString>
 #include <QVariantList>
 
-namespace cash {
+namespace dashboard {
 
 struct ReceivablePayable {
     double totalReceivable = 0.0;
@@ -34,6 +34,9 @@ struct SalesPurchaseGraphPoint {
     friend bool operator==(const SalesPurchaseGraphPoint&, const SalesPurchaseGraphPoint&) = default;
 };
 
+// One day in milliseconds: the graph's buckets and the expiry window count whole days.
+inline constexpr qint64 kDayMs = 86'400'000;
+
 struct DashboardFigureQuery {
     QString sql;
     QVariantList params;
@@ -54,4 +57,4 @@ DashboardFigureQuery bankBalanceSummarySql(const QString& businessId);
 // No row gives zeros; counts must be integers and amounts numbers, else "Invalid data " and the row.
 BankBalanceSummary bankBalanceSummaryFromRows(const database::engine::QueryResult& rows);
 
-}  // namespace cash
+}  // namespace dashboard

@@ -1,4 +1,4 @@
-#include "app/sale_printing.h"
+#include "printing/ui/sale_printing.h"
 
 #include "core/foundation/future_steps.h"
 #include "core/navigation/routes/route_models.h"
@@ -14,7 +14,7 @@
 #include <QPromise>
 
 
-namespace app {
+namespace printing {
 
 SalePrinting::SalePrinting(SalePrintingDeps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps)), business_(deps_.businesses, deps_.businessId) {
@@ -137,4 +137,4 @@ std::any SalePrinting::challanPrintPageExtra(const sales::Sale& challan) {
         printing::DeliveryChallanPdf::ofSale(challan, business(), documentContext()));
 }
 
-}  // namespace app
+}  // namespace printing

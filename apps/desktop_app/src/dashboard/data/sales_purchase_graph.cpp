@@ -1,4 +1,4 @@
-#include "cash/data/sales_purchase_graph.h"
+#include "dashboard/data/sales_purchase_graph.h"
 
 #include "database/engine/query_rows.h"
 #include "database/schema/labelled_row.h"
@@ -6,10 +6,9 @@
 #include <QDateTime>
 #include <QStringList>
 
-namespace cash {
+namespace dashboard {
 namespace {
 
-constexpr qint64 kDayMs = 86'400'000;
 // The rows are read by their date index over the buckets' span widened by this much on each side:
 // the span's ends are local midnights turned back into UTC, which a change of summer time can move
 // by an hour. Which bucket a row belongs to is decided by its own local date alone.
@@ -166,4 +165,4 @@ QList<SalesPurchaseGraphPoint> salesPurchaseGraphFromRows(const database::engine
     return points;
 }
 
-}  // namespace cash
+}  // namespace dashboard

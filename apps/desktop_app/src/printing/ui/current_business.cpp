@@ -1,6 +1,6 @@
-#include "app/current_business.h"
+#include "printing/ui/current_business.h"
 
-namespace app {
+namespace printing {
 
 const accounts::Business& CurrentBusiness::get() {
     const QString id = businessId_ ? businessId_() : QString();
@@ -34,4 +34,4 @@ void CurrentBusiness::whenRead(std::function<void()> then) {
     waiting_.push_back(std::move(then));
 }
 
-}  // namespace app
+}  // namespace printing

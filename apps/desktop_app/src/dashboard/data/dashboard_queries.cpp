@@ -1,4 +1,4 @@
-#include "dashboard/state/dashboard_queries.h"
+#include "dashboard/data/dashboard_queries.h"
 
 namespace dashboard {
 
@@ -6,37 +6,38 @@ WatchSubscription RepositoryDashboardQueries::watchCashFlowSummary(const QString
                                                                    qint64 endMs,
                                                                    Deliver<cash::CashInHandSummary> onData,
                                                                    ErrorCallback onError) {
-    return figures_.watchCashFlowSummary(businessId, startMs, endMs, std::move(onData), std::move(onError));
+    return cash_.watchCashFlowSummary(businessId, startMs, endMs, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchCashInHandSummary(const QString& businessId, Deliver<double> onData,
                                                                      ErrorCallback onError) {
-    return figures_.watchCashInHandSummary(
+    return cash_.watchCashInHandSummary(
         businessId, [onData = std::move(onData)](double amount) { onData(amount); }, std::move(onError));
 }
 
-WatchSubscription RepositoryDashboardQueries::watchSalesPurchaseGraph(
-    const QString& businessId, qint64 startMs, qint64 endMs, Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
-    ErrorCallback onError) {
+WatchSubscription RepositoryDashboardQueries::watchSalesPurchaseGraph(const QString& businessId, qint64 startMs,
+                                                                      qint64 endMs,
+                                                                      Deliver<QList<SalesPurchaseGraphPoint>> onData,
+                                                                      ErrorCallback onError) {
     return figures_.watchSalesPurchaseGraph(businessId, startMs, endMs, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchReceivablePayable(const QString& businessId,
-                                                                     Deliver<cash::ReceivablePayable> onData,
+                                                                     Deliver<ReceivablePayable> onData,
                                                                      ErrorCallback onError) {
     return figures_.watchReceivablePayable(businessId, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchBankBalanceSummary(const QString& businessId,
-                                                                      Deliver<cash::BankBalanceSummary> onData,
+                                                                      Deliver<BankBalanceSummary> onData,
                                                                       ErrorCallback onError) {
     return figures_.watchBankBalanceSummary(businessId, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchStockSummaryTotals(const QString& businessId,
-                                                                      Deliver<stock::StockSummaryTotals> onData,
+                                                                      Deliver<StockSummaryTotals> onData,
                                                                       ErrorCallback onError) {
-    return stock_.watchStockSummaryTotals(businessId, std::move(onData), std::move(onError));
+    return figures_.watchStockSummaryTotals(businessId, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchLowStockItems(const QString& businessId, bool lowStockOnly,
@@ -48,15 +49,15 @@ WatchSubscription RepositoryDashboardQueries::watchLowStockItems(const QString& 
 }
 
 WatchSubscription RepositoryDashboardQueries::watchExpiringBatches(const QString& businessId, std::optional<int> days,
-                                                                   qint64 nowMs,
-                                                                   Deliver<QList<stock::ExpiringBatch>> onData,
+                                                                   qint64 nowMs, Deliver<QList<ExpiringBatch>> onData,
                                                                    ErrorCallback onError) {
-    return stock_.watchExpiringBatches(businessId, days, nowMs, std::move(onData), std::move(onError));
+    return figures_.watchExpiringBatches(businessId, days, nowMs, std::move(onData), std::move(onError));
 }
 
-WatchSubscription RepositoryDashboardQueries::watchTopSellingProducts(
-    const QString& businessId, Deliver<QList<products::TopSellingProduct>> onData, ErrorCallback onError) {
-    return products_.watchTopSellingProducts(businessId, std::move(onData), std::move(onError));
+WatchSubscription RepositoryDashboardQueries::watchTopSellingProducts(const QString& businessId,
+                                                                      Deliver<QList<TopSellingProduct>> onData,
+                                                                      ErrorCallback onError) {
+    return figures_.watchTopSellingProducts(businessId, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchUpcomingReminders(const QString& businessId, qint64 nowMs,

@@ -3,8 +3,8 @@
 // installment's print), of purchase orders and of the cash counter's day closing report. Page
 // documents and roll receipts follow the device's thermal printer setting, except the purchase
 // order (always a page) and the cash counter's documents (always roll receipts).
-#include "app/current_business.h"
-#include "app/sale_printing.h"
+#include "printing/ui/current_business.h"
+#include "printing/ui/sale_printing.h"
 #include "cash/data/cash_register.h"
 #include "core/navigation/navigator.h"
 #include "parties/data/payment_models.h"
@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-namespace app {
+namespace printing {
 
 class PaymentPrinting final : public QObject {
 public:
@@ -58,4 +58,4 @@ private:
     CurrentBusiness business_;
 };
 
-}  // namespace app
+}  // namespace printing

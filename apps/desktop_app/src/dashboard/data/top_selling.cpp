@@ -1,9 +1,9 @@
-#include "products/data/top_selling.h"
+#include "dashboard/data/top_selling.h"
 
 #include "database/engine/query_rows.h"
 #include "database/schema/labelled_row.h"
 
-namespace products {
+namespace dashboard {
 
 TopSellingQuery topSellingProductsSql(const QString& businessId, int limit) {
     // The sale lines' sums per product are kept as the lines are written ("product_sale_totals"),
@@ -31,4 +31,4 @@ QList<TopSellingProduct> topSellingProductsFromRows(const database::engine::Quer
     return products;
 }
 
-}  // namespace products
+}  // namespace dashboard

@@ -1,11 +1,12 @@
-// The row of a label job's product line, read on the stock repository.
-#include "stock/data/stock_repository.h"
+#include "labels/data/label_product_read.h"
+
+#include "database/engine/repository_result.h"
 
 #include <QMetaType>
 
 #include <stdexcept>
 
-namespace stock {
+namespace labels {
 
 namespace {
 
@@ -56,8 +57,8 @@ private:
 
 }  // namespace
 
-StockQuery StockRepository::labelProductQuery(const QString& businessId, const QString& productId) {
-    const StockQuery stockRow = currentStockQuery(businessId, productId);
+stock::StockQuery LabelProductRepository::labelProductQuery(const QString& businessId, const QString& productId) {
+    const stock::StockQuery stockRow = stock::StockRepository::currentStockQuery(businessId, productId);
     // The current-stock statement's own WITH clause stays first; its row gains the two names.
     const qsizetype select = stockRow.sql.lastIndexOf(QStringLiteral("SELECT p.*"));
     const QString sql = stockRow.sql.left(select) +
@@ -69,10 +70,10 @@ StockQuery StockRepository::labelProductQuery(const QString& businessId, const Q
     return {sql, stockRow.params};
 }
 
-database::engine::WatchSubscription StockRepository::readProductLabelRow(
+database::engine::WatchSubscription LabelProductRepository::readProductLabelRow(
     const QString& businessId, const QString& productId, std::function<void(const ProductLabelRow&)> onData,
     ErrorCallback onError) const {
-    const StockQuery q = labelProductQuery(businessId, productId);
+    const stock::StockQuery q = labelProductQuery(businessId, productId);
     return database::startWatch(
         [&] {
             return client_.readMapped<ProductLabelRow>(
@@ -101,4 +102,4 @@ database::engine::WatchSubscription StockRepository::readProductLabelRow(
         onError);
 }
 
-}  // namespace stock
+}  // namespace labels

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace stock {
+namespace dashboard {
 
 struct StockSummaryTotals {
     double currentStock = 0.0;
@@ -49,4 +49,4 @@ StockTotalsQuery expiringBatchesSql(const QString& businessId, int days, qint64 
 // A text that is absent reads as empty; an expiry that is not a number fails with "Invalid data ".
 QList<ExpiringBatch> expiringBatchesFromRows(const database::engine::QueryResult& rows);
 
-}  // namespace stock
+}  // namespace dashboard

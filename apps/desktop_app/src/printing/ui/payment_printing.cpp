@@ -1,4 +1,4 @@
-#include "app/payment_printing.h"
+#include "printing/ui/payment_printing.h"
 
 #include "core/foundation/future_steps.h"
 #include "core/navigation/routes/route_models.h"
@@ -12,7 +12,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 
-namespace app {
+namespace printing {
 
 namespace {
 
@@ -140,4 +140,4 @@ void PaymentPrinting::openCashDrawerSlip(printing::CashCounterPeriod period, cor
     });
 }
 
-}  // namespace app
+}  // namespace printing

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace app {
+namespace printing {
 
 class CurrentBusiness {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<std::function<void()>> waiting_;
 };
 
-}  // namespace app
+}  // namespace printing

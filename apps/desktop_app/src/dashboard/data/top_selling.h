@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace products {
+namespace dashboard {
 
 struct TopSellingProduct {
     QString productId;
@@ -32,4 +32,4 @@ TopSellingQuery topSellingProductsSql(const QString& businessId, int limit = kTo
 // any other row fails with "Invalid data: " and the row.
 QList<TopSellingProduct> topSellingProductsFromRows(const database::engine::QueryResult& rows);
 
-}  // namespace products
+}  // namespace dashboard

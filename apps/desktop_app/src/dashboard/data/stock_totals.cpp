@@ -1,4 +1,6 @@
-#include "stock/data/stock_totals.h"
+#include "dashboard/data/stock_totals.h"
+
+#include "dashboard/data/dashboard_figures.h"
 
 #include "database/engine/query_rows.h"
 #include "database/schema/labelled_row.h"
@@ -6,11 +8,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace stock {
-
-namespace {
-constexpr qint64 kDayMs = 86'400'000;
-}  // namespace
+namespace dashboard {
 
 QJsonObject ExpiringBatch::toJson() const {
     return QJsonObject{{"product_name", productName},
@@ -82,4 +80,4 @@ QList<ExpiringBatch> expiringBatchesFromRows(const database::engine::QueryResult
     return batches;
 }
 
-}  // namespace stock
+}  // namespace dashboard
