@@ -18,6 +18,7 @@
 #include "core/navigation/area_registry.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "sales/ui/sales_declared_routes.h"
 #include "core/startup/process_memory.h"
 #include "core/network/connectivity_service.h"
 #include "database/engine/app_database.h"
@@ -470,7 +471,8 @@ int main(int argc, char** argv) {
     const bool buildAhead = !args.contains(QStringLiteral("--no-ahead"));
     if (buildAhead) entryDeps.pagesAhead = [&]() -> core::PagesAhead& { return pagesAhead; };
     core::Providers providers;
-    core::AreaRegistry registry(core::routeTable(), {}, providers);
+    core::AreaRegistry registry({}, providers);
+    registry.beginArea(sales::saleRoutes());
     sales::attachSaleListRoutes(registry, listDeps);
     sales::attachSaleEntryRoute(registry, entryDeps);
     core::Navigator::Options options;

@@ -12,8 +12,8 @@
 #include "dashboard_fixture.h"
 #include "large_fixture.h"
 
-#include "cash/data/dashboard_figures.h"
-#include "cash/data/sales_purchase_graph.h"
+#include "dashboard/data/dashboard_figures.h"
+#include "dashboard/data/sales_purchase_graph.h"
 #include "dashboard/state/dashboard_cubit.h"
 #include "sales/data/sale_repository.h"
 #include "database/engine/app_database.h"
@@ -84,18 +84,19 @@ public:
         return inner_.watchCashInHandSummary(b, timed(Slot::cashInHand, d), failed("cash in hand"));
     }
     WatchSubscription watchSalesPurchaseGraph(const QString& b, qint64 s, qint64 e,
-                                              Deliver<QList<cash::SalesPurchaseGraphPoint>> d, ErrorCallback) override {
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d,
+                                              ErrorCallback) override {
         return inner_.watchSalesPurchaseGraph(b, s, e, timed(Slot::graph, d), failed("graph"));
     }
-    WatchSubscription watchReceivablePayable(const QString& b, Deliver<cash::ReceivablePayable> d,
+    WatchSubscription watchReceivablePayable(const QString& b, Deliver<dashboard::ReceivablePayable> d,
                                              ErrorCallback) override {
         return inner_.watchReceivablePayable(b, timed(Slot::receivablePayable, d), failed("receivable"));
     }
-    WatchSubscription watchBankBalanceSummary(const QString& b, Deliver<cash::BankBalanceSummary> d,
+    WatchSubscription watchBankBalanceSummary(const QString& b, Deliver<dashboard::BankBalanceSummary> d,
                                               ErrorCallback) override {
         return inner_.watchBankBalanceSummary(b, timed(Slot::bankBalances, d), failed("bank"));
     }
-    WatchSubscription watchStockSummaryTotals(const QString& b, Deliver<stock::StockSummaryTotals> d,
+    WatchSubscription watchStockSummaryTotals(const QString& b, Deliver<dashboard::StockSummaryTotals> d,
                                               ErrorCallback) override {
         return inner_.watchStockSummaryTotals(b, timed(Slot::stockSummary, d), failed("stock total"));
     }
@@ -105,10 +106,10 @@ public:
                                          failed("stock list"));
     }
     WatchSubscription watchExpiringBatches(const QString& b, std::optional<int> days, qint64 now,
-                                           Deliver<QList<stock::ExpiringBatch>> d, ErrorCallback) override {
+                                           Deliver<QList<dashboard::ExpiringBatch>> d, ErrorCallback) override {
         return inner_.watchExpiringBatches(b, days, now, timed(Slot::expiringBatches, d), failed("expiring"));
     }
-    WatchSubscription watchTopSellingProducts(const QString& b, Deliver<QList<products::TopSellingProduct>> d,
+    WatchSubscription watchTopSellingProducts(const QString& b, Deliver<QList<dashboard::TopSellingProduct>> d,
                                               ErrorCallback) override {
         return inner_.watchTopSellingProducts(b, timed(Slot::topSellingProducts, d), failed("top selling"));
     }
@@ -193,11 +194,10 @@ int main(int argc, char** argv) {
     const QString customer = db.getAll("SELECT id FROM parties LIMIT 1").rows.at(0).at(0).toString();
 
     cash::CashFigureRepository figures(client);
-    stock::StockRepository stockRepository(client);
+    dashboard::DashboardFigureRepository dashboardFigures(client);
     stock::StockListRepository stockList(client);
-    products::ProductRepository productRepository(client);
     messages::ReminderRepository reminders(client);
-    RepositoryDashboardQueries real(figures, stockRepository, stockList, productRepository, reminders);
+    RepositoryDashboardQueries real(figures, dashboardFigures, stockList, reminders);
     TimedQueries timed(real);
     sales::SaleRepository saleRepository(client);
 
@@ -206,15 +206,15 @@ int main(int argc, char** argv) {
     const auto flow = cash::cashFlowSql(business, std::nullopt, today.from.toMSecsSinceEpoch(),
                                         today.to.toMSecsSinceEpoch());
     const auto inHand = cash::cashFlowSql(business, QStringLiteral("cash"), std::nullopt, std::nullopt);
-    const auto receivable = cash::receivablePayableSql(business);
-    const auto bank = cash::bankBalanceSummarySql(business);
-    const auto fifo = stock::stockSummaryTotalsSql(business);
+    const auto receivable = dashboard::receivablePayableSql(business);
+    const auto bank = dashboard::bankBalanceSummarySql(business);
+    const auto fifo = dashboard::stockSummaryTotalsSql(business);
     const auto stockRows = stock::lowStockItemsQuery(business, false, true, kDashboardStockRows);
     const auto lowRows = stock::lowStockItemsQuery(business, true, false, kDashboardStockRows);
-    const auto expiring = stock::expiringBatchesSql(business, 7, now);
-    const auto top = products::topSellingProductsSql(business);
+    const auto expiring = dashboard::expiringBatchesSql(business, 7, now);
+    const auto top = dashboard::topSellingProductsSql(business);
     const auto graph =
-        cash::salesPurchaseGraphSql(business, today.from.toMSecsSinceEpoch(), today.to.toMSecsSinceEpoch());
+        dashboard::salesPurchaseGraphSql(business, today.from.toMSecsSinceEpoch(), today.to.toMSecsSinceEpoch());
     const std::vector<Plain> plain{
         {Slot::cashFlowSummary, flow.sql, flow.params},
         {Slot::cashInHand, inHand.sql, inHand.params},
@@ -383,11 +383,11 @@ int main(int argc, char** argv) {
         std::vector<double> first, plainRun;
         PeriodTimes t;
         for (int run = 0; run < 5; ++run) {
-            std::optional<QList<cash::SalesPurchaseGraphPoint>> got;
+            std::optional<QList<dashboard::SalesPurchaseGraphPoint>> got;
             QElapsedTimer clock;
             clock.start();
-            const auto watch = figures.watchSalesPurchaseGraph(
-                business, period.from, period.to, [&](const QList<cash::SalesPurchaseGraphPoint>& p) { got = p; },
+            const auto watch = dashboardFigures.watchSalesPurchaseGraph(
+                business, period.from, period.to, [&](const QList<dashboard::SalesPurchaseGraphPoint>& p) { got = p; },
                 TimedQueries::failed(period.name));
             if (!bench::pumpUntil([&] { return got.has_value(); }))
                 std::fprintf(stderr, "%s: no answer\n", period.name);
@@ -397,7 +397,7 @@ int main(int argc, char** argv) {
                 t.sales = 0;
                 for (const auto& p : *got) t.sales += p.totalSales;
             }
-            const auto q = cash::salesPurchaseGraphSql(business, period.from, period.to);
+            const auto q = dashboard::salesPurchaseGraphSql(business, period.from, period.to);
             QElapsedTimer plainClock;
             plainClock.start();
             (void)db.getAll(q.sql, q.params);
@@ -408,7 +408,7 @@ int main(int argc, char** argv) {
         periodTimes.push_back(t);
     }
     if (args.contains(QStringLiteral("--explain"))) {
-        const auto q = cash::salesPurchaseGraphSql(business, periods.back().from, periods.back().to);
+        const auto q = dashboard::salesPurchaseGraphSql(business, periods.back().from, periods.back().to);
         std::printf("\n-- %s\n", periods.back().name);
         for (const auto& row : db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
             std::printf("   %s\n", qPrintable(row.at(3).toString()));

@@ -56,7 +56,7 @@ void nameApplication() {
 int start(int argc, char** argv, const QString& home) {
     useHome(home);
     core::setServerMode(core::ServerMode::remote);
-    core::setRouteTableBuilder(&core::routeTable);
+    core::setRouteTableBuilder(&core::coreRoutes);
     app::installLogging();
     app::installToolkitMessageHandler();
     app::GuardedApplication application(argc, argv);

@@ -41,7 +41,7 @@ void pointApplicationAt(const QString& home, const StandInLauncher& launcher, co
     QCoreApplication::setOrganizationName("Brivano");
     QCoreApplication::setApplicationName(applicationName);
     core::setServerMode(core::ServerMode::remote);
-    core::setRouteTableBuilder(&core::routeTable);
+    core::setRouteTableBuilder(&core::coreRoutes);
 }
 
 void storeRawDatabaseKey(const QString& seed) {

@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
     core::configureProcessMemory();
     core::setServerMode(core::ServerMode::remote);
-    core::setRouteTableBuilder(&core::routeTable);
+    core::setRouteTableBuilder(&core::coreRoutes);
 
     // Everything from here runs guarded: what nothing else catches is logged SEVERE.
     app::installLogging();

@@ -186,10 +186,11 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
                 providers->get<accounts::ReferralRepository>().clearCache();
             if (providers->isCreated<accounts::BusinessUserRepository>())
                 providers->get<accounts::BusinessUserRepository>().clearCache();
-            navigator->replace(QStringLiteral("sign_in"));
+            navigator->replace(core::routeRoles(*providers).routeOf(core::RouteRole::signIn));
         };
     }
     context.openCarts = [providers] { return openCartsOf(*providers); };
+    context.roles = &core::routeRoles(*providers);
     if (providers->has<core::PagesAhead>()) context.pagesAhead = &providers->get<core::PagesAhead>();
     context.appVersion = bundle.packageInfo.version;
     if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
@@ -281,8 +282,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     database::engine::DatabaseClient* db = &services_.databaseClient;
     // The business and the user can change while the application runs (sign-in, business choice):
     // routes and the frame read them from the local database when they need them.
-    registry_ = std::make_unique<AreaRegistry>(
-        routeTableFor([this] { return routeSession(); }), [this] { return routeSession(); }, providers_);
+    registry_ = std::make_unique<AreaRegistry>([this] { return routeSession(); }, providers_);
     registerAreas(*registry_, services_);
     installCameraPicture();
     for (const QString& problem : registry_->problems()) Logger::get(QStringLiteral("AppRouter")).warning(problem);
@@ -351,7 +351,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_.get());
     new CartsCloseGuard(this, [providers = &providers_] { return openCartsOf(*providers); });
-    navigator_->go(initialLocation(start).mid(1));
+    navigator_->go(initialLocation(start, core::routeRoles(providers_)).mid(1));
 }
 
 ApplicationView::~ApplicationView() = default;

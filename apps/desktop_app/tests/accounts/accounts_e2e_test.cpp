@@ -10,6 +10,7 @@
 #include "accounts/ui/account_routes.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "uikit/business_type_dropdown.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -55,7 +56,6 @@ protected:
         navigator.reset();
         core::Navigator::Options options;
         core::AreaRegistry registry(
-            core::routeTable(),
             [this] {
                 core::RouteSession s;
                 s.userId = dbSession->currentUserId();
@@ -66,6 +66,7 @@ protected:
                 return s;
             },
             repositories);
+        testing_support::beginEveryArea(registry, QStringLiteral("accounts"));
         attachAccountRoutes(registry, services());
         options.routes = registry.routes();
         for (core::RouteEntry& entry : options.routes)

@@ -13,6 +13,7 @@
 #include "accounts/ui/financial_year_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/menu_repository.h"
 #include "uikit/buttons.h"
@@ -86,7 +87,8 @@ protected:
             return s;
         };
         core::Navigator::Options options;
-        core::AreaRegistry registry(core::routeTable(), session, repositories);
+        core::AreaRegistry registry(session, repositories);
+        testing_support::beginEveryArea(registry, QStringLiteral("accounts"));
         attachAccountRoutes(registry, a);
         attachManagementRoutes(registry, m);
         options.routes = registry.routes();

@@ -6,6 +6,7 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/permission_guard.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/voucher_openers.h"
 #include "books/data/transaction_type.h"
@@ -14,12 +15,17 @@
 #include "core/sync/sync_connector.h"
 #include "core/tokens/session_token_repository.h"
 #include "app/account_wiring.h"
+#include "app/app_areas.h"
+#include "dashboard/ui/dashboard_area.h"
 #include "app/application_view.h"
 #include "app/remembered_language.h"
 #include "core/startup/clear_local_session.h"
 #include "core/storage/storage_client.h"
 #include "settings/data/local_settings.h"
 #include "settings_fixture.h"
+#include "shelf/ui/shelf_area.h"
+#include "shelf/ui/shelf_declared_routes.h"
+#include "testing/declared_routes.h"
 
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
@@ -76,7 +82,7 @@ protected:
 
     void start() {
         storage = settings_test::makeStorage(store);
-        auto bundle = std::make_shared<DependencyBundle>();
+        bundle = std::make_shared<DependencyBundle>();
         bundle->packageInfo.version = QStringLiteral("1.2.3");
         bundle->apiClient = api.get();
         bundle->storageClient = storage.get();
@@ -166,6 +172,7 @@ protected:
     std::unique_ptr<PowersyncClient> powersync;
     std::unique_ptr<SyncConnector> sync;
     std::unique_ptr<SessionTokenRepository> tokens;
+    std::shared_ptr<DependencyBundle> bundle;
     std::unique_ptr<ApplicationView> view;
 };
 
@@ -220,7 +227,30 @@ TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     for (const RouteEntry& route : view->areas().routes())
         EXPECT_TRUE(route.area.isEmpty() || view->areas().areas().contains(route.area))
             << route.name.toStdString() << " of " << route.area.toStdString();
-    EXPECT_EQ(view->areas().routes().size(), routeTable().size()) << "no route added or lost";
+    // Each part core opens itself is played by a route its area declares.
+    const RouteRoles& roles = core::routeRoles(view->areas().repositories());
+    for (const auto& [role, area] :
+         std::vector<std::pair<RouteRole, QString>>{{RouteRole::onboarding, "accounts"},
+                                                    {RouteRole::signIn, "accounts"},
+                                                    {RouteRole::pinEntry, "accounts"},
+                                                    {RouteRole::home, "dashboard"},
+                                                    {RouteRole::saleEntry, "sales"},
+                                                    {RouteRole::quickSale, "sales"},
+                                                    {RouteRole::purchaseEntry, "purchases"},
+                                                    {RouteRole::productEntry, "product_entry"},
+                                                    {RouteRole::userProfile, "accounts"},
+                                                    {RouteRole::businessProfile, "accounts"}}) {
+        const RouteEntry* played = findRoute(view->areas().routes(), roles.routeOf(role));
+        ASSERT_TRUE(played) << int(role);
+        EXPECT_EQ(played->area, area) << played->name.toStdString();
+    }
+    // The tests read the same declarations: the same routes of the same areas, in the same order.
+    const RouteTable declared = testing_support::declaredRoutes();
+    ASSERT_EQ(view->areas().routes().size(), declared.size()) << "no route added or lost";
+    for (qsizetype i = 0; i < declared.size(); ++i) {
+        EXPECT_EQ(view->areas().routes()[i].name, declared[i].name);
+        EXPECT_EQ(view->areas().routes()[i].area, declared[i].area) << declared[i].name.toStdString();
+    }
     // An attached page is the area's, not the stand-in of a route that is not built yet.
     view->navigator().go("help_and_support");
     EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
@@ -232,13 +262,52 @@ TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     EXPECT_EQ(view->navigator().topPage()->objectName(), "dashboardPage");
 }
 
+// A new area is its own folder and one line beside the others: the made-up shelves of
+// tests/app/fixture_area declare two routes with their titles and attach their pages; what they
+// attach to another area's route is refused, and so is another area's page on theirs.
+TEST_F(AppStateWiring, AMadeUpAreaFromItsOwnFolderJoinsTheAreasWithOneLine) {
+    start();
+    Providers repositories;
+    const AppServices services = appServicesOf(*bundle, repositories);
+    AreaRegistry registry([] { return RouteSession{}; }, repositories);
+    registerAreas(registry, services);
+    shelf::registerShelfArea(registry, services);
+    EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
+    EXPECT_EQ(registry.areas().last(), "shelf");
+    const RouteEntry* list = findRoute(registry.routes(), QStringLiteral("shelf_list"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->area, "shelf");
+    ASSERT_TRUE(list->title);
+    EXPECT_STREQ(list->title->bn, "তাকের তালিকা");
+
+    EXPECT_FALSE(registry.attach(dashboard::routes::dashboard, [](RouteContext&, const NoArgs&) {
+        return new QWidget;
+    })) << "the dashboard is the dashboard area's";
+    registry.beginArea(AreaRoutes{QStringLiteral("shelf_neighbour"), {}});
+    EXPECT_FALSE(
+        registry.attach(shelf::routes::shelfRow, [](RouteContext&, const shelf::ShelfArgs&) { return new QWidget; }));
+    EXPECT_EQ(registry.problems(),
+              (QStringList{"Area \"shelf\" may not attach a page to \"dashboard\", a route of \"dashboard\".",
+                           "Area \"shelf_neighbour\" may not attach a page to \"shelf_row\", a route of \"shelf\"."}));
+
+    Navigator::Options options;
+    options.routes = registry.routes();
+    options.currentBusinessId = [] { return QStringLiteral("b-1"); };
+    Navigator navigator(std::move(options));
+    navigator.go(QStringLiteral("shelf_row"), RouteExtras::map({{QStringLiteral("row"), 4}}));
+    ASSERT_TRUE(navigator.topPage());
+    EXPECT_EQ(navigator.topPage()->objectName(), "shelfRowPage") << "its own page, not the refused one";
+    navigator.go(QStringLiteral("shelf_row"), RouteExtras::map({{QStringLiteral("row"), QStringLiteral("four")}}));
+    EXPECT_TRUE(qobject_cast<ErrorPage*>(navigator.topPage())) << "its parser refuses the extras";
+}
+
 // Every voucher kind the cash in and cash out lists, a product's activity and a party's
 // transactions show opens through the one opener its own area provides: on a declared route,
 // under a menu's rights; a voucher that is gone opens nothing.
 TEST_F(AppStateWiring, EveryVoucherKindOpensItsDetailsThroughTheOpenerOfItsArea) {
     start();
     core::VoucherOpeners& openers = core::voucherOpeners(view->areas().repositories());
-    const RouteTable table = routeTable();
+    const RouteTable& table = view->areas().routes();
     QStringList kinds = books::moneyInKinds() + books::moneyOutKinds();
     kinds.sort();
     QStringList provided = openers.kinds();

@@ -5,8 +5,8 @@
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
 #include "cash/data/cash_register_repository.h"
+#include "dashboard/data/dashboard_figure_repository.h"
 #include "books/data/transaction_repository.h"
-#include "cash/data/cash_figure_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -467,7 +467,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     settings::SettingDetailsRepository settingRows(*broken, *storage);
     core::MenuRepository menus(*broken);
     books::TransactionRepository transactions(*broken);
-    cash::CashFigureRepository figures(*broken);
+    dashboard::DashboardFigureRepository figures(*broken);
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
     cash::CashCounterRepository counters(*broken);
@@ -482,8 +482,6 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::ServiceRepository services(*broken);
     stock::WarrantyRepository warranties(*broken);
     stock::DamagedProductRepository damageWatch(*broken);
-    stock::StockRepository stockTotals(*broken);
-    products::ProductRepository productWatch(*broken);
     sales::SaleRepository saleRepository(*broken);
     returns::SaleReturnRepository saleReturns(*broken);
     products::ProductActivityRepository productActivity(*broken);
@@ -606,9 +604,9 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"bank balances", [&](auto onError) { return figures.watchBankBalanceSummary("b-1", {}, onError); }},
         {"sales and purchases graph",
          [&](auto onError) { return figures.watchSalesPurchaseGraph("b-1", 0, 1, {}, onError); }},
-        {"stock total", [&](auto onError) { return stockTotals.watchStockSummaryTotals("b-1", {}, onError); }},
-        {"expiring batches", [&](auto onError) { return stockTotals.watchExpiringBatches("b-1", 7, 0, {}, onError); }},
-        {"best sellers", [&](auto onError) { return productWatch.watchTopSellingProducts("b-1", {}, onError); }},
+        {"stock total", [&](auto onError) { return figures.watchStockSummaryTotals("b-1", {}, onError); }},
+        {"expiring batches", [&](auto onError) { return figures.watchExpiringBatches("b-1", 7, 0, {}, onError); }},
+        {"best sellers", [&](auto onError) { return figures.watchTopSellingProducts("b-1", {}, onError); }},
     };
     for (const Watch& w : watches) {
         QString error;

@@ -5,16 +5,24 @@
 #include "returns/data/sale_return_models.h"
 #include "parties/data/payment_models.h"
 #include "messages/sms_templates/data/sms_template_models.h"
+#include "messages/sms_templates/ui/sms_template_declared_routes.h"
 #include "messages/sms_templates/ui/sms_templates_area.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"
-#include "core/navigation/routes/account_routes.h"
-#include "core/navigation/routes/message_routes.h"
-#include "core/navigation/routes/product_routes.h"
-#include "core/navigation/routes/purchase_routes.h"
-#include "core/navigation/routes/report_routes.h"
-#include "core/navigation/routes/sale_routes.h"
+#include "catalogue/ui/catalogue_route_args.h"
+#include "catalogue/ui/unit_service_routes.h"
+#include "messages/notes/ui/notes_area.h"
+#include "messages/ui/sms_area.h"
+#include "parties/ui/parties_area.h"
+#include "products/ui/product_entry_area.h"
+#include "products/ui/product_screens_area.h"
+#include "purchases/ui/purchases_area.h"
+#include "reports/ui/reports_area.h"
+#include "reports/ui/stock_report_routes.h"
+#include "returns/ui/returns_area.h"
+#include "testing/declared_routes.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_return_models.h"
 #include "sales/ui/sale_route_args.h"
@@ -26,6 +34,35 @@
 #include <QPushButton>
 
 using namespace core;
+// The parsers the areas declare their routes with.
+using catalogue::parseProductBrandDetails;
+using catalogue::parseUnitDetails;
+using messages::parseNoteEntryForm;
+using messages::parsePaymentGateway;
+using messages::parseSmsTemplateEntryRoute;
+using messages::paymentCompletedRoute;
+using messages::PaymentGatewayArgs;
+using messages::RouteCall;
+using messages::SmsTemplateFallbackPage;
+using parties::parseAddPartyPayment;
+using parties::parsePartyEntry;
+using parties::parsePaymentList;
+using parties::parseTotalPayable;
+using parties::parseTotalPayment;
+using parties::parseTotalReceivable;
+using products::parseProductDetails;
+using products::parseProductEntry;
+using purchases::parsePurchaseReturnEntry;
+using purchases::parseTotalPurchaseList;
+using purchases::parseTotalPurchaseReturn;
+using reports::parseBookReport;
+using reports::parseItemDetails;
+using reports::parseItemWiseSalesPurchaseReport;
+using reports::parseReports;
+using reports::parseSaleAndPurchaseReport;
+using returns::parseSaleReturnEntry;
+using returns::parseTotalSaleReturn;
+using stock::parseRedirectList;
 
 namespace {
 
@@ -291,16 +328,17 @@ TEST(ProductRoutes, StockDetailsItemDetailsAndDefaults) {
 
 TEST(MessageRoutes, TemplateEntryFallsBackWithoutTypeOrPermission) {
     const auto type = messages::SmsTemplateType::paymentReceive;
-    auto parsed = parseSmsTemplateEntry(M({{"type", type}, {"permission", permission("sms")}}));
-    ASSERT_TRUE(std::holds_alternative<SmsTemplateEntryArgs>(parsed));
-    EXPECT_EQ(std::get<SmsTemplateEntryArgs>(parsed).type, type);
-    EXPECT_FALSE(std::get<SmsTemplateEntryArgs>(parsed).entry) << "no template: a new one of that type";
-    EXPECT_TRUE(std::holds_alternative<SmsTemplateFallback>(parseSmsTemplateEntry(M({{"type", type}}))));
-    EXPECT_TRUE(
-        std::holds_alternative<SmsTemplateFallback>(parseSmsTemplateEntry(M({{"permission", permission("sms")}}))));
-    EXPECT_TRUE(std::holds_alternative<SmsTemplateFallback>(parseSmsTemplateEntry(RouteExtras::none())));
-    EXPECT_TRUE(std::holds_alternative<ErrorSpec>(
-        parseSmsTemplateEntry(M({{"type", type}, {"permission", permission("sms")}, {"entry", S("not a template")}}))));
+    // No args: only the way back to the list.
+    const auto fallback = [](const RouteExtras& extras) { return !ok(parseSmsTemplateEntryRoute(extras)).args; };
+    const auto parsed = ok(parseSmsTemplateEntryRoute(M({{"type", type}, {"permission", permission("sms")}})));
+    ASSERT_TRUE(parsed.args);
+    EXPECT_EQ(parsed.args->type, type);
+    EXPECT_FALSE(parsed.args->entry) << "no template: a new one of that type";
+    EXPECT_TRUE(fallback(M({{"type", type}})));
+    EXPECT_TRUE(fallback(M({{"permission", permission("sms")}})));
+    EXPECT_TRUE(fallback(RouteExtras::none()));
+    EXPECT_TRUE(parseError(parseSmsTemplateEntryRoute(
+        M({{"type", type}, {"permission", permission("sms")}, {"entry", S("not a template")}}))));
 
     const auto form = ok(parseNoteEntryForm(M({{"permission", permission("notes")}})));
     EXPECT_FALSE(form.entry) << "a permission alone: a new note";
@@ -310,7 +348,8 @@ TEST(MessageRoutes, TemplateEntryFallsBackWithoutTypeOrPermission) {
 
 TEST(MessageRoutes, FallbackButtonSwitchesToTheTemplateList) {
     Providers repositories;
-    AreaRegistry registry(routeTable(), {}, repositories);
+    AreaRegistry registry({}, repositories);
+    registry.beginArea(messages::smsTemplateRoutes());
     registry.attach(messages::routes::smsTemplateEntry,
                     [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {
                         if (!args.args) return new SmsTemplateFallbackPage(context.navigator);
@@ -428,8 +467,7 @@ TEST(SaleRoutes, EntriesEditOrCreate) {
     EXPECT_EQ(pay.type, parties::PaymentType::received);
     EXPECT_FALSE(pay.pop);
     EXPECT_EQ(
-        ok(parsePartyPayment(M({{"redirect_from", parties::PaymentType::party}, {"permission", permission("p")}})))
-            .type,
+        ok(parsePaymentList(M({{"redirect_from", parties::PaymentType::party}, {"permission", permission("p")}}))).type,
         parties::PaymentType::party);
 }
 
@@ -481,7 +519,7 @@ class KeyedPages : public ::testing::Test {
 protected:
     KeyedPages() {
         Navigator::Options options;
-        options.routes = routeTable();
+        options.routes = testing_support::declaredRoutes();
         options.currentBusinessId = [] { return QString("b-1"); };
         navigator = std::make_unique<Navigator>(std::move(options));
     }

@@ -8,12 +8,8 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"
-#include "core/navigation/routes/account_routes.h"
-#include "core/navigation/routes/message_routes.h"
-#include "core/navigation/routes/product_routes.h"
-#include "core/navigation/routes/purchase_routes.h"
-#include "core/navigation/routes/report_routes.h"
-#include "core/navigation/routes/sale_routes.h"
+#include "messages/ui/sms_area.h"
+#include "testing/declared_routes.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_return_models.h"
 #include "labels/ui/labels_route_args.h"
@@ -33,6 +29,7 @@
 #include <memory>
 
 using namespace core;
+using messages::SmsTemplateFallbackPage;
 
 namespace {
 
@@ -366,10 +363,11 @@ std::vector<Row> allRows() {
          M({{"party", fakeRef<parties::Party>()}, {"permission", P}}),
          {"party"},
          R},
+        // The parties area's own reading (parsePaymentList): a permission of another kind is missing.
         {"party_payment",
          frame,
          plain,
-         Perm::required,
+         Perm::elseError,
          M({{"redirect_from", parties::PaymentType::received}, {"permission", P}}),
          {"redirect_from"},
          R},
@@ -577,51 +575,23 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 class RouteTableTest : public ::testing::Test {
 protected:
     RouteTableTest() : navigator(Navigator::Options{}), context{navigator} {
-        // The accounts, settings, stock, catalogue and sales areas read their extras through their handles: stand-ins of
-        // their pages attached through them give every route of the table its rules.
-        AreaRegistry registry(
-            routeTableFor([this] { return session; }), [this] { return session; }, repositories);
-        stubs(registry, accounts::routes::onboarding, accounts::routes::signIn, accounts::routes::signUp,
-              accounts::routes::otpVerification, accounts::routes::pinEntry, accounts::routes::pinSet,
-              accounts::routes::selectBusiness, accounts::routes::businessManagement, accounts::routes::businessDetails,
-              accounts::routes::userManagement, accounts::routes::userEntry, accounts::routes::closeFinancialYear,
-              accounts::routes::userProfile, accounts::routes::changePinCode, accounts::routes::businessProfile,
-              accounts::routes::referralInfo, settings::routes::settings, settings::routes::settingDetails,
-              settings::routes::invoiceTemplate, settings::routes::payModeList, settings::routes::payModeEntry,
-              settings::routes::payModeDetails, settings::routes::additionalChargeList, stock::routes::stockDetails,
-              stock::routes::reuseProductHistory, stock::routes::reuseProductRecordEntry,
-              catalogue::routes::productCategoryList, catalogue::routes::productCategoryDetails,
-              catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
-              catalogue::routes::genericName, sales::routes::saleEntry, sales::routes::quickSale,
-              sales::routes::saleDetails, sales::routes::totalSaleList, purchase_orders::routes::purchaseOrderEntry,
-              purchase_orders::routes::totalPurchaseOrderList, purchase_orders::routes::invoiceScan,
-              purchase_orders::routes::invoiceScanReview, cash::routes::cashIn, cash::routes::cashOut,
-              cash::routes::cashInHand, cash::routes::cashFlow, cash::routes::fundTransfer,
-              cash::routes::fundTransferEntry, cash::routes::fundTransferDetails, cash::routes::ownerCashList,
-              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList,
-              expenses::routes::expense, expenses::routes::otherExpenseEntry, expenses::routes::expenseDetails,
-              expenses::routes::expenseType, expenses::routes::otherIncome, expenses::routes::otherIncomeEntry,
-              expenses::routes::incomeDetails, expenses::routes::otherIncomeType,
-              expenses::routes::totalOtherExpense, cash::routes::cashCounterList, messages::routes::smsTemplate,
-              messages::routes::noteEntry, messages::routes::noteDetails, messages::routes::noteEntryForm,
-              messages::routes::reminderList, printing::routes::printInvoice,
-              labels::routes::barcodeLabelPrint, labels::routes::barcodeLabelDesign);
-        // The template editor without its type or permission offers only the way back.
-        registry.attach(messages::routes::smsTemplateEntry,
-                        [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {
-                            if (!args.args) return new SmsTemplateFallbackPage(context.navigator);
-                            return new NotAvailablePage(QStringLiteral("sms_template_entry"));
-                        });
-        EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
+        // Every area's declared routes, no page attached: each route reads its extras with the
+        // parser its area declares it with, and good extras show the "not available yet" page.
+        AreaRegistry registry([this] { return session; }, repositories);
+        for (const AreaRoutes& area : testing_support::areaRouteDeclarations()) {
+            registry.beginArea(area);
+            // The template editor without its type or permission offers only the way back.
+            if (area.area == QLatin1String("sms_templates"))
+                registry.attach(messages::routes::smsTemplateEntry,
+                                [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {
+                                    if (!args.args) return new SmsTemplateFallbackPage(context.navigator);
+                                    return new NotAvailablePage(QStringLiteral("sms_template_entry"));
+                                });
+        }
+        // No name declared twice, no foreign or misspelt attach: only the pages left out here.
+        for (const QString& problem : registry.problems())
+            EXPECT_TRUE(problem.endsWith(QLatin1String("has no builder."))) << problem.toStdString();
         table = registry.routes();
-    }
-
-    template <typename... Handles>
-    static void stubs(AreaRegistry& registry, const Handles&... handles) {
-        (registry.attach(
-             handles,
-             [name = handles.name](RouteContext&, const auto&) -> QWidget* { return new NotAvailablePage(name); }),
-         ...);
     }
 
     const RouteEntry& route(const char* name) {
@@ -682,7 +652,7 @@ TEST_F(RouteTableTest, HoldsEveryRouteOnceWithItsPathAndWindow) {
         EXPECT_EQ(entry->window, row.window);
         EXPECT_EQ(entry->keyRule, row.key);
     }
-    EXPECT_EQ(routeTable().size(), table.size());
+    EXPECT_EQ(testing_support::declaredRoutes().size(), table.size());
 }
 
 TEST_F(RouteTableTest, GoodExtrasOpenTheScreen) {

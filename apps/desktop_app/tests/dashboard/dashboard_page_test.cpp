@@ -12,6 +12,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "parties/data/payment_models.h"
 #include "products/data/product_repository.h"
@@ -50,14 +51,14 @@ class HeldQueries final : public DashboardQueries {
 public:
     Deliver<cash::CashInHandSummary> cashFlow;
     Deliver<double> cashInHand;
-    Deliver<cash::ReceivablePayable> receivablePayable;
-    Deliver<cash::BankBalanceSummary> bank;
-    Deliver<stock::StockSummaryTotals> stockTotals;
+    Deliver<dashboard::ReceivablePayable> receivablePayable;
+    Deliver<dashboard::BankBalanceSummary> bank;
+    Deliver<dashboard::StockSummaryTotals> stockTotals;
     Deliver<QList<stock::StockListItem>> stockItems, lowStock;
-    Deliver<QList<stock::ExpiringBatch>> expiring;
-    Deliver<QList<products::TopSellingProduct>> topSelling;
+    Deliver<QList<dashboard::ExpiringBatch>> expiring;
+    Deliver<QList<dashboard::TopSellingProduct>> topSelling;
     Deliver<std::vector<messages::Reminder>> reminders;
-    Deliver<QList<cash::SalesPurchaseGraphPoint>> graph;
+    Deliver<QList<dashboard::SalesPurchaseGraphPoint>> graph;
     std::optional<int> expiryDays;
 
     WatchSubscription watchCashFlowSummary(const QString&, qint64, qint64, Deliver<cash::CashInHandSummary> d,
@@ -70,21 +71,22 @@ public:
         return {};
     }
     WatchSubscription watchSalesPurchaseGraph(const QString&, qint64, qint64,
-                                              Deliver<QList<cash::SalesPurchaseGraphPoint>> d, ErrorCallback) override {
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d,
+                                              ErrorCallback) override {
         graph = std::move(d);
         return {};
     }
-    WatchSubscription watchReceivablePayable(const QString&, Deliver<cash::ReceivablePayable> d,
+    WatchSubscription watchReceivablePayable(const QString&, Deliver<dashboard::ReceivablePayable> d,
                                              ErrorCallback) override {
         receivablePayable = std::move(d);
         return {};
     }
-    WatchSubscription watchBankBalanceSummary(const QString&, Deliver<cash::BankBalanceSummary> d,
+    WatchSubscription watchBankBalanceSummary(const QString&, Deliver<dashboard::BankBalanceSummary> d,
                                               ErrorCallback) override {
         bank = std::move(d);
         return {};
     }
-    WatchSubscription watchStockSummaryTotals(const QString&, Deliver<stock::StockSummaryTotals> d,
+    WatchSubscription watchStockSummaryTotals(const QString&, Deliver<dashboard::StockSummaryTotals> d,
                                               ErrorCallback) override {
         stockTotals = std::move(d);
         return {};
@@ -95,12 +97,12 @@ public:
         return {};
     }
     WatchSubscription watchExpiringBatches(const QString&, std::optional<int> days, qint64,
-                                           Deliver<QList<stock::ExpiringBatch>> d, ErrorCallback) override {
+                                           Deliver<QList<dashboard::ExpiringBatch>> d, ErrorCallback) override {
         expiryDays = days;
         expiring = std::move(d);
         return {};
     }
-    WatchSubscription watchTopSellingProducts(const QString&, Deliver<QList<products::TopSellingProduct>> d,
+    WatchSubscription watchTopSellingProducts(const QString&, Deliver<QList<dashboard::TopSellingProduct>> d,
                                               ErrorCallback) override {
         topSelling = std::move(d);
         return {};
@@ -224,7 +226,7 @@ TEST_F(DashboardPageTest, TheSaleListShortcutCarriesTheSalesPermissionOrOpensThe
         SCOPED_TRACE(c.name);
         salesPermission = c.permission;
         core::Navigator::Options options;
-        options.routes = core::routeTable();
+        options.routes = testing_support::declaredRoutes();
         navigator = std::make_unique<core::Navigator>(std::move(options));
         navigator->go("dashboard");
         openPage();
@@ -423,8 +425,8 @@ TEST_F(DashboardPageTest, TheShortListsShowTheirFirstFourRowsAndTheScopeMenuRelo
     EXPECT_EQ(body().lowStockCard()->lineCount(), 4);
     EXPECT_EQ(body().stockListCard()->lineCount(), 4);
     EXPECT_EQ(body().lowStockCard()->lineTexts(0), (QStringList{"Rice 0", "N/A", "1"}));
-    QList<products::TopSellingProduct> sellers;
-    for (int i = 0; i < 5; ++i) sellers << products::TopSellingProduct{QString::number(i), "soap", "Care", {}, 3.0};
+    QList<dashboard::TopSellingProduct> sellers;
+    for (int i = 0; i < 5; ++i) sellers << dashboard::TopSellingProduct{QString::number(i), "soap", "Care", {}, 3.0};
     queries.topSelling(sellers);
     EXPECT_EQ(body().topSellingCard()->lineCount(), 5) << "the top sellers show whole";
     EXPECT_EQ(body().topSellingCard()->lineTexts(0), (QStringList{"Soap", "3.0"}));
@@ -491,12 +493,11 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
                                 .date = now + 2 * 3'600'000};
     ASSERT_TRUE(reminderRepository.insertReminder(reminder));
 
-    stock::StockRepository stockRepository(*client);
+    dashboard::DashboardFigureRepository dashboardFigures(*client);
     stock::StockListRepository stockList(*client);
-    products::ProductRepository productRepository(*client);
     cash::CashFigureRepository figures(*client);
-    auto queries = std::make_unique<RepositoryDashboardQueries>(figures, stockRepository, stockList, productRepository,
-                                                                reminderRepository);
+    auto queries =
+        std::make_unique<RepositoryDashboardQueries>(figures, dashboardFigures, stockList, reminderRepository);
     auto cubit = std::make_unique<DashboardCubit>(QString(cash_book_test::kBusiness), *queries);
     std::vector<Opened> opened;
     DashboardActions actions;

@@ -67,19 +67,19 @@ public:
         return inner_.watchCashInHandSummary(b, counted(S::cashInHand, d), countedError(S::cashInHand, f));
     }
     WatchSubscription watchSalesPurchaseGraph(const QString& b, qint64 s, qint64 e,
-                                              Deliver<QList<cash::SalesPurchaseGraphPoint>> d,
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>> d,
                                               ErrorCallback f) override {
         return inner_.watchSalesPurchaseGraph(b, s, e, counted(S::graph, d), countedError(S::graph, f));
     }
-    WatchSubscription watchReceivablePayable(const QString& b, Deliver<cash::ReceivablePayable> d,
+    WatchSubscription watchReceivablePayable(const QString& b, Deliver<dashboard::ReceivablePayable> d,
                                              ErrorCallback f) override {
         return inner_.watchReceivablePayable(b, counted(S::receivablePayable, d), countedError(S::receivablePayable, f));
     }
-    WatchSubscription watchBankBalanceSummary(const QString& b, Deliver<cash::BankBalanceSummary> d,
+    WatchSubscription watchBankBalanceSummary(const QString& b, Deliver<dashboard::BankBalanceSummary> d,
                                               ErrorCallback f) override {
         return inner_.watchBankBalanceSummary(b, counted(S::bankBalances, d), countedError(S::bankBalances, f));
     }
-    WatchSubscription watchStockSummaryTotals(const QString& b, Deliver<stock::StockSummaryTotals> d,
+    WatchSubscription watchStockSummaryTotals(const QString& b, Deliver<dashboard::StockSummaryTotals> d,
                                               ErrorCallback f) override {
         return inner_.watchStockSummaryTotals(b, counted(S::stockSummary, d), countedError(S::stockSummary, f));
     }
@@ -89,12 +89,12 @@ public:
         return inner_.watchLowStockItems(b, low, nonZero, limit, counted(slot, d), countedError(slot, f));
     }
     WatchSubscription watchExpiringBatches(const QString& b, std::optional<int> days, qint64 now,
-                                           Deliver<QList<stock::ExpiringBatch>> d, ErrorCallback f) override {
+                                           Deliver<QList<dashboard::ExpiringBatch>> d, ErrorCallback f) override {
         lastExpiryDays = days;
         return inner_.watchExpiringBatches(b, days, now, counted(S::expiringBatches, d),
                                            countedError(S::expiringBatches, f));
     }
-    WatchSubscription watchTopSellingProducts(const QString& b, Deliver<QList<products::TopSellingProduct>> d,
+    WatchSubscription watchTopSellingProducts(const QString& b, Deliver<QList<dashboard::TopSellingProduct>> d,
                                               ErrorCallback f) override {
         return inner_.watchTopSellingProducts(b, counted(S::topSellingProducts, d),
                                               countedError(S::topSellingProducts, f));
@@ -128,11 +128,10 @@ protected:
     testing_support::TempAppDatabase database;
     database::engine::DatabaseClient& client = *database.client;
     cash::CashFigureRepository figures{client};
-    stock::StockRepository stockRepository{client};
+    dashboard::DashboardFigureRepository dashboardFigures{client};
     stock::StockListRepository stockList{client};
-    products::ProductRepository productRepository{client};
     messages::ReminderRepository reminders{client};
-    RepositoryDashboardQueries real{figures, stockRepository, stockList, productRepository, reminders};
+    RepositoryDashboardQueries real{figures, dashboardFigures, stockList, reminders};
     CountingQueries queries{real};
 
     std::unique_ptr<DashboardCubit> openDashboard() {
@@ -187,8 +186,8 @@ TEST_F(DashboardTest, AnEmptyFileGivesZerosAndEmptyLists) {
     EXPECT_EQ(s.cashFlowSummary, cash::CashInHandSummary{});
     EXPECT_EQ(s.totalReceivable, 0.0);
     EXPECT_EQ(s.totalPayable, 0.0);
-    EXPECT_EQ(s.bankBalances, cash::BankBalanceSummary{});
-    EXPECT_EQ(s.stockSummary, stock::StockSummaryTotals{});
+    EXPECT_EQ(s.bankBalances, dashboard::BankBalanceSummary{});
+    EXPECT_EQ(s.stockSummary, dashboard::StockSummaryTotals{});
     EXPECT_EQ(s.cashInHand, 0.0);
     EXPECT_TRUE(s.stockItems.isEmpty());
     EXPECT_TRUE(s.lowStockItems.isEmpty());
@@ -197,8 +196,8 @@ TEST_F(DashboardTest, AnEmptyFileGivesZerosAndEmptyLists) {
     EXPECT_TRUE(s.upcomingReminders.empty());
     // Today's graph: its six 4-hour slots, each empty.
     ASSERT_EQ(s.graphPoints.size(), 6);
-    EXPECT_EQ(s.graphPoints.front(), (cash::SalesPurchaseGraphPoint{0, 0, "00:00 - 04:00"}));
-    EXPECT_EQ(s.graphPoints.back(), (cash::SalesPurchaseGraphPoint{0, 0, "20:00 - 24:00"}));
+    EXPECT_EQ(s.graphPoints.front(), (dashboard::SalesPurchaseGraphPoint{0, 0, "00:00 - 04:00"}));
+    EXPECT_EQ(s.graphPoints.back(), (dashboard::SalesPurchaseGraphPoint{0, 0, "20:00 - 24:00"}));
     EXPECT_EQ(s.status, DashboardStatus::loading);
     EXPECT_EQ(s.expiryScope, ExpiryScope::next7Days);
     EXPECT_EQ(queries.lastExpiryDays, 7) << "the first load covers the scope shown as chosen";
@@ -262,7 +261,7 @@ TEST_F(DashboardTest, BankBalancesCountOnlyPayModesWithMovements) {
                                      {"customer_id", "p-a"}, {"payment_mode_id", "pm-bank"}}, kOther);
     money("t-s2", "tt-sale", {{"reference_no", "s-2"}, {"cash", 700.0}}, kOther);
     const auto cubit = openDashboard();
-    const cash::BankBalanceSummary expected{1, 50.0, 1, 500.0};
+    const dashboard::BankBalanceSummary expected{1, 50.0, 1, 500.0};
     ASSERT_TRUE(waitUntil([&] { return cubit->state().bankBalances == expected; }))
         << cubit->state().bankBalances.bankCount << " " << cubit->state().bankBalances.allBankBalance << " "
         << cubit->state().bankBalances.mobileBankCount << " " << cubit->state().bankBalances.allMobileBankBalance;
@@ -380,7 +379,7 @@ TEST_F(DashboardTest, TheExpiryScopesCoverTheirDaysFromUtcMidnight) {
     const QStringList seven{"B-today", "B-open", "B-3", "B-4", "B-7"};
     ASSERT_TRUE(waitUntil([&] { return batchNos(cubit->state()) == seven; })) << batchNos(cubit->state()).join(",").toStdString();
     EXPECT_EQ(cubit->state().expiringBatches.front(),
-              (stock::ExpiringBatch{"Paracetamol", "Grocery", "Piece", "B-today", kUtcMidnight}));
+              (dashboard::ExpiringBatch{"Paracetamol", "Grocery", "Piece", "B-today", kUtcMidnight}));
     cubit->changeExpiryScope(ExpiryScope::next3Days);
     EXPECT_EQ(cubit->state().expiryScope, ExpiryScope::next3Days);
     const QStringList three{"B-today", "B-open", "B-3"};
@@ -413,7 +412,7 @@ TEST_F(DashboardTest, TheFifoStockTotalTakesPurchaseReturnsOut) {
         kOther);
     const auto cubit = openDashboard();
     // The line's discount is shared over its 20 units: 7.8 each.
-    const stock::StockSummaryTotals beforeReturn{17.0, 17 * (8.0 - 4.0 / 20)};
+    const dashboard::StockSummaryTotals beforeReturn{17.0, 17 * (8.0 - 4.0 / 20)};
     ASSERT_TRUE(waitUntil([&] { return cubit->state().stockSummary == beforeReturn; }))
         << cubit->state().stockSummary.currentStock << " " << cubit->state().stockSummary.currentStockValue;
     // 5 go back to the supplier: stock out as well.
@@ -421,7 +420,7 @@ TEST_F(DashboardTest, TheFifoStockTotalTakesPurchaseReturnsOut) {
     row("purchase_return_details", "prd-1",
         QJsonObject{{"purchase_return_id", "pr-1"}, {"purchase_details_id", "pd-1"}, {"product_id", "p-1"},
                     {"unit_id", "unit-1"}, {"quantity", 5.0}, {"price", 8.0}, {"bill_no", "B-1"}});
-    const stock::StockSummaryTotals afterReturn{12.0, 12 * (8.0 - 4.0 / 20)};
+    const dashboard::StockSummaryTotals afterReturn{12.0, 12 * (8.0 - 4.0 / 20)};
     ASSERT_TRUE(waitUntil([&] { return cubit->state().stockSummary == afterReturn; }))
         << cubit->state().stockSummary.currentStock << " " << cubit->state().stockSummary.currentStockValue;
 }
@@ -486,44 +485,45 @@ TEST(DashboardQueries, EachDeclaresExactlyTheTablesItReads) {
         QSet<QString> declared;
     };
     const std::vector<Case> cases{
-        {"receivable and payable", cash::receivablePayableSql(kBusiness).sql,
-         cash::CashFigureRepository::receivablePayableTables()},
-        {"bank balances", cash::bankBalanceSummarySql(kBusiness).sql,
-         cash::CashFigureRepository::bankBalanceSummaryTables()},
-        {"stock total", stock::stockSummaryTotalsSql(kBusiness).sql,
-         stock::StockRepository::stockSummaryTotalsTables()},
-        {"expiring batches", stock::expiringBatchesSql(kBusiness, 7, kNow).sql,
-         stock::StockRepository::expiringBatchesTables()},
-        {"best sellers", products::topSellingProductsSql(kBusiness).sql,
-         products::ProductRepository::topSellingProductsTables()},
+        {"receivable and payable", dashboard::receivablePayableSql(kBusiness).sql,
+         dashboard::DashboardFigureRepository::receivablePayableTables()},
+        {"bank balances", dashboard::bankBalanceSummarySql(kBusiness).sql,
+         dashboard::DashboardFigureRepository::bankBalanceSummaryTables()},
+        {"stock total", dashboard::stockSummaryTotalsSql(kBusiness).sql,
+         dashboard::DashboardFigureRepository::stockSummaryTotalsTables()},
+        {"expiring batches", dashboard::expiringBatchesSql(kBusiness, 7, kNow).sql,
+         dashboard::DashboardFigureRepository::expiringBatchesTables()},
+        {"best sellers", dashboard::topSellingProductsSql(kBusiness).sql,
+         dashboard::DashboardFigureRepository::topSellingProductsTables()},
     };
     for (const Case& c : cases) EXPECT_EQ(tablesRead(c.sql), c.declared) << c.query;
-    EXPECT_EQ(cash::CashFigureRepository::bankBalanceSummaryTables().size(), 16);
+    EXPECT_EQ(dashboard::DashboardFigureRepository::bankBalanceSummaryTables().size(), 16);
 }
 
 // A value already on its way when the page closes is dropped by the listener itself.
 class HeldQueries final : public DashboardQueries {
 public:
-    Deliver<cash::ReceivablePayable> heldReceivable;
+    Deliver<dashboard::ReceivablePayable> heldReceivable;
     WatchSubscription watchCashFlowSummary(const QString&, qint64, qint64, Deliver<cash::CashInHandSummary>,
                                            ErrorCallback) override {
         return {};
     }
     WatchSubscription watchCashInHandSummary(const QString&, Deliver<double>, ErrorCallback) override { return {}; }
     WatchSubscription watchSalesPurchaseGraph(const QString&, qint64, qint64,
-                                              Deliver<QList<cash::SalesPurchaseGraphPoint>>, ErrorCallback) override {
+                                              Deliver<QList<dashboard::SalesPurchaseGraphPoint>>,
+                                              ErrorCallback) override {
         return {};
     }
-    WatchSubscription watchReceivablePayable(const QString&, Deliver<cash::ReceivablePayable> d,
+    WatchSubscription watchReceivablePayable(const QString&, Deliver<dashboard::ReceivablePayable> d,
                                              ErrorCallback) override {
         heldReceivable = std::move(d);
         return {};
     }
-    WatchSubscription watchBankBalanceSummary(const QString&, Deliver<cash::BankBalanceSummary>,
+    WatchSubscription watchBankBalanceSummary(const QString&, Deliver<dashboard::BankBalanceSummary>,
                                               ErrorCallback) override {
         return {};
     }
-    WatchSubscription watchStockSummaryTotals(const QString&, Deliver<stock::StockSummaryTotals>,
+    WatchSubscription watchStockSummaryTotals(const QString&, Deliver<dashboard::StockSummaryTotals>,
                                               ErrorCallback) override {
         return {};
     }
@@ -532,10 +532,10 @@ public:
         return {};
     }
     WatchSubscription watchExpiringBatches(const QString&, std::optional<int>, qint64,
-                                           Deliver<QList<stock::ExpiringBatch>>, ErrorCallback) override {
+                                           Deliver<QList<dashboard::ExpiringBatch>>, ErrorCallback) override {
         return {};
     }
-    WatchSubscription watchTopSellingProducts(const QString&, Deliver<QList<products::TopSellingProduct>>,
+    WatchSubscription watchTopSellingProducts(const QString&, Deliver<QList<dashboard::TopSellingProduct>>,
                                               ErrorCallback) override {
         return {};
     }

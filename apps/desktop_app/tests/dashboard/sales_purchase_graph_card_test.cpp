@@ -26,9 +26,9 @@
 
 namespace {
 
-using cash::SalesPurchaseGraphPoint;
 using dashboard::GraphAxis;
 using dashboard::SalesPurchaseGraphCard;
+using dashboard::SalesPurchaseGraphPoint;
 using testing_support::waitUntil;
 
 const QList<SalesPurchaseGraphPoint> kWeeks{

@@ -1,8 +1,8 @@
 // The sales and purchases graph's query: the bucket a period takes, one point per bucket with its
 // label, the sums of sales and purchases by local time. Sales and purchases are saved through
 // their repositories; a return and another business's sale arrive as the server sends them.
-#include "cash/data/sales_purchase_graph.h"
-#include "cash/data/cash_figure_repository.h"
+#include "dashboard/data/sales_purchase_graph.h"
+#include "dashboard/data/dashboard_figure_repository.h"
 #include "database/schema/row_support.h"
 #include "purchases/data/purchase_repository.h"
 #include "sales/data/sale_repository.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-using cash::SalesPurchaseGraphBucket;
-using cash::SalesPurchaseGraphPoint;
+using dashboard::SalesPurchaseGraphBucket;
+using dashboard::SalesPurchaseGraphPoint;
 using testing_support::waitUntil;
 
 const QString kBusiness = QStringLiteral("b-1");
@@ -57,7 +57,7 @@ protected:
 
     testing_support::TempAppDatabase database;
     database::engine::DatabaseClient& client = *database.client;
-    cash::CashFigureRepository figures{client};
+    dashboard::DashboardFigureRepository figures{client};
     sales::SaleRepository saleRepository{client};
     purchases::PurchaseRepository purchaseRepository{client};
 
@@ -161,7 +161,7 @@ TEST_F(SalesPurchaseGraph, ThePeriodsLengthPicksTheBucket) {
         {"31 whole days", at(2025, 3, 1), endOf(2025, 4, 1), SalesPurchaseGraphBucket::months},
         {"a year", at(2025, 1, 1), endOf(2025, 12, 31), SalesPurchaseGraphBucket::months},
     };
-    for (const Case& c : cases) EXPECT_EQ(cash::salesPurchaseGraphBucketFor(c.start, c.end), c.bucket) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(dashboard::salesPurchaseGraphBucketFor(c.start, c.end), c.bucket) << c.name;
 }
 
 TEST_F(SalesPurchaseGraph, TodayHasSixFourHourSlotsAndFourOClockOpensTheSecond) {
@@ -268,7 +268,7 @@ TEST(SalesPurchaseGraphRows, ATotalThatIsNotANumberOrALabelThatIsNotATextFailsTh
         rows.columns = columns;
         rows.rows.push_back(row);
         try {
-            (void)cash::salesPurchaseGraphFromRows(rows);
+            (void)dashboard::salesPurchaseGraphFromRows(rows);
             ADD_FAILURE() << "read " << QVariant(row).toStringList().join(", ").toStdString();
         } catch (const database::RowMappingError& e) {
             EXPECT_TRUE(e.message().startsWith("Invalid data: ")) << e.message().toStdString();
@@ -277,7 +277,7 @@ TEST(SalesPurchaseGraphRows, ATotalThatIsNotANumberOrALabelThatIsNotATextFailsTh
     database::engine::QueryResult good;
     good.columns = columns;
     good.rows.push_back({"05-03-2025", 2.5, 3});
-    EXPECT_EQ(cash::salesPurchaseGraphFromRows(good), (QList<SalesPurchaseGraphPoint>{{2.5, 3, "05-03-2025"}}));
+    EXPECT_EQ(dashboard::salesPurchaseGraphFromRows(good), (QList<SalesPurchaseGraphPoint>{{2.5, 3, "05-03-2025"}}));
 }
 
 }  // namespace

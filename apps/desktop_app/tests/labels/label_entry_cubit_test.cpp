@@ -19,7 +19,7 @@ using labels_test::kExpiry;
 class LabelEntryTest : public ::testing::Test, protected labels_test::LabelStockBench {
 protected:
     std::unique_ptr<BarcodeProductEntryCubit> open() {
-        auto cubit = std::make_unique<BarcodeProductEntryCubit>(repository, kShop);
+        auto cubit = std::make_unique<BarcodeProductEntryCubit>(repository, labelRows, kShop);
         EXPECT_TRUE(waitUntil([&] { return cubit->state().status == Status::initial; }));
         return cubit;
     }
@@ -161,8 +161,8 @@ TEST_F(LabelEntryTest, BuildingALineFailsForAMissingProductOrAValueOfTheWrongKin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::optional<QString> failure;
-        auto read = repository.readProductLabelRow(
-            kShop, c.id, [](const stock::ProductLabelRow&) {}, [&](const QString& e) { failure = e; });
+        auto read = labelRows.readProductLabelRow(
+            kShop, c.id, [](const ProductLabelRow&) {}, [&](const QString& e) { failure = e; });
         ASSERT_TRUE(waitUntil([&] { return failure.has_value(); }));
         EXPECT_TRUE(failure->contains(c.failure)) << failure->toStdString();
     }

@@ -50,8 +50,8 @@ protected:
     BarcodeProductEntryPage* openEntry(QSize size = {1366, 768}) {
         LabelEntryPageActions actions;
         actions.generate = [this](const BarcodeLabelEntry& entry) { generated.push_back(entry); };
-        auto* page = new BarcodeProductEntryPage(std::make_unique<BarcodeProductEntryCubit>(repository, labels_test::kShop),
-                                                 std::move(actions));
+        auto* page = new BarcodeProductEntryPage(
+            std::make_unique<BarcodeProductEntryCubit>(repository, labelRows, labels_test::kShop), std::move(actions));
         show(page, size);
         return page;
     }

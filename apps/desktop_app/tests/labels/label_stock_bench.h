@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 
+#include "labels/data/label_product_read.h"
 #include "stock/data/stock_repository.h"
 #include "testing/app_database.h"
 #include "testing/master_rows.h"
@@ -68,6 +69,7 @@ struct LabelStockBench {
     }
     testing_support::TempAppDatabase database;
     stock::StockRepository repository{*database.client};
+    labels::LabelProductRepository labelRows{*database.client};
 };
 
 }  // namespace labels_test

@@ -489,7 +489,7 @@ TEST_F(SmsScreens, ThePaymentRouteRefusesAnAmountOfZero) {
     }
     const auto good = routes::paymentGateway.parse(extras(125.0), session);
     ASSERT_FALSE(core::parseError(good));
-    const auto& args = std::get<core::PaymentGatewayArgs>(good);
+    const auto& args = std::get<messages::PaymentGatewayArgs>(good);
     EXPECT_EQ(args.amount, 125.0);
     // The page's invoice number is its own, not the sheet's (same prefix, another moment).
     SmsBundleCheckoutCubit sheet(SmsBundle{QStringLiteral("b1"), 500, 0.25, 125.0}, session.userId);

@@ -5,8 +5,9 @@
 // roll, both opened on the print page.
 #include <gtest/gtest.h>
 
-#include "app/payment_printing.h"
+#include "printing/ui/payment_printing.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
 #include "wired_printing.h"
@@ -33,14 +34,14 @@ parties::PartyPayment aPayment() {
 }
 
 struct WiredPayments : WiredBench {
-    std::unique_ptr<app::PaymentPrinting> printing;
+    std::unique_ptr<printing::PaymentPrinting> printing;
     core::Navigator navigator{[] {
         core::Navigator::Options options;
-        options.routes = core::routeTable();
+        options.routes = testing_support::declaredRoutes();
         return options;
     }()};
     WiredPayments() {
-        printing = std::make_unique<app::PaymentPrinting>(benchDeps());
+        printing = std::make_unique<printing::PaymentPrinting>(benchDeps());
         navigator.go(QStringLiteral("dashboard"));
     }
 };
@@ -48,10 +49,10 @@ struct WiredPayments : WiredBench {
 // The print page as a stand-in that keeps the document each road hands it.
 struct HandedToThePrintPage : WiredBench {
     std::shared_ptr<const printing::InvoicePdfBuilder> handed;
-    std::unique_ptr<app::PaymentPrinting> printing;
+    std::unique_ptr<printing::PaymentPrinting> printing;
     core::Navigator navigator{[this] {
         core::Navigator::Options options;
-        options.routes = core::routeTable();
+        options.routes = testing_support::declaredRoutes();
         for (core::RouteEntry& route : options.routes)
             if (route.name == QLatin1String("print_invoice"))
                 route.build = [this](core::RouteContext&, const core::RouteExtras& extras) -> QWidget* {
@@ -61,7 +62,7 @@ struct HandedToThePrintPage : WiredBench {
         return options;
     }()};
     HandedToThePrintPage() {
-        printing = std::make_unique<app::PaymentPrinting>(benchDeps());
+        printing = std::make_unique<printing::PaymentPrinting>(benchDeps());
         navigator.go(QStringLiteral("dashboard"));
     }
     // The print page's job for the handed document, as the printer gets it.

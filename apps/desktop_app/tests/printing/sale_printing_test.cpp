@@ -4,8 +4,8 @@
 // print page gets the document as its extra; the challan is always a page document.
 #include <gtest/gtest.h>
 
-#include "app/current_business.h"
-#include "app/sale_printing.h"
+#include "printing/ui/current_business.h"
+#include "printing/ui/sale_printing.h"
 #include "core/api/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "printing/layout/document.h"
@@ -89,14 +89,14 @@ QStringList pageTexts(const printing::PrintedDocumentRef& document) {
 }
 
 struct Wired : WiredBench {
-    std::unique_ptr<app::SalePrinting> printing;
+    std::unique_ptr<printing::SalePrinting> printing;
     explicit Wired(ShopDatabase* shop = nullptr) {
-        app::SalePrintingDeps deps = benchDeps();
+        printing::SalePrintingDeps deps = benchDeps();
         if (shop) {
             deps.businesses = [shop]() -> accounts::BusinessRepository& { return shop->businesses; };
             deps.businessId = [] { return QStringLiteral("biz-1"); };
         }
-        printing = std::make_unique<app::SalePrinting>(std::move(deps));
+        printing = std::make_unique<printing::SalePrinting>(std::move(deps));
     }
 };
 
@@ -195,15 +195,15 @@ TEST(SalePrinting, OnlyTheReceiptOfTheSaleJustSavedKicksTheCashDrawer) {
     struct Case {
         const char* what;
         bool drawerSetting;
-        std::function<QFuture<void>(app::SalePrinting&)> print;
+        std::function<QFuture<void>(printing::SalePrinting&)> print;
         int kicks;
     };
     const Case cases[] = {
-        {"the sale just saved", true, [](app::SalePrinting& p) { return p.printSavedSale(aSale()); }, 1},
+        {"the sale just saved", true, [](printing::SalePrinting& p) { return p.printSavedSale(aSale()); }, 1},
         {"the sale just saved, drawer setting off", false,
-         [](app::SalePrinting& p) { return p.printSavedSale(aSale()); }, 0},
-        {"a reprint from the details", true, [](app::SalePrinting& p) { return p.printSale(aSale()); }, 0},
-        {"a purchase", true, [](app::SalePrinting& p) { return p.printPurchase(aPurchase()); }, 0},
+         [](printing::SalePrinting& p) { return p.printSavedSale(aSale()); }, 0},
+        {"a reprint from the details", true, [](printing::SalePrinting& p) { return p.printSale(aSale()); }, 0},
+        {"a purchase", true, [](printing::SalePrinting& p) { return p.printPurchase(aPurchase()); }, 0},
     };
     for (const Case& c : cases) {
         settings::LocalSettings device = rollDeviceSettings();
@@ -247,7 +247,7 @@ TEST(CurrentBusiness, AWaitEndsOnTheReadOnAFailedReadAndAtOnceWithoutABusiness) 
         SCOPED_TRACE(c.id.toStdString());
         std::function<accounts::BusinessRepository&()> repository;
         if (c.withRepository) repository = [&]() -> accounts::BusinessRepository& { return shop.businesses; };
-        app::CurrentBusiness current(repository, [id = c.id] { return id; });
+        printing::CurrentBusiness current(repository, [id = c.id] { return id; });
         std::optional<QString> seen;
         current.whenRead([&] { seen = current.get().businessName; });
         ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));

@@ -1,7 +1,7 @@
 #pragma once
 // The roads' printing as the application wires it, over a printer bench: the dependencies a
 // printing object takes, answered by the bench's fakes and the device settings a test chooses.
-#include "app/sale_printing.h"
+#include "printing/ui/sale_printing.h"
 #include "print_fixture.h"
 
 namespace printing_test {
@@ -11,8 +11,8 @@ struct WiredBench {
     settings::LocalSettings local;
 
     // The bench's print settings, printers, selection and print dialog, and the device settings.
-    app::SalePrintingDeps benchDeps() {
-        app::SalePrintingDeps deps;
+    printing::SalePrintingDeps benchDeps() {
+        printing::SalePrintingDeps deps;
         deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
         deps.localSettings = [this] { return local; };
         deps.printers = [this]() -> printers::PrinterService& { return bench.service; };

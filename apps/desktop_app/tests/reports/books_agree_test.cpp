@@ -19,6 +19,7 @@
 #include "purchases/data/purchase_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/state/pay_mode_cubits.h"
+#include "dashboard/data/dashboard_figure_repository.h"
 #include "stock/data/stock_repository.h"
 
 #include "profit_loss_fixture.h"
@@ -157,9 +158,9 @@ protected:
         return first<cash::CashInHandSummary>(
             [&](auto deliver) { return figures.watchCashFlowSummary(kBusiness, b.start, b.end, deliver); });
     }
-    stock::StockSummaryTotals fifoStock() {
-        return first<stock::StockSummaryTotals>(
-            [&](auto deliver) { return stockRepository.watchStockSummaryTotals(kBusiness, deliver); });
+    dashboard::StockSummaryTotals fifoStock() {
+        return first<dashboard::StockSummaryTotals>(
+            [&](auto deliver) { return dashboardFigures.watchStockSummaryTotals(kBusiness, deliver); });
     }
     QList<reports::StockSummaryRow> stockSummary() {
         return first<QList<reports::StockSummaryRow>>(
@@ -187,7 +188,7 @@ protected:
 
     books::TransactionRepository transactions{*database.client};
     cash::CashFigureRepository figures{*database.client};
-    stock::StockRepository stockRepository{*database.client};
+    dashboard::DashboardFigureRepository dashboardFigures{*database.client};
     purchases::PurchaseRepository purchaseRepository{*database.client};
     parties::PaymentRepository paymentRepository{*database.client};
     cash::OwnerCashInRepository ownerCashInRepository{*database.client};
@@ -231,7 +232,7 @@ TEST_F(BooksTest, TheFifoStockValueTakesCostsNotTheSaleDiscount) {
 
     const double creamLeft = 2 - 1 + 1, soapLeft = 10 - 5;
     const double ledgerValue = creamLeft * 100 + soapLeft * (10 * 8 - 4) / 10.0;
-    const stock::StockSummaryTotals fifo = fifoStock();
+    const dashboard::StockSummaryTotals fifo = fifoStock();
     EXPECT_DOUBLE_EQ(fifo.currentStock, creamLeft + soapLeft);
     EXPECT_NEAR(fifo.currentStockValue, ledgerValue, kCent)
         << "not 185 for the creams (the return at 85) nor 36 for the soaps (the whole discount on half the layer)";
@@ -314,8 +315,8 @@ TEST_F(BooksTest, TheReportsAgreeOnTheTotalsTheyShare) {
     EXPECT_DOUBLE_EQ(dashboard.totalSaleInDue, saleDue);
 
     // What the parties owe and are owed, today.
-    const cash::ReceivablePayable standing = first<cash::ReceivablePayable>(
-        [&](auto deliver) { return figures.watchReceivablePayable(kBusiness, deliver); });
+    const dashboard::ReceivablePayable standing = first<dashboard::ReceivablePayable>(
+        [&](auto deliver) { return dashboardFigures.watchReceivablePayable(kBusiness, deliver); });
     EXPECT_DOUBLE_EQ(standing.totalReceivable, receivable);
     EXPECT_DOUBLE_EQ(standing.totalPayable, payable);
     const QList<reports::AllPartyReportRow> partiesNow = first<QList<reports::AllPartyReportRow>>([&](auto deliver) {
@@ -346,7 +347,7 @@ TEST_F(BooksTest, TheReportsAgreeOnTheTotalsTheyShare) {
     EXPECT_DOUBLE_EQ(dayAndCashBookClosingBalance(book), cashIn - cashOut);
 
     // Stock: the quantity is one figure; the dashboard values it first in, first out at cost.
-    const stock::StockSummaryTotals fifo = fifoStock();
+    const dashboard::StockSummaryTotals fifo = fifoStock();
     EXPECT_DOUBLE_EQ(fifo.currentStock, stockQty);
     const double fifoValue = 10 * (20 * 60 - 20) / 20.0 + 4 * 170 + 3 * 100;
     EXPECT_NEAR(fifo.currentStockValue, fifoValue, kCent);

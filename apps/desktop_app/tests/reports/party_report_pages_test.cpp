@@ -8,6 +8,7 @@
 #include "reports/ui/party_statement_screens.h"
 
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "party_report_fixture.h"
 #include "report_printer_fixture.h"
 
@@ -326,7 +327,7 @@ TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
 }
 
 TEST(PartyReportRoutesTest, TheSixRoutesHaveTheirScreens) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     for (const char* name : {"all_parties_report", "sale_purchase_by_party", "party_statement", "party_statement_details",
                              "party_by_item_report", "item_by_party_report"})
         EXPECT_EQ(core::findRoute(table, QString::fromLatin1(name))->area, "report_screens") << name;

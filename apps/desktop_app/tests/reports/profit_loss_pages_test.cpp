@@ -7,6 +7,7 @@
 #include "reports/ui/profit_report_routes.h"
 
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "profit_loss_fixture.h"
 #include "report_printer_fixture.h"
 
@@ -391,7 +392,7 @@ TEST(ProfitFiguresTest, PlainFiguresKeepADecimalPoint) {
 }
 
 TEST(ProfitRoutesTest, TheThreeRoutesBelongToTheReportScreens) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     for (const char16_t* path : {u"/profit_loss", u"/invoice_wise_profit_loss", u"/item_wise_profit_loss_report"}) {
         const core::RouteEntry* route = core::findRoute(table, QStringView(path));
         ASSERT_TRUE(route);

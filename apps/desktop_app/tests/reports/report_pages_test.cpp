@@ -6,6 +6,7 @@
 
 #include "core/navigation/error_page.h"
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "database/generated/rows.h"
 #include "report_fixture.h"
 #include "report_printer_fixture.h"
@@ -335,7 +336,7 @@ TEST(ReportPicturesTest, EveryKeyOfTheLabelTableHasItsPicture) {
 // ---- the routes ----
 
 TEST(ReportRoutesTest, TheListNeedsItsMenuIdAndOnlyTheBuiltReportsLeaveCoresPage) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     EXPECT_EQ(core::findRoute(table, u"/reports")->area, "report_screens");
     EXPECT_EQ(core::findRoute(table, u"/expense_category_report")->area, "report_screens");
     EXPECT_EQ(core::findRoute(table, u"/book_report")->area, "report_screens");
@@ -345,14 +346,14 @@ TEST(ReportRoutesTest, TheListNeedsItsMenuIdAndOnlyTheBuiltReportsLeaveCoresPage
     QMap<QString, std::any> withId;
     withId.insert(QStringLiteral("id"), QStringLiteral("m-reports"));
     const auto parsed = routes::reportList.parse(core::RouteExtras::map(withId), {});
-    ASSERT_TRUE(std::holds_alternative<core::ReportListArgs>(parsed));
-    EXPECT_EQ(std::get<core::ReportListArgs>(parsed).parentMenuId, "m-reports");
+    ASSERT_TRUE(std::holds_alternative<reports::ReportListArgs>(parsed));
+    EXPECT_EQ(std::get<reports::ReportListArgs>(parsed).parentMenuId, "m-reports");
     EXPECT_TRUE(std::holds_alternative<core::ErrorSpec>(routes::reportList.parse(core::RouteExtras::map({}), {})));
 }
 
 TEST(ReportSeedTest, EverySeededReportOpensAKnownRouteWithItsLabelAndPicture) {
     uikit::initUikitResources();
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     ASSERT_FALSE(standin::seededReportMenus().empty());
     for (const standin::SeededMenu& menu : standin::seededReportMenus()) {
         const QString key = QString::fromLatin1(menu.key);

@@ -7,6 +7,7 @@
 #include "reports/ui/sale_details_report_screen.h"
 
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "sale_purchase_fixture.h"
 #include "report_page_actions.h"
 #include "report_printer_fixture.h"
@@ -307,7 +308,7 @@ TEST_F(SalePurchasePages, TheItemWisePickerHoldsAPageAndFindsAProductBeyondIt) {
 }
 
 TEST(SalePurchaseRoutesTest, TheReportsHaveTheirScreensAndTheEntryChoosesTheFace) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     for (const char16_t* route : {u"/brand_wise_sales_report", u"/brand_wise_purchase_report", u"/total_discount_report",
                                   u"/item_wise_sales_purchase_report", u"/sale_and_purchase_report",
                                   u"/sale_details_report"})
@@ -316,7 +317,7 @@ TEST(SalePurchaseRoutesTest, TheReportsHaveTheirScreensAndTheEntryChoosesTheFace
         QMap<QString, std::any> extras;
         if (entry) extras.insert(QStringLiteral("entry"), *entry);
         const auto parsed = handle.parse(core::RouteExtras::map(extras), {});
-        return std::get<core::ReportFlagArgs>(parsed).flag;
+        return std::get<reports::ReportFlagArgs>(parsed).flag;
     };
     EXPECT_TRUE(flag(routes::itemWiseSalesPurchaseReport, QStringLiteral("item_wise_sales_report")));
     EXPECT_FALSE(flag(routes::itemWiseSalesPurchaseReport, QStringLiteral("item_wise_purchase_report")));

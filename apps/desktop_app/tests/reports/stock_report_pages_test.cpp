@@ -6,6 +6,7 @@
 #include "reports/ui/stock_summary_report_screen.h"
 
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "stock_report_fixture.h"
 #include "report_printer_fixture.h"
 
@@ -247,7 +248,7 @@ TEST_F(StockScreensTest, TheItemDetailScreenPicksAProductAndShowsItsLedger) {
 }
 
 TEST(StockReportRoutesTest, TheFourRoutesAreTheReportScreensAndTheItemDetailNeedsItsExtras) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     for (const char* name : {"/stock_summary", "/brand_wise_stock_report", "/brand_wise_low_stock_report", "/item_details"})
         EXPECT_EQ(core::findRoute(table, QString::fromLatin1(name))->area, "report_screens") << name;
     EXPECT_TRUE(std::holds_alternative<core::ErrorSpec>(routes::itemDetails.parse(core::RouteExtras::none(), {})));

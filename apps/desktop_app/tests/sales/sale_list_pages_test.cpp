@@ -6,6 +6,7 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "sales/ui/sales_declared_routes.h"
 #include "sales/ui/sale_details_page.h"
 #include "sales/ui/sale_list_page.h"
 #include "sales/ui/sale_list_routes.h"
@@ -504,9 +505,12 @@ TEST_F(SaleListPagesTest, TheRoutesReadTheirExtrasAndBuildTheirPages) {
     deps.businessId = [] { return kBusiness; };
     deps.userId = [] { return kUser; };
     core::Providers repositories;
-    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    core::AreaRegistry registry({}, repositories);
+    registry.beginArea(saleRoutes());
     attachSaleListRoutes(registry, deps);
-    EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
+    // Only the two entry routes, which this test leaves out, wait for their pages.
+    EXPECT_EQ(registry.problems(), (QStringList{"Route \"sale_entry\" of area \"sales\" has no builder.",
+                                                "Route \"quick_sale\" of area \"sales\" has no builder."}));
     core::Navigator::Options options;
     options.routes = registry.routes();
     core::Navigator navigator(std::move(options));

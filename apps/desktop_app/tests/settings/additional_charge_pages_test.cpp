@@ -5,6 +5,7 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "settings/ui/settings_declared_routes.h"
 #include "testing/event_loop.h"
 #include "testing/visible_texts.h"
 #include "testing/menu_rights.h"
@@ -239,7 +240,8 @@ TEST_F(AdditionalChargePagesTest, RouteNeedsThePermissionArgument) {
     AdditionalChargeRouteDeps deps{[this]() -> AdditionalChargeRepository& { return *db.repository; },
                                    [] { return QString("b-1"); }, [] { return QString("u-7"); }};
     core::Providers repositories;
-    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    core::AreaRegistry registry({}, repositories);
+    registry.beginArea(settingsRoutes());
     attachAdditionalChargeRoutes(registry, deps);
     core::Navigator::Options options;
     options.routes = registry.routes();

@@ -4,6 +4,7 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "settings/ui/settings_declared_routes.h"
 #include "repository_app_state_services.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
@@ -295,7 +296,8 @@ TEST_F(SettingsPagesTest, DetailsRouteWithoutItsSectionShowsTheErrorPage) {
     deps.repository = [this]() -> SettingDetailsRepository& { return repository; };
     deps.appState = [this]() -> AppStateObject& { return *app; };
     core::Providers repositories;
-    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    core::AreaRegistry registry({}, repositories);
+    registry.beginArea(settingsRoutes());
     attachSettingsRoutes(registry, deps);
     core::Navigator::Options options;
     options.routes = registry.routes();

@@ -3,6 +3,7 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "stock/ui/stock_declared_routes.h"
 #include "stock/ui/serial_sheets.h"
 #include "stock/ui/stock_details_route.h"
 #include "stock_state_fixture.h"
@@ -211,7 +212,8 @@ TEST_F(StockDetailsPageTest, StockAboveTheMinimumIsPositiveAndNoBatchShowsItsMes
 
 TEST_F(StockDetailsPageTest, TheRouteOpensThePageAndAnEmptyIdTheErrorPage) {
     core::Providers repositories;
-    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    core::AreaRegistry registry({}, repositories);
+    registry.beginArea(stockRoutes());
     attachStockDetailsRoute(registry, {.products = [this]() -> products::ProductRepository& { return products; },
                                        .stock = [this]() -> StockRepository& { return stock; },
                                        .businessId = [] { return kBusiness; },

@@ -1,5 +1,6 @@
 #include "accounts/ui/accounts_area.h"
 
+#include "accounts/ui/accounts_declared_routes.h"
 #include "accounts/data/auth_service.h"
 #include "core/foundation/open_carts.h"
 #include "accounts/data/business_repository.h"
@@ -11,6 +12,7 @@
 #include "accounts/ui/business_list_routes.h"
 #include "accounts/ui/profile_routes.h"
 #include "core/attachments/file_repository.h"
+#include "core/navigation/route_roles.h"
 #include "core/network/connectivity_service.h"
 #include "uikit/file_dialogs.h"
 
@@ -48,7 +50,13 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("accounts"));
+    registry.beginArea(accountRoutes());
+    core::RouteRoles& roles = core::routeRoles(services.repositories);
+    roles.claim(core::RouteRole::onboarding, routes::onboarding.name);
+    roles.claim(core::RouteRole::signIn, routes::signIn.name);
+    roles.claim(core::RouteRole::pinEntry, routes::pinEntry.name);
+    roles.claim(core::RouteRole::userProfile, routes::userProfile.name);
+    roles.claim(core::RouteRole::businessProfile, routes::businessProfile.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     core::StorageClient* storage = &services.storageClient;

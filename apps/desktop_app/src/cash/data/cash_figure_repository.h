@@ -1,11 +1,9 @@
 #pragma once
 // The figures summed over the voucher ledger: the cash in hand and the cash flow of a pay-mode kind
-// or of all, the receivable and payable, the bank balances and the sales and purchase graph. The
-// cash book, the expenses' entries and the dashboard watch them; the ledger's own rows and reads
+// or of all. The cash book, the expenses' entries and the dashboard watch them (the dashboard's
+// own figures are dashboard::DashboardFigureRepository); the ledger's own rows and reads
 // are the book engine's (books::TransactionRepository).
 #include "cash/data/cash_summary.h"
-#include "cash/data/dashboard_figures.h"
-#include "cash/data/sales_purchase_graph.h"
 
 #include "database/engine/database_client.h"
 
@@ -36,26 +34,6 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchCashFlowSummary(
         const QString& businessId, std::optional<qint64> from, std::optional<qint64> to, SummaryCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-
-    // The business's total receivable and payable over all parties and all time; re-run when
-    // "transaction" or "transaction_type" change.
-    [[nodiscard]] database::engine::WatchSubscription watchReceivablePayable(
-        const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    // The counts and balances of the business's bank and mobile-banking pay modes; re-run when any
-    // of the sixteen tables it reads changes.
-    [[nodiscard]] database::engine::WatchSubscription watchBankBalanceSummary(
-        const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    // The business's sales and purchases of the period startMs..endMs, one point per bucket
-    // (salesPurchaseGraphSql); re-run when "transaction" or "transaction_type" change.
-    [[nodiscard]] database::engine::WatchSubscription watchSalesPurchaseGraph(
-        const QString& businessId, qint64 startMs, qint64 endMs,
-        std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
-    static const QSet<QString>& receivablePayableTables();
-    static const QSet<QString>& bankBalanceSummaryTables();
-    static const QSet<QString>& salesPurchaseGraphTables();
 
 private:
     // Re-run on changes of "transaction", "mst_tbl_payment_mode" and "contra" only.

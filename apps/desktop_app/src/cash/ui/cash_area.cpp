@@ -1,5 +1,7 @@
 #include "cash/ui/cash_area.h"
 
+#include "cash/ui/cash_declared_routes.h"
+#include "cash/data/cash_counter_printer.h"
 #include "cash/data/fund_transfer.h"
 #include "cash/data/owner_cash.h"
 #include "cash/data/cash_figure_repository.h"
@@ -49,9 +51,28 @@ auto ownerCashReader(core::Providers* p,
 
 }  // namespace
 
-void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("cash"));
+void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(cashRoutes());
     core::Providers& r = services.repositories;
+    r.provide<RegisterDetailsView>([](core::Providers&) {
+        return std::make_unique<RegisterDetailsView>(
+            RegisterDetailsView{[](QWidget* over, CashRegisterRepository& registers, const QString& businessId,
+                                   const CashRegisterReportRow& row) {
+                showRegisterDialog(new RegisterDetailsDialog(registers, businessId, row), over, 520);
+            }});
+    });
+    // The printing area's day closing report over a route's navigator; without it registers close
+    // without a print.
+    std::function<DayClosingPrint(core::Navigator&)> dayClosingPrint;
+    if (r.has<CashCounterPrinter>())
+        dayClosingPrint = [p = &r](core::Navigator& navigator) -> DayClosingPrint {
+            core::Navigator* nav = &navigator;
+            return
+                [p, nav](const CashCounterStatus& counter, const CashRegister& closed, const RegisterTotals& totals) {
+                    p->get<CashCounterPrinter>().openDayClosingReport(
+                        counter, closed, totals, counter.currentUserName.value_or(QString()), *nav);
+                };
+        };
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<books::TransactionRepository>(r, db);
     provideIfMissing<CashFigureRepository>(r, db);
@@ -204,14 +225,15 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
         return new OwnerCashInOutDetailsPage(record, attachmentPathOf(filesOf(p), ownerCashFields(record).attachment));
     });
 
-    registry.attach(routes::cashCounterList, [p, who, print = hooks.dayClosingPrint](
-                                                 core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-        const core::RouteSession s = who();
-        return new CashCounterListPage(
-            std::make_unique<CashCounterListCubit>(p->get<CashCounterRepository>(), s.businessId), args.permission,
-            CashRegisterServices{&p->get<CashCounterRepository>(), &p->get<CashRegisterRepository>(), s.businessId,
-                                 s.userId, print ? print(context.navigator) : DayClosingPrint{}});
-    });
+    registry.attach(
+        routes::cashCounterList,
+        [p, who, print = dayClosingPrint](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession s = who();
+            return new CashCounterListPage(
+                std::make_unique<CashCounterListCubit>(p->get<CashCounterRepository>(), s.businessId), args.permission,
+                CashRegisterServices{&p->get<CashCounterRepository>(), &p->get<CashRegisterRepository>(), s.businessId,
+                                     s.userId, print ? print(context.navigator) : DayClosingPrint{}});
+        });
 }
 
 }  // namespace cash

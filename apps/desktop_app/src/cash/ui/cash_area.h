@@ -10,12 +10,9 @@
 
 namespace cash {
 
-// What the application root adds (the rows open their vouchers through core::voucherOpeners).
-struct CashAreaHooks {
-    // The day closing report's print over a route's navigator; none: registers close without it.
-    std::function<DayClosingPrint(core::Navigator&)> dayClosingPrint;
-};
-
-void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks);
+// Provides the register details dialog (cash::RegisterDetailsView); the day closing report's print
+// is the printing area's (cash::CashCounterPrinter), the rows open their vouchers through
+// core::voucherOpeners.
+void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace cash

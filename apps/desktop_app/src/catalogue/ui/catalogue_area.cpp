@@ -1,12 +1,16 @@
 #include "catalogue/ui/catalogue_area.h"
 
+#include "catalogue/ui/catalogue_declared_routes.h"
 #include "catalogue/data/attribute_repository.h"
+#include "catalogue/data/catalogue_quick_add.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/ui/catalogue_details_pages.h"
+#include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
 #include "catalogue/ui/catalogue_pages.h"
 #include "catalogue/ui/catalogue_route_args.h"
+#include "catalogue/ui/unit_pages.h"
 #include "catalogue/ui/unit_service_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -49,12 +53,46 @@ DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermis
     return actions;
 }
 
+// The catalogue's quick-add dialogs for the screens of other areas.
+void provideQuickAdd(core::Providers& providers) {
+    providers.provide<CatalogueQuickAdd>([](core::Providers& from) {
+        core::Providers* p = &from;
+        using Author = CatalogueQuickAdd::Author;
+        CatalogueQuickAdd add;
+        add.addGenericName = [p](QWidget* over, const Author& a, const QStringList& names) {
+            showGenericNameEntryDialog(p->get<GenericNameRepository>(), {a.userId, a.businessId, a.canWrite}, names,
+                                       std::nullopt, over);
+        };
+        add.addCategory = [p](QWidget* over, const Author& a, const QStringList& names) {
+            showCategoryEntryDialog(p->get<ProductCategoryRepository>(), {a.userId, a.businessId, a.canWrite}, names,
+                                    std::nullopt, std::nullopt, over);
+        };
+        add.addBrand = [p](QWidget* over, const Author& a, const QStringList& names) {
+            showBrandEntryDialog(p->get<ProductBrandRepository>(), {a.userId, a.businessId, a.canWrite}, names,
+                                 std::nullopt, over);
+        };
+        add.addUnit = [p](QWidget* over, const Author& a) {
+            showUnitEntryDialog(p->get<UnitRepository>(), {a.userId, a.businessId, a.canWrite}, std::nullopt, over);
+        };
+        add.addAttribute = [p](QWidget* over, const Author& a, std::function<void(const Attribute&)> onSaved) {
+            showAttributeEntryDialog(p->get<AttributeRepository>(), {a.userId, a.businessId}, std::move(onSaved), over);
+        };
+        add.addAttributeValue = [p](QWidget* over, const QString& attributeId, const Author& a,
+                                    std::function<void(const AttributeValue&)> onSaved) {
+            showAttributeValueEntryDialog(p->get<AttributeValueRepository>(), attributeId, {a.userId, a.businessId},
+                                          std::move(onSaved), over);
+        };
+        return std::make_unique<CatalogueQuickAdd>(std::move(add));
+    });
+}
+
 }  // namespace
 
 void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("catalogue"));
+    registry.beginArea(catalogueRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
+    provideQuickAdd(*p);
     database::engine::DatabaseClient* db = &services.databaseClient;
     const core::RouteSessionSource session = registry.session();
     auto businessId = [session] { return session ? session().businessId : QString(); };
@@ -89,9 +127,9 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
                 std::make_unique<ProductCategoryListCubit>(p->get<ProductCategoryRepository>(), businessId()),
                 permission, std::move(actions));
         });
-    registry.attach<core::ProductCategoryDetailsArgs>(
+    registry.attach<ProductCategoryDetailsArgs>(
         routes::productCategoryDetails,
-        [db, deletion](core::RouteContext& context, const core::ProductCategoryDetailsArgs& args) -> QWidget* {
+        [db, deletion](core::RouteContext& context, const ProductCategoryDetailsArgs& args) -> QWidget* {
             return productCategoryDetailsPage(
                 std::make_unique<ProductCategoryDetailsCubit>(*db, deletion(), *args.entry), args.permission,
                 detailsActions(&context.navigator, args.permission));
@@ -117,9 +155,9 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
                 std::make_unique<ProductBrandListCubit>(p->get<ProductBrandRepository>(), businessId()), permission,
                 std::move(actions));
         });
-    registry.attach<core::ProductBrandDetailsArgs>(
+    registry.attach<ProductBrandDetailsArgs>(
         routes::productBrandDetails,
-        [db, deletion](core::RouteContext& context, const core::ProductBrandDetailsArgs& args) -> QWidget* {
+        [db, deletion](core::RouteContext& context, const ProductBrandDetailsArgs& args) -> QWidget* {
             return productBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
                                            args.permission, detailsActions(&context.navigator, args.permission));
         });

@@ -31,6 +31,24 @@ core::Ref<T> refOf(const T& value) {
 
 }  // namespace
 
+core::Parsed<UnitDetailsArgs> parseUnitDetails(const core::RouteExtras& extras) {
+    return core::parseEntryPermission<Unit>(extras, true);
+}
+
+core::Parsed<ServiceEntryArgs> parseServiceEntry(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    ServiceEntryArgs args{in.optionalOr<core::Ref<Service>>("entry", {})};
+    return in.finish(args);
+}
+
+core::Parsed<ServiceDetailsArgs> parseServiceDetails(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    ServiceDetailsArgs args;
+    args.permission = in.required<core::MenuPermission>("permission");
+    args.id = in.required<QString>("id");
+    return in.finish(args);
+}
+
 void registerUnitAndServiceRoutes(core::AreaRegistry& registry, const core::AppServices& services) {
     provideRepositories(services);
     core::Providers* p = &services.repositories;
@@ -71,9 +89,9 @@ void registerUnitAndServiceRoutes(core::AreaRegistry& registry, const core::AppS
                 permission, std::move(actions));
         });
 
-    registry.attach<core::UnitDetailsArgs>(
+    registry.attach<UnitDetailsArgs>(
         routes::unitDetails,
-        [p, author, conversionServices](core::RouteContext& context, const core::UnitDetailsArgs& args) -> QWidget* {
+        [p, author, conversionServices](core::RouteContext& context, const UnitDetailsArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             const core::MenuPermission permission = args.permission;
             const Unit unit = *args.entry;
@@ -118,9 +136,9 @@ void registerUnitAndServiceRoutes(core::AreaRegistry& registry, const core::AppS
                                        permission, std::move(actions));
         });
 
-    registry.attach<core::ServiceEntryArgs>(
+    registry.attach<ServiceEntryArgs>(
         routes::serviceEntry,
-        [p, current, canWriteRoute](core::RouteContext& context, const core::ServiceEntryArgs& args) -> QWidget* {
+        [p, current, canWriteRoute](core::RouteContext& context, const ServiceEntryArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             ServiceFiles files;
             files.pickImage = [] {
@@ -146,8 +164,8 @@ void registerUnitAndServiceRoutes(core::AreaRegistry& registry, const core::AppS
                 [navigator] { navigator->pop(); });
         });
 
-    registry.attach<core::ServiceDetailsArgs>(
-        routes::serviceDetails, [p](core::RouteContext& context, const core::ServiceDetailsArgs& args) -> QWidget* {
+    registry.attach<ServiceDetailsArgs>(
+        routes::serviceDetails, [p](core::RouteContext& context, const ServiceDetailsArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             ServiceDetailsActions actions;
             actions.openEntry = [navigator](const Service& service) {

@@ -64,7 +64,8 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     uikit::bindText(quickSale, frame_texts::quickSale);
     uikit::bindToolTip(quickSale, frame_texts::quickSale);
     connect(quickSale, &QToolButton::clicked, this, [this] {
-        if (context_.navigator) context_.navigator->push(QStringLiteral("quick_sale"));
+        const QString route = routeOf(RouteRole::quickSale);
+        if (context_.navigator && !route.isEmpty()) context_.navigator->push(route);
     });
     leftColumn->addWidget(quickSale);
     leftColumn->addStretch(1);
@@ -124,7 +125,7 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
         // With the permission "Point of Sale" would open it with, looked up now.
         const auto permission = core::findMenuItemByKey(groups_, QStringLiteral("sales"));
         if (context_.navigator && context_.pagesAhead && permission)
-            context_.pagesAhead->buildAhead(*context_.navigator, QStringLiteral("sale_entry"),
+            context_.pagesAhead->buildAhead(*context_.navigator, routeOf(RouteRole::saleEntry),
                                             RouteExtras::map({{QStringLiteral("permission"), *permission}}));
     });
     stateWatch_ = cubit_->subscribe([this](const NavigationState& s) { render(s); });
@@ -152,6 +153,8 @@ void MainFrame::fitQuickSale() {
     quickSale_->setFixedSize(collapsedWidth_, appBarHeight_);
     if (!cubit_->state().panelExpanded) setPanelWidth(collapsedWidth_);
 }
+
+QString MainFrame::routeOf(RouteRole role) const { return context_.roles ? context_.roles->routeOf(role) : QString(); }
 
 MainFrame::~MainFrame() {
     menuWatch_.cancel();

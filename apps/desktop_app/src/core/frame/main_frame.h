@@ -7,6 +7,7 @@
 #include "core/navigation/route_extras.h"
 #include "core/navigation/menu_models.h"
 #include "core/navigation/pages_ahead.h"
+#include "core/navigation/route_roles.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -68,6 +69,9 @@ public:
         std::function<QWidget*(QWidget* parent, std::function<void()> refresh)> syncButton;
         // Asked to build the counter's next sale ahead once the menus have settled (may be null).
         PagesAhead* pagesAhead = nullptr;
+        // The routes that play the frame's parts: the home screen, the quick entries, the profile
+        // pages (none: the frame opens none of them).
+        const RouteRoles* roles = nullptr;
     };
     // After the last change of the menus: the counter's page is built hidden then, off the
     // turns that show the frame's own page.
@@ -100,6 +104,8 @@ private:
     void rebuildPanel();
     // A page opened outside the panel (the app bar, Quick Sale): the panel marks the menu that
     // opens the same route, or none.
+    // The route that plays `role` (empty when no area claims it).
+    QString routeOf(RouteRole role) const;
     void selectMenuOfRoute(const QString& route);
     void layoutPanel();
     void updateAppBar();

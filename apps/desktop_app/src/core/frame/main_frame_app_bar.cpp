@@ -104,7 +104,9 @@ void MainFrame::updateAppBar() {
     if (page && !page->windowTitle().isEmpty())
         title_->setText(page->windowTitle());
     else
-        title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
+        title_->setText(context_.navigator
+                            ? shownAppBarTitle(context_.navigator->location(), context_.navigator->routes())
+                            : QString());
     const QString name = lastState_.userBusiness.businessName;
     businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
     userName_->setText(lastState_.user.userName);
@@ -119,8 +121,8 @@ void MainFrame::openQuickEntry(int index) {
         case 0:
         case 1: {
             const QString menuKey = index == 0 ? QStringLiteral("sales") : QStringLiteral("purchase");
-            const QString route = index == 0 ? QStringLiteral("sale_entry") : QStringLiteral("purchase_entry");
-            if (const auto permission = core::findMenuItemByKey(groups_, menuKey)) {
+            const QString route = routeOf(index == 0 ? RouteRole::saleEntry : RouteRole::purchaseEntry);
+            if (const auto permission = core::findMenuItemByKey(groups_, menuKey); permission && !route.isEmpty()) {
                 openQuickEntryRoute(*context_.navigator, route,
                                     RouteExtras::map({{QStringLiteral("permission"), *permission}}));
                 selectMenuOfRoute(route);
@@ -128,9 +130,10 @@ void MainFrame::openQuickEntry(int index) {
             break;
         }
         case 2:
-            if (core::findMenuItemByKey(groups_, QStringLiteral("product_name"))) {
-                openQuickEntryRoute(*context_.navigator, QStringLiteral("product_entry"));
-                selectMenuOfRoute(QStringLiteral("product_entry"));
+            if (const QString route = routeOf(RouteRole::productEntry);
+                core::findMenuItemByKey(groups_, QStringLiteral("product_name")) && !route.isEmpty()) {
+                openQuickEntryRoute(*context_.navigator, route);
+                selectMenuOfRoute(route);
             }
             break;
         case 3: {

@@ -252,7 +252,7 @@ void MainFrame::selectMenuOfRoute(const QString& route) {
     for (const core::ReportMenuGroup& group : groups_)
         for (const core::ReportMenuItem& item : group.items)
             if (item.route && *item.route == route && found.key.isEmpty()) found = item;
-    if (route == QStringLiteral("dashboard")) found = core::dashboardMenuItem();
+    if (context_.roles && context_.roles->plays(route, RouteRole::home)) found = core::dashboardMenuItem();
     if (found == selected_) return;
     selected_ = found;
     rebuildPanel();

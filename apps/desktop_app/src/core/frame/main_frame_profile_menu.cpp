@@ -88,9 +88,11 @@ void MainFrame::toggleProfileMenu() {
                         [this, menu, i] {
                             menu->hide();  // close first, then act
                             if (i == 2) return confirmSignOut();
-                            if (context_.navigator)
-                                openProfileMenuRoute(*context_.navigator, i == 0 ? QStringLiteral("user_profile")
-                                                                                 : QStringLiteral("business_profile"));
+                            if (context_.navigator && context_.roles)
+                                openProfileMenuRoute(
+                                    *context_.navigator,
+                                    routeOf(i == 0 ? RouteRole::userProfile : RouteRole::businessProfile),
+                                    *context_.roles);
                         },
                         "MainFrame"));
             column->addWidget(item);

@@ -70,7 +70,7 @@ public:
 
     // Follows the user and the user's membership in `businessId` through the services, which
     // outlive the state object; `onSignedOut` runs after a sign-out went through (it leaves the
-    // frame for "sign_in").
+    // frame for the sign-in route).
     NavigationCubit(NavigationServices& services, const QString& businessId, std::function<void()> onSignedOut,
                     QObject* parent = nullptr);
     ~NavigationCubit() override;

@@ -2,12 +2,14 @@
 
 namespace core {
 
-QString initialLocation(const InitialLocationInputs& in) {
+QString initialLocation(const InitialLocationInputs& in, const RouteRoles& roles) {
     const bool hasBusiness = !in.currentBusinessId.isEmpty();
-    if (in.firstLaunch && !in.userSignedIn && !hasBusiness) return QStringLiteral("/onboarding");
-    if (!in.firstLaunch && in.userSignedIn && hasBusiness && in.usePin)
-        return in.unlocked ? QStringLiteral("/dashboard") : QStringLiteral("/pin_entry");
-    return QStringLiteral("/sign_in");
+    RouteRole role = RouteRole::signIn;
+    if (in.firstLaunch && !in.userSignedIn && !hasBusiness)
+        role = RouteRole::onboarding;
+    else if (!in.firstLaunch && in.userSignedIn && hasBusiness && in.usePin)
+        role = in.unlocked ? RouteRole::home : RouteRole::pinEntry;
+    return QStringLiteral("/") + roles.routeOf(role);
 }
 
 }  // namespace core

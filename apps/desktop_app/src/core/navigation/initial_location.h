@@ -1,4 +1,6 @@
 #pragma once
+#include "core/navigation/route_roles.h"
+
 #include <QString>
 
 namespace core {
@@ -12,7 +14,8 @@ struct InitialLocationInputs {
     bool usePin = true;
 };
 
-// "/onboarding", "/dashboard", "/pin_entry" or "/sign_in"; the first matching case wins.
-QString initialLocation(const InitialLocationInputs& in);
+// The path of the onboarding, home, PIN entry or sign-in route (as the areas claim them); the
+// first matching case wins.
+QString initialLocation(const InitialLocationInputs& in, const RouteRoles& roles);
 
 }  // namespace core

@@ -57,6 +57,8 @@ public:
     // Pops the top page (frame stack first); false when only one page is left.
     bool pop(const std::any& result = {});
 
+    // The routes it serves.
+    const RouteTable& routes() const { return options_.routes; }
     QString topName() const;
     QUrl location() const;
     RoutePair routePair() const { return pair_; }

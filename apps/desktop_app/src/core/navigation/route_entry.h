@@ -1,11 +1,13 @@
 #pragma once
 // One entry of the route table: "/" + name as its path, where it is shown, and its page.
 #include "core/navigation/route_extras.h"
+#include "uikit/l10n.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -35,8 +37,10 @@ struct RouteEntry {
     WindowKind window = WindowKind::frame;
     PageFactory build;
     PageKeyRule keyRule = PageKeyRule::none;
-    // The area that attaches the page ("" for the routes navigation serves itself).
+    // The area that declares the route and attaches its page ("" for the routes navigation serves itself).
     QString area;
+    // The app bar's title; none: the words of the name ("sale_list" -> "Sale List") in both languages.
+    std::optional<uikit::Tx> title;
     QString path() const { return QStringLiteral("/") + name; }
 };
 

@@ -3,8 +3,9 @@
 
 namespace core {
 
-// The application's routes; areas add theirs as they arrive.
-RouteTable routeTable();
+// The routes navigation serves itself (the error page); the areas declare all others
+// (AreaRegistry::beginArea).
+RouteTable coreRoutes();
 
 // The entry of that name (a leading "/" is tolerated), or nullptr.
 const RouteEntry* findRoute(const RouteTable& table, QStringView nameOrPath);

@@ -74,9 +74,9 @@ void DashboardCubit::loadDashboardGraph(const uikit::DateRange& range) {
     rewatch<double>(
         Slot::cashInHand, "watchCashInHandSummary", [](const double& amount) { return Changes{.cashInHand = amount}; },
         [&](auto deliver, auto failed) { return queries_.watchCashInHandSummary(businessId_, deliver, failed); });
-    rewatch<QList<cash::SalesPurchaseGraphPoint>>(
+    rewatch<QList<SalesPurchaseGraphPoint>>(
         Slot::graph, "watchSalesPurchaseGraph",
-        [](const QList<cash::SalesPurchaseGraphPoint>& points) { return Changes{.graphPoints = points}; },
+        [](const QList<SalesPurchaseGraphPoint>& points) { return Changes{.graphPoints = points}; },
         [&](auto deliver, auto failed) {
             return queries_.watchSalesPurchaseGraph(businessId_, start, end, deliver, failed);
         });
@@ -84,9 +84,9 @@ void DashboardCubit::loadDashboardGraph(const uikit::DateRange& range) {
 
 void DashboardCubit::loadReceivablePayable() {
     if (closed_) return;
-    rewatch<cash::ReceivablePayable>(
+    rewatch<ReceivablePayable>(
         Slot::receivablePayable, "watchReceivablePayable",
-        [](const cash::ReceivablePayable& r) {
+        [](const ReceivablePayable& r) {
             return Changes{.totalReceivable = r.totalReceivable, .totalPayable = r.totalPayable};
         },
         [&](auto deliver, auto failed) { return queries_.watchReceivablePayable(businessId_, deliver, failed); });
@@ -94,17 +94,17 @@ void DashboardCubit::loadReceivablePayable() {
 
 void DashboardCubit::loadBankBalances() {
     if (closed_) return;
-    rewatch<cash::BankBalanceSummary>(
+    rewatch<BankBalanceSummary>(
         Slot::bankBalances, "watchBankBalanceSummary",
-        [](const cash::BankBalanceSummary& b) { return Changes{.bankBalances = b}; },
+        [](const BankBalanceSummary& b) { return Changes{.bankBalances = b}; },
         [&](auto deliver, auto failed) { return queries_.watchBankBalanceSummary(businessId_, deliver, failed); });
 }
 
 void DashboardCubit::loadStockSummary() {
     if (closed_) return;
-    rewatch<stock::StockSummaryTotals>(
+    rewatch<StockSummaryTotals>(
         Slot::stockSummary, "watchStockSummaryTotals",
-        [](const stock::StockSummaryTotals& t) { return Changes{.stockSummary = t}; },
+        [](const StockSummaryTotals& t) { return Changes{.stockSummary = t}; },
         [&](auto deliver, auto failed) { return queries_.watchStockSummaryTotals(businessId_, deliver, failed); });
 }
 
@@ -130,20 +130,20 @@ void DashboardCubit::loadLowStockItems() {
 
 void DashboardCubit::loadExpiringBatches(std::optional<int> days) {
     if (closed_) return;
-    rewatch<QList<stock::ExpiringBatch>>(
+    rewatch<QList<ExpiringBatch>>(
         Slot::expiringBatches, "watchExpiringBatches",
-        [](const QList<stock::ExpiringBatch>& batches) { return Changes{.expiringBatches = batches}; },
+        [](const QList<ExpiringBatch>& batches) { return Changes{.expiringBatches = batches}; },
         [&](auto deliver, auto failed) {
-            return queries_.watchExpiringBatches(businessId_, days.value_or(stock::kDefaultExpiryDays), now(), deliver,
+            return queries_.watchExpiringBatches(businessId_, days.value_or(kDefaultExpiryDays), now(), deliver,
                                                  failed);
         });
 }
 
 void DashboardCubit::loadTopSellingProducts() {
     if (closed_) return;
-    rewatch<QList<products::TopSellingProduct>>(
+    rewatch<QList<TopSellingProduct>>(
         Slot::topSellingProducts, "watchTopSellingProducts",
-        [](const QList<products::TopSellingProduct>& list) { return Changes{.topSellingProducts = list}; },
+        [](const QList<TopSellingProduct>& list) { return Changes{.topSellingProducts = list}; },
         [&](auto deliver, auto failed) { return queries_.watchTopSellingProducts(businessId_, deliver, failed); });
 }
 

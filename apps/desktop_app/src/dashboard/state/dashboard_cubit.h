@@ -3,7 +3,7 @@
 // field of the state on every delivery. A new period replaces only the three period-bound ones
 // (cash flow, cash in hand, graph); a new expiry scope only the expiring list. After close
 // nothing more is delivered or emitted.
-#include "dashboard/state/dashboard_queries.h"
+#include "dashboard/data/dashboard_queries.h"
 #include "dashboard/state/dashboard_state.h"
 
 #include "core/foundation/cubit.h"

@@ -2,11 +2,11 @@
 // The dashboard's immutable state: the period's money totals and graph, the standing figures and
 // the five short lists, each filled by its own watched query.
 #include "cash/data/cash_summary.h"
-#include "cash/data/dashboard_figures.h"
+#include "dashboard/data/dashboard_figures.h"
 #include "messages/reminders/data/reminder_models.h"
-#include "products/data/top_selling.h"
+#include "dashboard/data/top_selling.h"
 #include "stock/data/stock_list.h"
-#include "stock/data/stock_totals.h"
+#include "dashboard/data/stock_totals.h"
 #include "uikit/dates.h"
 
 #include <QList>
@@ -28,16 +28,16 @@ struct DashboardState {
     cash::CashInHandSummary cashFlowSummary{};
     double totalReceivable = 0.0;
     double totalPayable = 0.0;
-    QList<cash::SalesPurchaseGraphPoint> graphPoints{};
+    QList<SalesPurchaseGraphPoint> graphPoints{};
     uikit::DateRange dateRange{};
     QList<stock::StockListItem> stockItems{};
     QList<stock::StockListItem> lowStockItems{};
-    QList<stock::ExpiringBatch> expiringBatches{};
-    QList<products::TopSellingProduct> topSellingProducts{};
+    QList<ExpiringBatch> expiringBatches{};
+    QList<TopSellingProduct> topSellingProducts{};
     std::vector<messages::Reminder> upcomingReminders{};
-    stock::StockSummaryTotals stockSummary{};
+    StockSummaryTotals stockSummary{};
     double cashInHand = 0.0;
-    cash::BankBalanceSummary bankBalances{};
+    BankBalanceSummary bankBalances{};
     ExpiryScope expiryScope = ExpiryScope::next7Days;
 
     // The state of a new dashboard: today, zeros and empty lists, the seven days' expiry scope.
@@ -47,16 +47,16 @@ struct DashboardState {
         std::optional<cash::CashInHandSummary> cashFlowSummary{};
         std::optional<double> totalReceivable{};
         std::optional<double> totalPayable{};
-        std::optional<QList<cash::SalesPurchaseGraphPoint>> graphPoints{};
+        std::optional<QList<SalesPurchaseGraphPoint>> graphPoints{};
         std::optional<uikit::DateRange> dateRange{};
         std::optional<QList<stock::StockListItem>> stockItems{};
         std::optional<QList<stock::StockListItem>> lowStockItems{};
-        std::optional<QList<stock::ExpiringBatch>> expiringBatches{};
-        std::optional<QList<products::TopSellingProduct>> topSellingProducts{};
+        std::optional<QList<ExpiringBatch>> expiringBatches{};
+        std::optional<QList<TopSellingProduct>> topSellingProducts{};
         std::optional<std::vector<messages::Reminder>> upcomingReminders{};
-        std::optional<stock::StockSummaryTotals> stockSummary{};
+        std::optional<StockSummaryTotals> stockSummary{};
         std::optional<double> cashInHand{};
-        std::optional<cash::BankBalanceSummary> bankBalances{};
+        std::optional<BankBalanceSummary> bankBalances{};
         std::optional<ExpiryScope> expiryScope{};
     };
     // The given fields replaced, the others kept; the status is always loading.

@@ -194,12 +194,12 @@ BankBalanceCard::BankBalanceCard(std::function<void(const QString&)> openMode, Q
     card->contentLayout()->addWidget(uikit::kitDivider(card));
     card->contentLayout()->addWidget(mobile_, 1);
     outer->addWidget(card);
-    show(cash::BankBalanceSummary{});
+    show(BankBalanceSummary{});
     uikit::onLanguageChanged(this, [this] { retranslate(); });
 }
 
 void BankBalanceCard::retranslate() {
-    const cash::BankBalanceSummary b = shown_.value_or(cash::BankBalanceSummary{});
+    const BankBalanceSummary b = shown_.value_or(BankBalanceSummary{});
     const QLocale locale = uikit::currentLocale();
     bank_->setTitle(uikit::tr2(t::cashInBank) + QStringLiteral(" (") +
                     uikit::formatAmountPlain(double(b.bankCount), locale) + QStringLiteral(") "));
@@ -209,7 +209,7 @@ void BankBalanceCard::retranslate() {
     mobile_->setValueText(taka(b.allMobileBankBalance));
 }
 
-void BankBalanceCard::show(const cash::BankBalanceSummary& balances) {
+void BankBalanceCard::show(const BankBalanceSummary& balances) {
     if (shown_ == balances) return;
     shown_ = balances;
     retranslate();
@@ -230,19 +230,19 @@ StockValueCard::StockValueCard(QWidget* parent) : QWidget(parent) {
     card->contentLayout()->addWidget(uikit::kitDivider(card));
     card->contentLayout()->addWidget(value_, 1);
     outer->addWidget(card);
-    show(stock::StockSummaryTotals{});
+    show(StockSummaryTotals{});
     uikit::onLanguageChanged(this, [this] { retranslate(); });
 }
 
 void StockValueCard::retranslate() {
-    const stock::StockSummaryTotals totals = shown_.value_or(stock::StockSummaryTotals{});
+    const StockSummaryTotals totals = shown_.value_or(StockSummaryTotals{});
     product_->setTitle(uikit::tr2(t::totalProduct));
     value_->setTitle(uikit::tr2(t::totalValueFifo));
     product_->setValueText(uikit::formatAmountPlain(totals.currentStock, uikit::currentLocale(), 2));
     value_->setValueText(taka(totals.currentStockValue));
 }
 
-void StockValueCard::show(const stock::StockSummaryTotals& totals) {
+void StockValueCard::show(const StockSummaryTotals& totals) {
     if (shown_ == totals) return;
     shown_ = totals;
     retranslate();
@@ -510,11 +510,11 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
     grid_->setHorizontalSpacing(kBandGap);
     grid_->setVerticalSpacing(kBandGap);
 
-    using TopColumn = FlexTableColumn<products::TopSellingProduct>;
-    topSelling_ = new DashboardListCard<products::TopSellingProduct>(
+    using TopColumn = FlexTableColumn<TopSellingProduct>;
+    topSelling_ = new DashboardListCard<TopSellingProduct>(
         t::topSellingSummary,
-        {TopColumn{t::productName, [](const products::TopSellingProduct& p) { return productNameCell(p.productName); }, 6},
-         TopColumn{t::quantity, [](const products::TopSellingProduct& p) { return plainNumberText(p.saleQty); }, 1, true}},
+        {TopColumn{t::productName, [](const TopSellingProduct& p) { return productNameCell(p.productName); }, 6},
+         TopColumn{t::quantity, [](const TopSellingProduct& p) { return plainNumberText(p.saleQty); }, 1, true}},
         [this] {
             open(QStringLiteral("sale_list"), [this](const DashboardState&) {
                 const auto permission = actions_.salesPermission ? actions_.salesPermission() : std::nullopt;
@@ -565,14 +565,14 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
                                                             stockList("from_low_stock"), std::nullopt, gridHolder_);
     lowStock_->setObjectName(QStringLiteral("lowStockCard"));
 
-    using ExpiryColumn = FlexTableColumn<stock::ExpiringBatch>;
+    using ExpiryColumn = FlexTableColumn<ExpiringBatch>;
     const auto dateType = actions_.dateType;
-    expiring_ = new DashboardListCard<stock::ExpiringBatch>(
+    expiring_ = new DashboardListCard<ExpiringBatch>(
         t::expiringSoon,
-        {ExpiryColumn{t::productName, [](const stock::ExpiringBatch& b) { return productNameCell(b.productName); }, 3},
-         ExpiryColumn{t::category, [](const stock::ExpiringBatch& b) { return uikit::textOrNA(b.categories); }, 2},
+        {ExpiryColumn{t::productName, [](const ExpiringBatch& b) { return productNameCell(b.productName); }, 3},
+         ExpiryColumn{t::category, [](const ExpiringBatch& b) { return uikit::textOrNA(b.categories); }, 2},
          ExpiryColumn{t::expDate,
-                      [dateType](const stock::ExpiringBatch& b) {
+                      [dateType](const ExpiringBatch& b) {
                           return uikit::formatEpochMillisAsDate(uikit::currentLocale(), b.expDate,
                                                                 dateType ? dateType() : uikit::DateType::simpleDate);
                       },

@@ -83,7 +83,7 @@ class BankBalanceCard : public QWidget {
     Q_OBJECT
 public:
     BankBalanceCard(std::function<void(const QString& mode)> openMode, QWidget* parent = nullptr);
-    void show(const cash::BankBalanceSummary& balances);
+    void show(const BankBalanceSummary& balances);
     FigureEntry* bankEntry() const { return bank_; }
     FigureEntry* mobileEntry() const { return mobile_; }
 
@@ -91,7 +91,7 @@ private:
     void retranslate();
     FigureEntry* bank_;
     FigureEntry* mobile_;
-    std::optional<cash::BankBalanceSummary> shown_;
+    std::optional<BankBalanceSummary> shown_;
 };
 
 // "Total Product" over "Total Value"; no click.
@@ -99,7 +99,7 @@ class StockValueCard : public QWidget {
     Q_OBJECT
 public:
     explicit StockValueCard(QWidget* parent = nullptr);
-    void show(const stock::StockSummaryTotals& totals);
+    void show(const StockSummaryTotals& totals);
     FigureEntry* productEntry() const { return product_; }
     FigureEntry* valueEntry() const { return value_; }
 
@@ -107,7 +107,7 @@ private:
     void retranslate();
     FigureEntry* product_;
     FigureEntry* value_;
-    std::optional<stock::StockSummaryTotals> shown_;
+    std::optional<StockSummaryTotals> shown_;
 };
 
 // The title that follows the period, the donut, the total band and the cash and due tiles.
@@ -154,10 +154,10 @@ public:
     SalesOverviewCard* salesOverview() const { return salesOverview_; }
     QWidget* graphBand() const { return graphBox_; }
     SalesPurchaseGraphCard* graphCard() const { return graph_; }
-    DashboardListCard<products::TopSellingProduct>* topSellingCard() const { return topSelling_; }
+    DashboardListCard<TopSellingProduct>* topSellingCard() const { return topSelling_; }
     DashboardListCard<messages::Reminder>* remindersCard() const { return reminders_; }
     DashboardListCard<stock::StockListItem>* lowStockCard() const { return lowStock_; }
-    DashboardListCard<stock::ExpiringBatch>* expiringCard() const { return expiring_; }
+    DashboardListCard<ExpiringBatch>* expiringCard() const { return expiring_; }
     DashboardListCard<stock::StockListItem>* stockListCard() const { return stockList_; }
 
 protected:
@@ -193,10 +193,10 @@ private:
     SalesPurchaseGraphCard* graph_ = nullptr;
     QWidget* gridHolder_;
     QGridLayout* grid_;
-    DashboardListCard<products::TopSellingProduct>* topSelling_;
+    DashboardListCard<TopSellingProduct>* topSelling_;
     DashboardListCard<messages::Reminder>* reminders_;
     DashboardListCard<stock::StockListItem>* lowStock_;
-    DashboardListCard<stock::ExpiringBatch>* expiring_;
+    DashboardListCard<ExpiringBatch>* expiring_;
     DashboardListCard<stock::StockListItem>* stockList_;
     std::optional<DashboardState> shown_;
 };

@@ -68,7 +68,7 @@ GraphAxis graphAxisFor(double largestTotal) {
     return {step, std::ceil(m / step) * step + step};
 }
 
-double largestGraphTotal(const QList<cash::SalesPurchaseGraphPoint>& points) {
+double largestGraphTotal(const QList<SalesPurchaseGraphPoint>& points) {
     double largest = 0;
     for (const auto& p : points) largest = std::max({largest, p.totalSales, p.totalPurchase});
     return largest;
@@ -80,7 +80,7 @@ QString graphBottomLabel(const QString& label) {
     return parts.at(0) + QStringLiteral("\nto\n") + parts.at(1);
 }
 
-QStringList graphTooltipLines(const cash::SalesPurchaseGraphPoint& point) {
+QStringList graphTooltipLines(const SalesPurchaseGraphPoint& point) {
     return {point.transactionDay, uikit::tr2(kTooltipPurchase) + QStringLiteral(": ") + wholeTaka(point.totalPurchase),
             uikit::tr2(kTooltipSales) + QStringLiteral(": ") + wholeTaka(point.totalSales)};
 }
@@ -186,7 +186,7 @@ SalesPurchaseGraphCard::SalesPurchaseGraphCard(QWidget* titleBadge, QWidget* par
     setPoints({});
 }
 
-void SalesPurchaseGraphCard::setPoints(const QList<cash::SalesPurchaseGraphPoint>& points) {
+void SalesPurchaseGraphCard::setPoints(const QList<SalesPurchaseGraphPoint>& points) {
     points_ = points;
     // A tooltip of the old points would tell amounts no longer drawn.
     if (touched_ >= 0) QToolTip::hideText();
@@ -218,7 +218,7 @@ void SalesPurchaseGraphCard::fitBottomLabels() {
     if (!labelAxis_ || !view_) return;
     const QFontMetrics metrics(labelAxis_->labelsFont());
     int widest = 0;
-    for (const cash::SalesPurchaseGraphPoint& point : points_)
+    for (const SalesPurchaseGraphPoint& point : points_)
         for (const QString& line : graphBottomLabel(point.transactionDay).split(QLatin1Char('\n')))
             widest = std::max(widest, metrics.horizontalAdvance(line));
     // The room of one point: the view less the value axis's labels, shared by the points.

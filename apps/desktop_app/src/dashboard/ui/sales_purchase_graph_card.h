@@ -2,7 +2,7 @@
 // The dashboard's sales and purchases graph: a header (the page's icon badge, the title, the
 // legend) over a line chart of the points, sales in blue and purchases in yellow, one position per
 // point. Hovering or pressing the chart shows the point's label and both amounts in a tooltip.
-#include "cash/data/dashboard_figures.h"
+#include "dashboard/data/dashboard_figures.h"
 
 #include <QList>
 #include <QString>
@@ -26,14 +26,14 @@ struct GraphAxis {
 };
 GraphAxis graphAxisFor(double largestTotal);
 // The largest total of both lines (0 for no points).
-double largestGraphTotal(const QList<cash::SalesPurchaseGraphPoint>& points);
+double largestGraphTotal(const QList<SalesPurchaseGraphPoint>& points);
 
 // A bucket's label under its position: a week ("a to b") on three lines, a, "to" and b.
 QString graphBottomLabel(const QString& label);
 
 // The tooltip's three lines in the current language: the label, then "Purchase: " and "Sales: "
 // with the amount rounded to whole taka.
-QStringList graphTooltipLines(const cash::SalesPurchaseGraphPoint& point);
+QStringList graphTooltipLines(const SalesPurchaseGraphPoint& point);
 
 class SalesPurchaseGraphCard : public QWidget {
     Q_OBJECT
@@ -41,8 +41,8 @@ public:
     // `titleBadge` (the title's icon in its badge) becomes the card's.
     explicit SalesPurchaseGraphCard(QWidget* titleBadge, QWidget* parent = nullptr);
 
-    void setPoints(const QList<cash::SalesPurchaseGraphPoint>& points);
-    const QList<cash::SalesPurchaseGraphPoint>& points() const { return points_; }
+    void setPoints(const QList<SalesPurchaseGraphPoint>& points);
+    const QList<SalesPurchaseGraphPoint>& points() const { return points_; }
 
     QChartView* chartView() const { return view_; }
     QLineSeries* salesSeries() const { return sales_; }
@@ -63,7 +63,7 @@ private:
     // Upright labels under the points when they fit side by side, else turned a quarter.
     void fitBottomLabels();
 
-    QList<cash::SalesPurchaseGraphPoint> points_;
+    QList<SalesPurchaseGraphPoint> points_;
     QLabel* title_ = nullptr;
     QList<QLabel*> legendSquares_;
     QList<QLabel*> legendTexts_;

@@ -1,5 +1,6 @@
 #include "expenses/ui/expenses_area.h"
 
+#include "expenses/ui/expenses_declared_routes.h"
 #include "core/navigation/routes/route_parse.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/data/expense_type_repository.h"
@@ -56,7 +57,7 @@ void useReceiptPicker(std::function<std::unique_ptr<uikit::FilePickerBackend>()>
 }
 
 void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("expenses"));
+    registry.beginArea(expenseRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<ExpenseRepository>(r, db);

@@ -10,7 +10,7 @@ namespace labels {
 namespace {
 
 // The stock row of the product with the chosen batch, quantity and serials: one line of the job.
-BarcodeLabelProduct labelLineOf(const stock::ProductLabelRow& row, const std::optional<products::BatchStock>& batch,
+BarcodeLabelProduct labelLineOf(const ProductLabelRow& row, const std::optional<products::BatchStock>& batch,
                                 int quantity, const QStringList& serialNumbers) {
     const products::BatchStock chosen = batch.value_or(products::BatchStock{});
     BarcodeLabelProduct line;
@@ -53,10 +53,12 @@ bool BarcodeProductEntryState::hasLine(const QString& productId) const {
                        [&](const BarcodeLabelProduct& line) { return line.id == productId; });
 }
 
-BarcodeProductEntryCubit::BarcodeProductEntryCubit(const stock::StockRepository& stock, QString businessId,
+BarcodeProductEntryCubit::BarcodeProductEntryCubit(const stock::StockRepository& stock,
+                                                   const LabelProductRepository& labelRows, QString businessId,
                                                    QObject* parent)
     : core::Cubit<BarcodeProductEntryState>(BarcodeProductEntryState{}, parent),
       stock_(stock),
+      labelRows_(labelRows),
       businessId_(std::move(businessId)) {
     loadLabelProducts();
 }
@@ -186,10 +188,10 @@ void BarcodeProductEntryCubit::addLabelProduct(std::function<void()> onAdded) {
     building.status = BarcodeProductEntryStatus::productsLoading;
     emitState(std::move(building));
     ++pick_;  // a product choice still on its way is dropped
-    lineRead_ = stock_.readProductLabelRow(
+    lineRead_ = labelRows_.readProductLabelRow(
         businessId_, state().selectedProduct.item.id,
         [this, onAdded, batch = state().selectedBatch, quantity = state().quantity,
-         serials = state().selectedSerials](const stock::ProductLabelRow& row) {
+         serials = state().selectedSerials](const ProductLabelRow& row) {
             const BarcodeLabelProduct line = labelLineOf(row, batch, quantity, serials);
             BarcodeProductEntryState next = cleared(state());
             // One line a product: an updated line moves to the end.

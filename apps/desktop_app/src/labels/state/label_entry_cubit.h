@@ -5,6 +5,7 @@
 #include "core/foundation/cubit.h"
 #include "database/engine/database_client.h"
 #include "labels/data/label_models.h"
+#include "labels/data/label_product_read.h"
 #include "stock/data/stock_repository.h"
 
 #include <QList>
@@ -48,7 +49,8 @@ class BarcodeProductEntryCubit : public core::Cubit<BarcodeProductEntryState> {
     Q_OBJECT
 public:
     // Loads at once: the first in-stock product by name is chosen.
-    BarcodeProductEntryCubit(const stock::StockRepository& stock, QString businessId, QObject* parent = nullptr);
+    BarcodeProductEntryCubit(const stock::StockRepository& stock, const LabelProductRepository& labelRows,
+                             QString businessId, QObject* parent = nullptr);
 
     void loadLabelProducts();
     // The in-stock products whose name or barcode matches the text (the picker's page).
@@ -70,6 +72,7 @@ private:
     BarcodeProductEntryState cleared(BarcodeProductEntryState state) const;
 
     const stock::StockRepository& stock_;
+    const LabelProductRepository& labelRows_;
     QString businessId_;
     database::engine::WatchSubscription products_;
     database::engine::WatchSubscription batchRead_;

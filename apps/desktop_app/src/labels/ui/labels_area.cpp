@@ -1,9 +1,11 @@
 #include "labels/ui/labels_area.h"
 
+#include "labels/ui/labels_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "labels/ui/label_design_page.h"
 #include "labels/ui/label_entry_page.h"
 #include "labels/ui/labels_route_args.h"
+#include "settings/data/app_settings_source.h"
 
 #include <QPointer>
 
@@ -27,13 +29,26 @@ private:
 
 }  // namespace
 
-void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& services, LabelsAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("labels"));
+LabelsAreaHooks labelsAreaHooks(core::Providers& providers) {
+    LabelsAreaHooks hooks{printing::printDevicesOf(providers)};
+    core::Providers* p = &providers;
+    hooks.printPages = [p](QWidget* over, printing::PrintedDocumentRef document, const QString& job) {
+        return p->get<printing::SystemPrintDialogs>().over(over)->printPages(std::move(document), job);
+    };
+    hooks.showSalePrice = [p] { return settings::appSettingsOf(*p).businessSettingFlags().showSalesPrice; };
+    return hooks;
+}
+
+void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(labelRoutes());
     core::Providers* p = &services.repositories;
+    const LabelsAreaHooks hooks = labelsAreaHooks(*p);
+    core::provideIfMissing<LabelProductRepository>(*p, &services.databaseClient);
     const core::RouteSessionSource session = registry.session();
     registry.attach(routes::barcodeLabelPrint, [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
         core::Navigator* navigator = &context.navigator;
         auto cubit = std::make_unique<BarcodeProductEntryCubit>(p->get<stock::StockRepository>(),
+                                                                p->get<LabelProductRepository>(),
                                                                 session ? session().businessId : QString());
         LabelEntryPageActions actions;
         actions.generate = [navigator](const BarcodeLabelEntry& entry) {

@@ -19,8 +19,9 @@ struct RecordArea {
 };
 
 template <typename Repository>
-RecordArea beginRecordArea(core::AreaRegistry& registry, const core::AppServices& services, const QString& name) {
-    registry.beginArea(name);
+RecordArea beginRecordArea(core::AreaRegistry& registry, const core::AppServices& services,
+                           const core::AreaRoutes& declared) {
+    registry.beginArea(declared);
     core::provideIfMissing<Repository>(services.repositories, &services.databaseClient);
     const core::RouteSessionSource session = registry.session();
     return {&services.repositories, [session] { return core::readSession(session); }};

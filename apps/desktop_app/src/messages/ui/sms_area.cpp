@@ -1,5 +1,6 @@
 #include "messages/ui/sms_area.h"
 
+#include "messages/ui/sms_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
 #include "messages/data/party_sms_repository.h"
@@ -10,11 +11,53 @@
 #include "messages/ui/payment_gateway_page.h"
 #include "messages/ui/payment_web_view.h"
 #include "messages/ui/purchase_sms_page.h"
+#include "settings/data/app_settings_source.h"
+
+#include <cmath>
 
 namespace messages {
 
-void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services, SmsAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("messages"));
+core::Parsed<SmsPreviewArgs> parseSmsPreview(const core::RouteExtras& extras) {
+    return core::parseWhole<SmsPreviewArgs, SmsPreviewRequest>(extras, "request");
+}
+
+core::Parsed<PaymentGatewayArgs> parsePaymentGateway(const core::RouteExtras& extras,
+                                                     const core::RouteSession& session) {
+    const core::ErrorSpec unusable{core::ErrorType::invalid, core::ErrorScope::argument, extras.logValue()};
+    const QString* packageId = extras.get<QString>("packageId");
+    const QString* packageName = extras.get<QString>("packageName");
+    const double* amount = extras.get<double>("amount");  // a whole number is refused
+    const auto* purchaseType = extras.get<InAppPurchaseType>("purchaseType");
+    if (!packageId || !packageName || !amount || !purchaseType || !extras.has("permission")) return unusable;
+    if (!std::isfinite(*amount) || *amount <= 0) return unusable;
+    PaymentGatewayArgs args{*packageId, *packageName, *amount, *purchaseType, std::nullopt, QString()};
+    if (const core::MenuPermission* permission = extras.get<core::MenuPermission>("permission"))
+        args.permission = *permission;
+    else if (!extras.get<std::monostate>("permission") && !extras.get<std::nullptr_t>("permission"))
+        return unusable;
+    args.merchantInvoiceNumber = core::routeVoucherNo(session);
+    return args;
+}
+
+RouteCall paymentCompletedRoute(const PaymentGatewayArgs& args) {
+    std::any permission = args.permission ? std::any(*args.permission) : std::any(std::monostate{});
+    return {QStringLiteral("purchase_sms"), core::RouteExtras::map({{QStringLiteral("permission"), permission}})};
+}
+
+void provideSmsRepositories(const core::AppServices& services) {
+    core::Providers& r = services.repositories;
+    const core::AppServices* s = &services;
+    r.provide<SmsRepository>(
+        [s](core::Providers&) { return std::make_unique<SmsRepository>(s->apiClient, s->storageClient); });
+    r.provide<SmsHistoryRepository>(
+        [s](core::Providers&) { return std::make_unique<SmsHistoryRepository>(s->apiClient, s->storageClient); });
+    r.provide<PartySmsRepository>([s](core::Providers&) {
+        return std::make_unique<PartySmsRepository>(s->apiClient, s->storageClient, s->connectivityService);
+    });
+}
+
+void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(smsRoutes());
     core::Providers& r = services.repositories;
     core::ApiClient* api = &services.apiClient;
     core::StorageClient* storage = &services.storageClient;
@@ -27,32 +70,31 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
     const auto who = [session] { return core::readSession(session); };
 
     // The bundle screen with the menu permission of its route, as the navigation panel opens it.
-    auto menuPermission = hooks.menuPermission;
-    auto openPurchaseSms = [menuPermission](core::Navigator* navigator) {
+    auto openPurchaseSms = [p](core::Navigator* navigator) {
         core::MenuPermission permission = core::kEmptyMenuPermission;
-        if (menuPermission)
-            if (const auto found = menuPermission(QStringLiteral("purchase_sms"))) permission = *found;
+        if (const auto found = settings::appSettingsOf(*p).menuPermissionOfRoute(QStringLiteral("purchase_sms")))
+            permission = *found;
         navigator->push(QStringLiteral("purchase_sms"),
                         core::RouteExtras::map({{QStringLiteral("permission"), permission}}));
     };
 
-    registry.attach(routes::smsPreview, [p, who, connectivity, openPurchaseSms](core::RouteContext& context,
-                                                                                const core::SmsPreviewArgs& args) -> QWidget* {
-        core::Navigator* navigator = &context.navigator;
-        MessagePreviewPage::Actions actions;
-        actions.openPurchaseSms = [navigator, openPurchaseSms] { openPurchaseSms(navigator); };
-        return new MessagePreviewPage(std::make_unique<MessagePreviewCubit>(who().businessId, args.request,
-                                                                            *connectivity, p->get<PartySmsRepository>(),
-                                                                            p->get<SmsRepository>()),
-                                      std::move(actions));
-    });
-    registry.attach(routes::smsHistories,
-                    [p, who, connectivity, hooks](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
-                        return new MessageHistoriesPage(
-                            std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(), *connectivity,
-                                                                    who().businessId),
-                            hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate);
-                    });
+    registry.attach(
+        routes::smsPreview,
+        [p, who, connectivity, openPurchaseSms](core::RouteContext& context, const SmsPreviewArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            MessagePreviewPage::Actions actions;
+            actions.openPurchaseSms = [navigator, openPurchaseSms] { openPurchaseSms(navigator); };
+            return new MessagePreviewPage(
+                std::make_unique<MessagePreviewCubit>(who().businessId, args.request, *connectivity,
+                                                      p->get<PartySmsRepository>(), p->get<SmsRepository>()),
+                std::move(actions));
+        });
+    registry.attach(
+        routes::smsHistories, [p, who, connectivity](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
+            return new MessageHistoriesPage(std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(),
+                                                                                    *connectivity, who().businessId),
+                                            settings::appSettingsOf(*p).dateType());
+        });
     registry.attach(routes::purchaseSms,
                     [p, who, connectivity](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
                         core::Navigator* navigator = &context.navigator;
@@ -71,24 +113,25 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
                             std::make_unique<PurchaseSmsCubit>(who().businessId, *connectivity, p->get<SmsRepository>()),
                             std::move(actions));
                     });
-    registry.attach(routes::paymentGateway, [p, who, connectivity](core::RouteContext& context,
-                                                                   const core::PaymentGatewayArgs& args) -> QWidget* {
-        core::Navigator* navigator = &context.navigator;
-        const core::RouteSession s = who();
-        PaymentOrder order{s.businessId, s.userId, args.packageId, args.amount, args.purchaseType,
-                           args.merchantInvoiceNumber};
-        const core::RouteCall back = core::paymentCompletedRoute(args);
-        // Queued: the page that asks must not be destroyed while it answers.
-        auto onVerified = [navigator, back] {
-            QMetaObject::invokeMethod(
-                navigator, [navigator, back] { navigator->go(back.name, back.extras); }, Qt::QueuedConnection);
-        };
-        auto* page = new PaymentGatewayPage(std::make_unique<PaymentGatewayCubit>(p->get<PaymentGatewayRepository>(),
-                                                                                  *connectivity, std::move(order),
-                                                                                  std::move(onVerified)),
-                                            makePaymentWebView(nullptr));
-        return page;
-    });
+    registry.attach(routes::paymentGateway,
+                    [p, who, connectivity](core::RouteContext& context, const PaymentGatewayArgs& args) -> QWidget* {
+                        core::Navigator* navigator = &context.navigator;
+                        const core::RouteSession s = who();
+                        PaymentOrder order{s.businessId, s.userId,          args.packageId,
+                                           args.amount,  args.purchaseType, args.merchantInvoiceNumber};
+                        const RouteCall back = paymentCompletedRoute(args);
+                        // Queued: the page that asks must not be destroyed while it answers.
+                        auto onVerified = [navigator, back] {
+                            QMetaObject::invokeMethod(
+                                navigator, [navigator, back] { navigator->go(back.name, back.extras); },
+                                Qt::QueuedConnection);
+                        };
+                        auto* page = new PaymentGatewayPage(
+                            std::make_unique<PaymentGatewayCubit>(p->get<PaymentGatewayRepository>(), *connectivity,
+                                                                  std::move(order), std::move(onVerified)),
+                            makePaymentWebView(nullptr));
+                        return page;
+                    });
 }
 
 }  // namespace messages

@@ -4,6 +4,7 @@
 // a print hook "Save & Print" only saves.
 #include "core/foundation/subscription.h"
 #include "parties/data/payment_models.h"
+#include "parties/data/payment_sms_sender.h"
 
 #include <QFuture>
 #include <QString>
@@ -11,17 +12,6 @@
 #include <functional>
 
 namespace parties {
-
-class PaymentSmsService {
-public:
-    virtual ~PaymentSmsService() = default;
-    // The business's SMS left, now and after each change; a negative count: offline.
-    [[nodiscard]] virtual core::Subscription watchSmsBalance(const QString& businessId,
-                                                             std::function<void(int)> onBalance) = 0;
-    // Sends the payment SMS to the party; true when the server accepted it.
-    virtual QFuture<bool> sendPaymentSms(const QString& businessId, const Party& party, const PartyPayment& payment,
-                                         const QString& userId) = 0;
-};
 
 class PaymentPrintHook {
 public:

@@ -1,5 +1,6 @@
 #include "parties/ui/parties_area.h"
 
+#include "parties/ui/parties_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -7,6 +8,9 @@
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "parties/data/installment_repository.h"
+#include "messages/reminders/data/reminder_entry.h"
+#include "parties/data/party_dialogs.h"
+#include "parties/data/payment_printer.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/party_sms.h"
 #include "parties/data/payment_repository.h"
@@ -14,8 +18,11 @@
 #include "parties/ui/party_details_page.h"
 #include "parties/ui/party_entry_page.h"
 #include "parties/ui/party_list_page.h"
+#include "parties/ui/party_picker_sheet.h"
+#include "parties/ui/quick_party_entry_dialog.h"
 #include "parties/ui/payment_entry_page.h"
 #include "parties/ui/payment_list_pages.h"
+#include "settings/data/app_settings_source.h"
 #include "settings/data/pay_mode_repository.h"
 
 #include <QMap>
@@ -71,10 +78,10 @@ private:
 void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db,
                          const core::AppServices* app, const PartyAreaHooks& hooks) {
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::AddPartyPaymentArgs>(
+    registry.attach<AddPartyPaymentArgs>(
         routes::addPartyPayment,
         [p, session, app, print = hooks.printSavedPayment](core::RouteContext& context,
-                                                           const core::AddPartyPaymentArgs& args) -> QWidget* {
+                                                           const AddPartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             std::shared_ptr<NavigatorPaymentPrint> printer =
                 print ? std::make_shared<NavigatorPaymentPrint>(print, &context.navigator) : nullptr;
@@ -112,8 +119,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
             };
             return new PaymentEntryPage(std::move(make), std::move(actions), args.pop, [navigator] { navigator->pop(); });
         });
-    registry.attach<core::PartyPaymentArgs>(
-        routes::partyPayment, [p, session](core::RouteContext& context, const core::PartyPaymentArgs& args) -> QWidget* {
+    registry.attach<PartyPaymentArgs>(
+        routes::partyPayment, [p, session](core::RouteContext& context, const PartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const core::MenuPermission permission = args.permission;
@@ -153,8 +160,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                                                       userBusinessNameLookup(*db)),
                 args.permission, std::move(print));
         });
-    registry.attach<core::TotalPaymentArgs>(
-        routes::totalPayment, [p, session](core::RouteContext& context, const core::TotalPaymentArgs& args) -> QWidget* {
+    registry.attach<TotalPaymentArgs>(
+        routes::totalPayment, [p, session](core::RouteContext& context, const TotalPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             std::optional<uikit::DateRange> range;
@@ -172,8 +179,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                 std::move(open));
         });
     for (const auto* handle : {&routes::totalReceivable, &routes::totalPayable}) {
-        registry.attach<core::BalanceListArgs>(
-            *handle, [p, session](core::RouteContext& context, const core::BalanceListArgs& args) -> QWidget* {
+        registry.attach<BalanceListArgs>(
+            *handle, [p, session](core::RouteContext& context, const BalanceListArgs& args) -> QWidget* {
                 const core::RouteSession s = core::readSession(session);
                 core::Navigator* navigator = &context.navigator;
                 return new TotalBalanceListPage(
@@ -186,10 +193,66 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
     }
 }
 
+// The reminder entry of the reminders area and the payments' printing of the printing area.
+PartyAreaHooks partyAreaHooks(core::Providers* p) {
+    PartyAreaHooks hooks;
+    // The party list's reminder: a payment reminder with the party's name as its title.
+    hooks.reminderEntry = [p](const Party& party, QWidget* over) {
+        if (p->has<messages::ReminderEntry>()) p->get<messages::ReminderEntry>().open(party.partyName, over);
+    };
+    if (p->has<PaymentPrinter>()) {
+        hooks.printSavedPayment = [p](const PartyPayment& payment, core::Navigator& navigator) {
+            return p->get<PaymentPrinter>().printSavedPayment(payment, navigator);
+        };
+        hooks.openPaymentPrint = [p](const PartyPayment& payment, core::Navigator& navigator) {
+            p->get<PaymentPrinter>().openPaymentPrintPage(payment, navigator);
+        };
+    }
+    return hooks;
+}
+
 }  // namespace
 
-core::Parsed<core::PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras) {
-    core::PartyPaymentArgs args;
+core::Parsed<PartyEntryArgs> parsePartyEntry(const core::RouteExtras& extras) {
+    return core::parseWhole<PartyEntryArgs, core::Ref<Party>>(extras, "party", PartyEntryArgs{});
+}
+
+core::Parsed<PartyDetailsArgs> parsePartyDetails(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    PartyDetailsArgs args;
+    args.party = in.required<core::Ref<Party>>("party");
+    args.permission = in.required<core::MenuPermission>("permission");
+    return in.finish(args);
+}
+
+core::Parsed<AddPartyPaymentArgs> parseAddPartyPayment(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    AddPartyPaymentArgs args;
+    args.type = in.required<PaymentType>("type");
+    args.entry = in.optionalOr<core::Ref<PartyPayment>>("entry", {});
+    args.fromParty = in.optionalOr<core::Ref<Party>>("from_party", {});
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
+core::Parsed<TotalPaymentArgs> parseTotalPayment(const core::RouteExtras& extras) {
+    auto parsed = core::parseRangedTotalList<PaymentType>(extras, false, QString());
+    if (auto* args = std::get_if<TotalPaymentArgs>(&parsed))
+        args->menuKey =
+            args->type == PaymentType::party ? QStringLiteral("party_payment") : QStringLiteral("payment_receive");
+    return parsed;
+}
+
+core::Parsed<BalanceListArgs> parseTotalReceivable(const core::RouteExtras&) {
+    return BalanceListArgs{true, QStringLiteral("payment_receive")};
+}
+
+core::Parsed<BalanceListArgs> parseTotalPayable(const core::RouteExtras&) {
+    return BalanceListArgs{false, QStringLiteral("party_payment")};
+}
+
+core::Parsed<PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras) {
+    PartyPaymentArgs args;
     const PaymentType* type = extras.get<PaymentType>(QStringLiteral("redirect_from"));
     const QString* text = extras.get<QString>(QStringLiteral("redirect_from"));
     if (type)
@@ -204,8 +267,9 @@ core::Parsed<core::PartyPaymentArgs> parsePaymentList(const core::RouteExtras& e
     return args;
 }
 
-void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("party_screens"));
+void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(partyRoutes());
+    const PartyAreaHooks hooks = partyAreaHooks(&services.repositories);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
@@ -216,6 +280,25 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<settings::PayModeRepository>(r, db);
 
     core::Providers* p = &r;
+    // The payments' SMS, which the returns area's installment receipts send too.
+    r.provide<PaymentSmsService>(
+        [connectivity = &services.connectivityService](core::Providers& from) -> std::unique_ptr<PaymentSmsService> {
+            return std::make_unique<ApiPaymentSms>(from.get<messages::SmsRepository>(),
+                                                   from.get<messages::PartySmsRepository>(), *connectivity);
+        });
+    r.provide<PartyDialogs>([](core::Providers& providers) {
+        core::Providers* from = &providers;
+        PartyDialogs dialogs;
+        dialogs.quickEntry = [from](QWidget* over, const QString& businessId, const QString& userId, PartyType type,
+                                    std::function<void(const std::optional<Party>&)> done) {
+            showQuickPartyEntryDialog(from->get<PartyRepository>(), businessId, userId, type, over, std::move(done));
+        };
+        dialogs.picker = [](QWidget* over, PartyDialogs::Search search, std::function<void(const Party&)> onPicked,
+                            std::function<void()> addNew) {
+            showPartyPickerSheet(over, std::move(search), std::move(onPicked), std::move(addNew));
+        };
+        return std::make_unique<PartyDialogs>(std::move(dialogs));
+    });
     // A payment's details take its id.
     for (const auto& [kind, menu] : {std::pair{"payment_received", "payment_receive"}, std::pair{"party_payment", "party_payment"}})
         core::voucherOpeners(r).provide(
@@ -225,12 +308,16 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                                [](const PartyPayment& payment) { return payment.id; }),
              QStringLiteral("payment_details"), QString::fromLatin1(menu)});
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::PartyEntryArgs>(
-        routes::partyEntry, [p, session, hooks](core::RouteContext& context, const core::PartyEntryArgs& args) -> QWidget* {
+    registry.attach<PartyEntryArgs>(
+        routes::partyEntry, [p, session](core::RouteContext& context, const PartyEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto permission =
                 p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
-            const bool openingOn = hooks.openingBalanceEnabled && hooks.openingBalanceEnabled();
+            // The business setting "opening_balance" now, and its changes.
+            auto openingBalanceEnabled = [p] {
+                return settings::appSettingsOf(*p).businessSettingFlags().openingBalance;
+            };
+            const bool openingOn = openingBalanceEnabled();
             PartyEntrySession who{s.businessId, s.userId, permission.ok() && permission.value().isWrite, openingOn};
             PartyEntryFiles files = entryFiles(p);
             std::optional<Party> party;
@@ -239,8 +326,13 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 std::make_unique<PartyEntryCubit>(p->get<PartyRepository>(), p->get<books::TransactionRepository>(),
                                                   std::move(files), who, std::move(party));
             PartyEntryForm::Setup setup;
-            setup.openingBalanceEnabled = hooks.openingBalanceEnabled;
-            setup.watchOpeningBalance = hooks.watchOpeningBalance;
+            setup.openingBalanceEnabled = openingBalanceEnabled;
+            setup.watchOpeningBalance = [p](std::function<void(bool)> onFlag) {
+                return settings::appSettingsOf(*p).watch(
+                    [onFlag](const settings::LocalSettings&, const settings::BusinessSettingFlags& flags) {
+                        onFlag(flags.openingBalance);
+                    });
+            };
             core::Navigator* navigator = &context.navigator;
             return new PartyEntryPage(std::move(cubit), std::move(setup), [navigator] { navigator->pop(); });
         });
@@ -272,9 +364,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                                                  s.businessId),
                 permission, std::move(actions));
         });
-    registry.attach<core::PartyDetailsArgs>(
-        routes::partyDetails,
-        [p, session](core::RouteContext& context, const core::PartyDetailsArgs& args) -> QWidget* {
+    registry.attach<PartyDetailsArgs>(
+        routes::partyDetails, [p, session](core::RouteContext& context, const PartyDetailsArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const core::MenuViewer viewer{s.userId, s.businessId};
             auto& menus = p->get<core::MenuRepository>();

@@ -1,16 +1,28 @@
 #include "printing/ui/printing_area.h"
 
+#include "printing/ui/printing_declared_routes.h"
 #include "core/navigation/navigator.h"
+#include "printing/data/print_devices.h"
 #include "printing/ui/print_invoice_page.h"
 #include "printing/ui/printing_route_args.h"
+#include "printing/ui/voucher_printers.h"
 #include "printing/ui/system_print_dialog.h"
 
 #include <memory>
 
 namespace printing {
 
-void registerPrintingArea(core::AreaRegistry& registry, const core::AppServices&, PrintingAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("printing"));
+void registerPrintingArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(printingRoutes());
+    providePrintSettings(services.repositories);
+    provideVoucherPrinters(services.repositories, registry.session());
+    services.repositories.provide<SystemPrintDialogs>([](core::Providers&) {
+        return std::make_unique<SystemPrintDialogs>(
+            SystemPrintDialogs{[](QWidget* over) -> std::unique_ptr<SystemPrintService> {
+                return std::make_unique<PrintDialogService>(over);
+            }});
+    });
+    const PrintDevices hooks = printDevicesOf(services.repositories);
     registry.attach(routes::printInvoice, [hooks](core::RouteContext&, const PrintInvoiceArgs& args) -> QWidget* {
         auto dialog = std::make_shared<PrintDialogService>(nullptr);
         auto cubit = std::make_unique<PrintInvoiceCubit>(

@@ -642,23 +642,4 @@ WatchSubscription ProductVariantRepository::watchProductVariants(
         onError);
 }
 
-const QSet<QString>& ProductRepository::topSellingProductsTables() {
-    static const QSet<QString> tables{QStringLiteral("sale_details"), QStringLiteral("products"),
-                                      QStringLiteral("product_categories"), QStringLiteral("product_brands")};
-    return tables;
-}
-
-database::engine::WatchSubscription ProductRepository::watchTopSellingProducts(
-    const QString& businessId, std::function<void(const QList<TopSellingProduct>&)> onData,
-    ErrorCallback onError) const {
-    const TopSellingQuery query = topSellingProductsSql(businessId);
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<QList<TopSellingProduct>>(query.sql, query.params, topSellingProductsTables(),
-                                                                 &topSellingProductsFromRows, std::move(onData),
-                                                                 onError);
-        },
-        onError);
-}
-
 }  // namespace products

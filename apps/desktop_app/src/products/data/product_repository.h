@@ -10,7 +10,6 @@
 #include "database/engine/repository_result.h"
 #include "products/data/product_models.h"
 #include "products/data/serial_history.h"
-#include "products/data/top_selling.h"
 #include "uikit/shared_routines.h"
 
 #include <QList>
@@ -136,12 +135,6 @@ public:
     database::RepositoryResult<QStringList> readStoredSerialNos(const QStringList& numbers) const;
     // Its statement for `count` numbers.
     static QString storedSerialNosQuery(qsizetype count);
-
-    // The business's five best-selling products, again after each change of a table it reads.
-    [[nodiscard]] database::engine::WatchSubscription watchTopSellingProducts(
-        const QString& businessId, std::function<void(const QList<TopSellingProduct>&)> onData,
-        ErrorCallback onError = {}) const;
-    static const QSet<QString>& topSellingProductsTables();
 
     // Whether any voucher line names the product.
     database::RepositoryResult<bool> productDeleteValidation(const QString& productId) const;

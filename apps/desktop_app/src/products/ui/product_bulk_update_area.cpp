@@ -1,5 +1,6 @@
 #include "products/ui/product_bulk_update_area.h"
 
+#include "products/ui/product_bulk_update_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -31,9 +32,8 @@ QString failureText(const std::exception_ptr& error) {
 
 }  // namespace
 
-void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                   ProductEntryHooksSource hooks) {
-    core::Providers& r = beginProductEntryArea(registry, services, QStringLiteral("product_bulk_updates"));
+void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    core::Providers& r = beginProductEntryArea(registry, services, productBulkUpdateRoutes());
     core::ApiClient* api = &services.apiClient;
     core::StorageClient* storage = &services.storageClient;
     core::ConnectivityService* connectivity = &services.connectivityService;
@@ -48,6 +48,7 @@ void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::App
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
+    auto hooks = [p, session](core::Navigator& navigator) { return productEntryHooks(p, session, navigator); };
     registry.attach<core::PermissionArgs>(
         routes::productBulkUpdates,
         [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
@@ -64,7 +65,7 @@ void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::App
                     s.businessId, s.userId},
                 args.permission);
             core::Navigator* navigator = &context.navigator;
-            const ProductEntryHooks entryHooks = hooks ? hooks(*navigator) : ProductEntryHooks{};
+            const ProductEntryHooks entryHooks = hooks(*navigator);
             BulkGridActions actions;
             actions.leave = [navigator] { navigator->pop(); };
             actions.openImport = [navigator] { navigator->push(QStringLiteral("product_excel_import")); };

@@ -1,5 +1,6 @@
 #include "products/ui/product_excel_import_area.h"
 
+#include "products/ui/product_excel_import_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
 #include "products/data/product_excel_import_repository.h"
@@ -9,7 +10,7 @@
 namespace products {
 
 void registerProductExcelImportArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("product_excel_import"));
+    registry.beginArea(productExcelImportRoutes());
     core::Providers& r = services.repositories;
     if (!r.has<ProductExcelImportRepository>()) {
         core::ApiClient* api = &services.apiClient;

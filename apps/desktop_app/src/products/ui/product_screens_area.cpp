@@ -1,5 +1,6 @@
 #include "products/ui/product_screens_area.h"
 
+#include "products/ui/product_screens_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -17,9 +18,17 @@
 
 namespace products {
 
+core::Parsed<ProductDetailsArgs> parseProductDetails(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    ProductDetailsArgs args;
+    args.productId = in.requiredElseError<QString>("productId");
+    args.permission = in.requiredElseError<core::MenuPermission>("permission");
+    return in.finish(args);
+}
+
 void registerProductScreensArea(core::AreaRegistry& registry, const core::AppServices& services,
                                 ProductScreensHooks hooks) {
-    registry.beginArea(QStringLiteral("product_screens"));
+    registry.beginArea(productScreensRoutes());
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<ProductRepository>(r, db);
@@ -67,9 +76,9 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
                                                    sales.ok() ? sales.value() : core::MenuPermission{}),
                 permission, std::move(actions));
         });
-    registry.attach<core::ProductDetailsArgs>(
+    registry.attach<ProductDetailsArgs>(
         routes::productDetails,
-        [p, session, hooks](core::RouteContext& context, const core::ProductDetailsArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const ProductDetailsArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             ProductDetailsPage::Actions actions;

@@ -1,7 +1,6 @@
 #pragma once
 // The product screens' entry point: the product list, the product details and the serial history.
 #include "core/navigation/area_registry.h"
-#include "core/navigation/routes/product_routes.h"
 #include "core/startup/app_services.h"
 #include "products/state/product_details_cubit.h"
 
@@ -24,11 +23,17 @@ struct ProductScreensHooks {
 void registerProductScreensArea(core::AreaRegistry& registry, const core::AppServices& services,
                                 ProductScreensHooks hooks = {});
 
+struct ProductDetailsArgs {
+    QString productId;
+    core::MenuPermission permission;
+};
+// "map optional; productId, permission: required, else the error page".
+core::Parsed<ProductDetailsArgs> parseProductDetails(const core::RouteExtras& extras);
+
 namespace routes {
 inline const auto productList = core::routeHandle<core::PermissionArgs>("product_list", core::parsePermissionRequired);
 inline const auto serialNumber = core::routeHandle<core::PermissionArgs>("serial_number", core::parsePermissionRequired);
-inline const auto productDetails =
-    core::routeHandle<core::ProductDetailsArgs>("product_details", core::parseProductDetails);
+inline const auto productDetails = core::routeHandle<ProductDetailsArgs>("product_details", parseProductDetails);
 }  // namespace routes
 
 }  // namespace products

@@ -1,7 +1,9 @@
 #include "purchase_orders/ui/purchase_orders_area.h"
 
+#include "purchase_orders/ui/purchase_orders_declared_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "purchase_orders/data/purchase_order_printer.h"
 #include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
@@ -83,10 +85,15 @@ void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
 
 }  // namespace
 
-void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                PurchaseOrderPrintDocument printDocument) {
-    registry.beginArea(QStringLiteral("purchase_orders"));
+void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(purchaseOrderRoutes());
     core::Providers* p = &services.repositories;
+    // The printing area's order document; without it orders are not printed.
+    PurchaseOrderPrintDocument printDocument;
+    if (p->has<PurchaseOrderPrinter>())
+        printDocument = [p](const PurchaseOrder& order, bool withPrice, std::function<void(std::any)> ready) {
+            p->get<PurchaseOrderPrinter>().purchaseOrderDocument(order, withPrice, std::move(ready));
+        };
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<PurchaseOrderRepository>(*p, db);
     const core::AppServices* app = &services;

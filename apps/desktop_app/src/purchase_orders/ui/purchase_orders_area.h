@@ -8,8 +8,8 @@ namespace purchase_orders {
 
 // Provides `PurchaseOrderRepository` and attaches "total_purchase_order_list" and
 // "purchase_order_entry".
-// `printDocument` makes the print page's extra of an order; none: orders are not printed.
-void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                PurchaseOrderPrintDocument printDocument = {});
+// The print page's extra of an order comes from the printing area (PurchaseOrderPrinter); without
+// it orders are not printed.
+void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace purchase_orders

@@ -1,11 +1,13 @@
 #include "purchases/ui/purchases_area.h"
 
+#include "purchases/ui/purchases_declared_routes.h"
 #include "accounts/data/business_repository.h"
 #include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/voucher_openers.h"
 #include "core/navigation/menu_repository.h"
 #include "uikit/theme.h"
@@ -22,7 +24,14 @@
 
 #include "catalogue/data/unit_repository.h"
 #include "parties/data/party_repository.h"
+#include "parties/data/party_dialogs.h"
+#include "purchases/data/purchase_printer.h"
+#include "settings/data/additional_charge_entry.h"
 #include "settings/data/additional_charge_repository.h"
+#include "settings/data/app_settings_source.h"
+#include "uikit/file_dialogs.h"
+#include "uikit/file_picking.h"
+#include "uikit/number_format.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
 
@@ -103,9 +112,9 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                                         pageActions(&context.navigator, args.permission,
                                                     purchasePrintAction(wired.printPurchase)));
         });
-    registry.attach<core::PurchaseDetailsArgs>(
+    registry.attach<PurchaseDetailsArgs>(
         routes::purchaseDetails,
-        [p, session, hooks](core::RouteContext& context, const core::PurchaseDetailsArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const PurchaseDetailsArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             const PurchaseAreaHooks wired = hooks ? hooks(context.navigator) : PurchaseAreaHooks{};
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
@@ -117,9 +126,9 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                                                        purchasePrintAction(wired.printPurchase)),
                                            path);
         });
-    registry.attach<core::TotalPurchaseListArgs>(
+    registry.attach<TotalPurchaseListArgs>(
         routes::totalPurchaseList,
-        [p, session, hooks](core::RouteContext& context, const core::TotalPurchaseListArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const TotalPurchaseListArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             const PurchaseAreaHooks wired = hooks ? hooks(context.navigator) : PurchaseAreaHooks{};
             auto cubit = std::make_unique<TotalPurchaseListCubit>(
@@ -137,9 +146,9 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
 
 void attachReturnEntryRoute(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
                             std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
-    registry.attach<core::PurchaseReturnEntryArgs>(
+    registry.attach<PurchaseReturnEntryArgs>(
         routes::purchaseReturnEntry,
-        [p, session, hooks](core::RouteContext& context, const core::PurchaseReturnEntryArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const PurchaseReturnEntryArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const PurchaseAreaHooks wired = hooks ? hooks(*navigator) : PurchaseAreaHooks{};
@@ -186,9 +195,9 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
             return new PurchaseReturnListPage(std::make_unique<PurchaseReturnListCubit>(services, who.businessId),
                                               args.permission, returnPageActions(&context.navigator, args.permission));
         });
-    registry.attach<core::PurchaseReturnDetailsArgs>(
+    registry.attach<PurchaseReturnDetailsArgs>(
         routes::purchaseReturnDetails,
-        [p, session, businesses](core::RouteContext&, const core::PurchaseReturnDetailsArgs& args) -> QWidget* {
+        [p, session, businesses](core::RouteContext&, const PurchaseReturnDetailsArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
@@ -197,9 +206,9 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
                 std::make_unique<PurchaseReturnDetailsCubit>(businesses(), who.businessId), *args.entry,
                 args.permission, path);
         });
-    registry.attach<core::TotalPurchaseReturnArgs>(
+    registry.attach<TotalPurchaseReturnArgs>(
         routes::totalPurchaseReturn,
-        [p, session](core::RouteContext& context, const core::TotalPurchaseReturnArgs& args) -> QWidget* {
+        [p, session](core::RouteContext& context, const TotalPurchaseReturnArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             // The rows open the details with the user's right of the purchase menu.
             const core::MenuPermission permission =
@@ -211,13 +220,87 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
         });
 }
 
+// What the entries read of other areas when a page is built: the settings, the supplier and
+// charge dialogs, the image pick and the printing of a purchase.
+PurchaseAreaHooks purchaseAreaHooks(core::Providers* p, const core::RouteSessionSource& session) {
+    PurchaseAreaHooks hooks;
+    const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+    if (app.available()) {
+        const settings::BusinessSettingFlags flags = app.businessSettingFlags();
+        hooks.settings = {uikit::decimalDigitsOf(app.localSettings().decimalPoint), flags.creditLimit, flags.sendSms};
+        hooks.settings.itemWiseDiscount = flags.purchaseShowItemWiseDiscount;
+    }
+    const core::RouteSession who = core::readSession(session);
+    hooks.addSupplier = [p, who](QWidget* over, std::function<void(std::optional<parties::Party>)> done) {
+        p->get<parties::PartyDialogs>().quickEntry(
+            over, who.businessId, who.userId, parties::PartyType::supplier,
+            [done](const std::optional<parties::Party>& created) { done(created); });
+    };
+    hooks.addCharge = [p, who](QWidget* over) {
+        p->get<settings::AdditionalChargeEntry>().open(over, who.businessId, who.userId);
+    };
+    hooks.pickImage = [] {
+        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+    };
+    if (p->has<PurchasePrinter>())
+        hooks.printPurchase = [p](const Purchase& purchase) {
+            return p->get<PurchasePrinter>().printPurchase(purchase);
+        };
+    return hooks;
+}
+
 }  // namespace
 
-void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
-                           std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
-    registry.beginArea(QStringLiteral("purchases"));
+core::Parsed<PurchaseEntryArgs> parsePurchaseEntry(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    PurchaseEntryArgs args;
+    args.entry = in.optionalOr<core::Ref<Purchase>>("entry", {});
+    args.permission = in.required<core::MenuPermission>("permission");
+    args.fromParty = in.optionalOr<core::Ref<parties::Party>>("from_party", {});
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
+core::Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const core::RouteExtras& extras) {
+    return core::parseEntryRequired<Purchase>(extras);
+}
+
+core::Parsed<TotalPurchaseListArgs> parseTotalPurchaseList(const core::RouteExtras& extras) {
+    return core::parseRangedTotalList<PurchaseType>(extras, true, QStringLiteral("purchase"));
+}
+
+core::Parsed<core::PermissionArgs> parsePurchaseReturnList(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    core::PermissionArgs args{in.requiredElseError<core::MenuPermission>("permission")};
+    return in.finish(args);
+}
+
+core::Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const core::RouteExtras& extras,
+                                                               const core::RouteSession& session) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    PurchaseReturnEntryArgs args;
+    args.entry = in.optionalOr<core::Ref<PurchaseReturn>>("entry", {});
+    if (in.failed()) return *in.error();
+    args.voucherNo = core::routeVoucherNo(session);
+    args.sendSms = session.sendSms;
+    return args;
+}
+
+core::Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const core::RouteExtras& extras) {
+    return core::parseEntryRequired<PurchaseReturn>(extras);
+}
+
+core::Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const core::RouteExtras& extras) {
+    return core::parseRangedTotalList<PurchaseReturnType>(extras, false, QStringLiteral("purchase"));
+}
+
+void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(purchaseRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::purchaseEntry, routes::purchaseEntry.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
+    const std::function<PurchaseAreaHooks(core::Navigator&)> hooks =
+        [p, session = registry.session()](core::Navigator&) { return purchaseAreaHooks(p, session); };
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::voucherOpeners(*p).provide(
         QStringLiteral("purchase"),
@@ -233,9 +316,9 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
          QStringLiteral("purchase_return_details"), QStringLiteral("purchase_return")});
     const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
-    registry.attach<core::PurchaseEntryArgs>(
+    registry.attach<PurchaseEntryArgs>(
         routes::purchaseEntry,
-        [p, db, app, session, hooks](core::RouteContext& context, const core::PurchaseEntryArgs& args) -> QWidget* {
+        [p, db, app, session, hooks](core::RouteContext& context, const PurchaseEntryArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const PurchaseAreaHooks wired = hooks ? hooks(*navigator) : PurchaseAreaHooks{};

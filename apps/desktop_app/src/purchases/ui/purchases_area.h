@@ -1,7 +1,9 @@
 #pragma once
-// The purchases area's entry point: its repositories and the pages it attaches to core's routes.
+// The purchases area's entry point: its repositories and the pages it attaches to its routes.
 #include "core/navigation/area_registry.h"
-#include "core/navigation/routes/purchase_routes.h"
+#include "parties/data/party_models.h"
+#include "purchases/data/purchase_models.h"
+#include "purchases/data/purchase_return_models.h"
 #include "core/startup/app_services.h"
 #include "purchases/ui/purchase_entry_page.h"
 
@@ -15,22 +17,47 @@ class Navigator;
 
 namespace purchases {
 
+struct PurchaseEntryArgs {
+    core::Ref<Purchase> entry;  // empty: a new purchase
+    core::MenuPermission permission;
+    core::Ref<parties::Party> fromParty;  // the supplier
+    bool pop = false;
+};
+using PurchaseDetailsArgs = core::EntryRequiredArgs<Purchase>;
+using PurchaseReturnDetailsArgs = core::EntryRequiredArgs<PurchaseReturn>;
+using TotalPurchaseListArgs = core::TotalListArgs<PurchaseType>;
+using TotalPurchaseReturnArgs = core::TotalListArgs<PurchaseReturnType>;
+struct PurchaseReturnEntryArgs {
+    core::Ref<PurchaseReturn> entry;  // empty: a new return
+    QString voucherNo;
+    bool sendSms = false;  // the business setting when the page opens
+};
+
+// "map required; entry: optional; permission: required; from_party, pop: optional".
+core::Parsed<PurchaseEntryArgs> parsePurchaseEntry(const core::RouteExtras& extras);
+core::Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const core::RouteExtras& extras);
+core::Parsed<TotalPurchaseListArgs> parseTotalPurchaseList(const core::RouteExtras& extras);
+// "/purchase_return_list": the map is required too, and its absence shows the error page.
+core::Parsed<core::PermissionArgs> parsePurchaseReturnList(const core::RouteExtras& extras);
+core::Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const core::RouteExtras& extras,
+                                                               const core::RouteSession& session);
+core::Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const core::RouteExtras& extras);
+core::Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const core::RouteExtras& extras);
+
 namespace routes {
-inline const auto purchaseEntry =
-    core::routeHandle<core::PurchaseEntryArgs>("purchase_entry", core::parsePurchaseEntry);
+inline const auto purchaseEntry = core::routeHandle<PurchaseEntryArgs>("purchase_entry", parsePurchaseEntry);
 inline const auto purchaseList = core::routeHandle<core::PermissionArgs>("purchase_list", core::parsePermissionElseError);
-inline const auto purchaseDetails =
-    core::routeHandle<core::PurchaseDetailsArgs>("purchase_details", core::parsePurchaseDetails);
+inline const auto purchaseDetails = core::routeHandle<PurchaseDetailsArgs>("purchase_details", parsePurchaseDetails);
 inline const auto totalPurchaseList =
-    core::routeHandle<core::TotalPurchaseListArgs>("total_purchase_list", core::parseTotalPurchaseList);
+    core::routeHandle<TotalPurchaseListArgs>("total_purchase_list", parseTotalPurchaseList);
 inline const auto purchaseReturnEntry =
-    core::routeHandle<core::PurchaseReturnEntryArgs>("purchase_return_entry", core::parsePurchaseReturnEntry);
+    core::routeHandle<PurchaseReturnEntryArgs>("purchase_return_entry", parsePurchaseReturnEntry);
 inline const auto purchaseReturnList =
-    core::routeHandle<core::PermissionArgs>("purchase_return_list", core::parsePurchaseReturnList);
+    core::routeHandle<core::PermissionArgs>("purchase_return_list", parsePurchaseReturnList);
 inline const auto purchaseReturnDetails =
-    core::routeHandle<core::PurchaseReturnDetailsArgs>("purchase_return_details", core::parsePurchaseReturnDetails);
+    core::routeHandle<PurchaseReturnDetailsArgs>("purchase_return_details", parsePurchaseReturnDetails);
 inline const auto totalPurchaseReturn =
-    core::routeHandle<core::TotalPurchaseReturnArgs>("total_purchase_return", core::parseTotalPurchaseReturn);
+    core::routeHandle<TotalPurchaseReturnArgs>("total_purchase_return", parseTotalPurchaseReturn);
 }  // namespace routes
 
 // The menu whose rights the purchase return screens follow.
@@ -44,7 +71,7 @@ struct PurchaseEntrySettings {
     bool itemWiseDiscount = false;  // "purchase_show_item_wise_discount"
 };
 
-// What the application root wires from other areas: their dialogs and the settings.
+// What the entries read of other areas: their dialogs and the settings.
 struct PurchaseAreaHooks {
     PurchaseEntrySettings settings;
     QString userName;
@@ -57,7 +84,6 @@ struct PurchaseAreaHooks {
 };
 
 // Attaches the pages the area has; the other purchase routes keep core's pages until theirs come.
-void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
-                           std::function<PurchaseAreaHooks(core::Navigator&)> hooks = {});
+void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace purchases

@@ -1,5 +1,6 @@
 #include "reports/ui/reports_area.h"
 
+#include "reports/ui/reports_declared_routes.h"
 #include "reports/data/business_user_repository.h"
 #include "reports/ui/cash_bank_accounts_screen.h"
 #include "reports/ui/cash_bank_ledger_screen.h"
@@ -18,6 +19,8 @@
 #include "reports/ui/stock_report_routes.h"
 
 #include "accounts/data/business_repository.h"
+#include "cash/data/cash_counter_printer.h"
+#include "settings/data/app_settings_source.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
@@ -33,7 +36,35 @@ RegisterReportUsersWatch registerReportUsers(ReportRepository& reports) {
         return asSubscription(watchBusinessUsersLocal(reports, businessId, std::move(deliver)));
     };
 }
+// Exact, case-sensitive comparison with one menu key; no "entry" (or no map) selects the other report.
+core::Parsed<ReportFlagArgs> flagByEntry(const core::RouteExtras& extras, const char* menuKey) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    const std::optional<QString> entry = in.optional<QString>("entry");
+    ReportFlagArgs args{entry && *entry == QLatin1String(menuKey)};
+    return in.finish(args);
+}
+
 }  // namespace
+
+core::Parsed<ReportListArgs> parseReports(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    ReportListArgs args{in.required<QString>("id")};
+    return in.finish(args);
+}
+
+core::Parsed<ReportFlagArgs> parseSaleAndPurchaseReport(const core::RouteExtras& extras) {
+    if (extras.kind() != core::RouteExtras::Kind::map)
+        return core::ErrorSpec{core::ErrorType::missing, core::ErrorScope::route, {}};
+    return flagByEntry(extras, "sales_report");
+}
+
+core::Parsed<ReportFlagArgs> parseItemWiseSalesPurchaseReport(const core::RouteExtras& extras) {
+    return flagByEntry(extras, "item_wise_sales_report");
+}
+
+core::Parsed<ReportFlagArgs> parseBookReport(const core::RouteExtras& extras) {
+    return flagByEntry(extras, "day_book_report");
+}
 
 ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks) {
     ReportPageServices page;
@@ -54,8 +85,31 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
     return page;
 }
 
-void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("report_screens"));
+ReportAreaHooks reportAreaHooks(core::Providers& providers) {
+    core::Providers* p = &providers;
+    ReportAreaHooks hooks;
+    hooks.dateType = [p] { return settings::appSettingsOf(*p).dateType(); };
+    if (p->has<cash::CashCounterPrinter>())
+        hooks.printRegister = [p](core::Navigator& navigator, const cash::CashCounterStatus& counter,
+                                  const cash::CashRegister& stored, const cash::RegisterTotals& totals,
+                                  const QString& userName, bool dayClosing) {
+            cash::CashCounterPrinter& printer = p->get<cash::CashCounterPrinter>();
+            if (dayClosing)
+                printer.openDayClosingReport(counter, stored, totals, userName, navigator);
+            else
+                printer.openCashDrawerSlip(counter, stored, totals, userName, navigator);
+        };
+    hooks.viewRegister = [p](QWidget* over, cash::CashRegisterRepository& registers, const QString& businessId,
+                             const cash::CashRegisterReportRow& row) {
+        if (p->has<cash::RegisterDetailsView>())
+            p->get<cash::RegisterDetailsView>().show(over, registers, businessId, row);
+    };
+    return hooks;
+}
+
+void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(reportRoutes());
+    const ReportAreaHooks hooks = reportAreaHooks(services.repositories);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<core::MenuRepository>(r, db);
@@ -65,7 +119,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return session ? session() : core::RouteSession{}; };
 
-    registry.attach(routes::reportList, [p, who](core::RouteContext& context, const core::ReportListArgs& args) -> QWidget* {
+    registry.attach(routes::reportList, [p, who](core::RouteContext& context, const ReportListArgs& args) -> QWidget* {
         const core::RouteSession s = who();
         core::Navigator* navigator = &context.navigator;
         return new ReportListPage(
@@ -81,7 +135,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     const auto pageServices = [p, hooks] { return reportPageServices(*p, hooks); };
 
     registry.attach(routes::bookReport,
-                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         return new DayAndCashBookReportScreen(
                             std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),

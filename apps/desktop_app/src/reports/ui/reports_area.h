@@ -6,18 +6,34 @@
 
 #include "accounts/data/business_repository.h"
 #include "core/navigation/area_registry.h"
-#include "core/navigation/routes/report_routes.h"
 #include "core/startup/app_services.h"
 
 #include <functional>
 
 namespace reports {
 
+struct ReportListArgs {
+    QString parentMenuId;  // the reports under this menu are listed
+};
+// Routes that serve two reports and tell them apart by the menu key under "entry".
+struct ReportFlagArgs {
+    bool flag = false;  // is sales / is day book
+};
+
+// "map optional; id: required".
+core::Parsed<ReportListArgs> parseReports(const core::RouteExtras& extras);
+// A map is required (else a route error); "entry" == "sales_report" selects the sales.
+core::Parsed<ReportFlagArgs> parseSaleAndPurchaseReport(const core::RouteExtras& extras);
+// "entry" == "item_wise_sales_report" selects the sales.
+core::Parsed<ReportFlagArgs> parseItemWiseSalesPurchaseReport(const core::RouteExtras& extras);
+// "entry" == "day_book_report" selects the day book.
+core::Parsed<ReportFlagArgs> parseBookReport(const core::RouteExtras& extras);
+
 namespace routes {
-inline const auto reportList = core::routeHandle<core::ReportListArgs>("reports", core::parseReports);
+inline const auto reportList = core::routeHandle<ReportListArgs>("reports", parseReports);
 inline const auto expenseCategoryReport =
     core::routeHandle<core::NoArgs>("expense_category_report", core::parseNoExtras);
-inline const auto bookReport = core::routeHandle<core::ReportFlagArgs>("book_report", core::parseBookReport);
+inline const auto bookReport = core::routeHandle<ReportFlagArgs>("book_report", parseBookReport);
 inline const auto cashBankLedger = core::routeHandle<core::NoArgs>("cash_bank_ledger", core::parseNoExtras);
 inline const auto cashRegisterReport =
     core::routeHandle<core::NoArgs>("cash_register_report", core::parseNoExtras);
@@ -30,16 +46,16 @@ inline const auto brandWisePurchaseReport =
     core::routeHandle<core::NoArgs>("brand_wise_purchase_report", core::parseNoExtras);
 inline const auto discountReport = core::routeHandle<core::NoArgs>("total_discount_report", core::parseNoExtras);
 inline const auto itemWiseSalesPurchaseReport =
-    core::routeHandle<core::ReportFlagArgs>("item_wise_sales_purchase_report", core::parseItemWiseSalesPurchaseReport);
+    core::routeHandle<ReportFlagArgs>("item_wise_sales_purchase_report", parseItemWiseSalesPurchaseReport);
 inline const auto saleAndPurchaseReport =
-    core::routeHandle<core::ReportFlagArgs>("sale_and_purchase_report", core::parseSaleAndPurchaseReport);
+    core::routeHandle<ReportFlagArgs>("sale_and_purchase_report", parseSaleAndPurchaseReport);
 inline const auto saleDetailsReport = core::routeHandle<core::NoArgs>("sale_details_report", core::parseNoExtras);
 inline const auto expenseReport = core::routeHandle<core::NoArgs>("expense_report", core::parseNoExtras);
 inline const auto userWiseTransactionReport =
     core::routeHandle<core::NoArgs>("user_wise_transaction_report", core::parseNoExtras);
 }  // namespace routes
 
-// What the report pages read from the application state when they are built.
+// What the report pages read of other areas when they are built.
 struct ReportAreaHooks {
     std::function<uikit::DateType()> dateType;  // the device setting; simple date when absent
     ReportDocumentPrinter print = printWithSystemDialog;
@@ -97,6 +113,10 @@ void attachReportRoutes(core::AreaRegistry& registry, core::Providers& repositor
     (attachReportRoute(registry, &repositories, session, hooks, routes), ...);
 }
 
-void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});
+// The hooks over the services of other areas: the settings area's date type, the printing area's
+// cash counter documents and the cash area's register details.
+ReportAreaHooks reportAreaHooks(core::Providers& providers);
+
+void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace reports

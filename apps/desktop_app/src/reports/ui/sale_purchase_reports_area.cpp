@@ -36,7 +36,7 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     registry.attach(routes::brandWiseSalesReport, brandWise(BrandWiseReportKind::sales));
     registry.attach(routes::brandWisePurchaseReport, brandWise(BrandWiseReportKind::purchase));
     registry.attach(routes::itemWiseSalesPurchaseReport,
-                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         return new ItemWiseSaleAndPurchaseScreen(
                             std::make_unique<ItemWiseSaleAndPurchaseCubit>(
@@ -45,7 +45,7 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
                             reportPageServices(*p, hooks, context, s));
                     });
     registry.attach(routes::saleAndPurchaseReport,
-                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         return new SaleAndPurchaseScreen(
                             std::make_unique<SaleAndPurchaseCubit>(args.flag, p->get<ReportRepository>(),

@@ -9,6 +9,12 @@
 
 namespace reports {
 
+core::Parsed<core::NoArgs> parseItemDetails(const core::RouteExtras& extras) {
+    if (extras.kind() != core::RouteExtras::Kind::map)
+        return core::ErrorSpec{core::ErrorType::missing, core::ErrorScope::route, {}};
+    return core::NoArgs{};
+}
+
 void attachStockReportRoutes(core::AreaRegistry& registry, core::Providers& providers, const ReportAreaHooks& hooks) {
     attachReportRoutes(
         registry, providers, hooks,

@@ -3,9 +3,10 @@
 // item detail ledger.
 #include "reports/ui/reports_area.h"
 
-#include "core/navigation/routes/product_routes.h"
-
 namespace reports {
+
+// Any map, even an empty one, opens the report; no map is a route error.
+core::Parsed<core::NoArgs> parseItemDetails(const core::RouteExtras& extras);
 
 namespace routes {
 inline const auto stockSummary = core::routeHandle<core::NoArgs>("stock_summary", core::parseNoExtras);
@@ -14,7 +15,7 @@ inline const auto brandWiseStockReport =
 inline const auto brandWiseLowStockReport =
     core::routeHandle<core::NoArgs>("brand_wise_low_stock_report", core::parseNoExtras);
 // Opened from the reports list with {"entry": the menu key}; without an extra map, the error page.
-inline const auto itemDetails = core::routeHandle<core::NoArgs>("item_details", core::parseItemDetails);
+inline const auto itemDetails = core::routeHandle<core::NoArgs>("item_details", parseItemDetails);
 }  // namespace routes
 
 void attachStockReportRoutes(core::AreaRegistry& registry, core::Providers& providers, const ReportAreaHooks& hooks);

@@ -1,26 +1,10 @@
 #pragma once
-// The payment SMS of an installment receipt, served by the payments' sender (wired by the
-// application root, as no area reaches another's state): the SMS left and the send itself.
-#include "core/foundation/subscription.h"
-#include "parties/data/party_models.h"
-#include "parties/data/payment_models.h"
-
-#include <QFuture>
-#include <QString>
-
-#include <functional>
+// The payment SMS of an installment receipt: the payments' sender, which the party screens' area
+// provides (the SMS left and the send itself).
+#include "parties/data/payment_sms_sender.h"
 
 namespace returns {
 
-class InstallmentSmsSender {
-public:
-    virtual ~InstallmentSmsSender() = default;
-    // The business's SMS left; a negative count: offline.
-    [[nodiscard]] virtual core::Subscription watchSmsBalance(const QString& businessId,
-                                                             std::function<void(int)> onBalance) = 0;
-    // True when the server accepted the SMS.
-    virtual QFuture<bool> sendPaymentSms(const QString& businessId, const parties::Party& party,
-                                         const parties::PartyPayment& payment, const QString& userId) = 0;
-};
+using InstallmentSmsSender = parties::PaymentSmsService;
 
 }  // namespace returns

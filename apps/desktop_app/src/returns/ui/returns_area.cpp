@@ -1,5 +1,6 @@
 #include "returns/ui/returns_area.h"
 
+#include "returns/ui/returns_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
@@ -16,7 +17,15 @@
 #include "returns/state/sale_return_sms.h"
 #include "returns/ui/installment_list_page.h"
 #include "returns/ui/sale_return_list_pages.h"
+#include "parties/data/payment_printer.h"
+#include "parties/data/payment_sms_sender.h"
+#include "returns/data/sale_return_printer.h"
+#include "returns/ui/sale_installment_dialog.h"
+#include "sales/data/installment_plan_dialog.h"
+#include "settings/data/additional_charge_entry.h"
 #include "settings/data/additional_charge_repository.h"
+#include "settings/data/app_settings_source.h"
+#include "uikit/number_format.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
 #include "uikit/file_dialogs.h"
@@ -96,17 +105,18 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                                                       p->get<books::TransactionRepository>(), who.businessId),
                 args.permission, pageActions(&context.navigator, printExtra(context.navigator)));
         });
-    registry.attach<core::SaleReturnDetailsArgs>(
+    registry.attach<SaleReturnDetailsArgs>(
         routes::saleReturnDetails,
-        [p, printExtra](core::RouteContext& context, const core::SaleReturnDetailsArgs& args) -> QWidget* {
+        [p, printExtra](core::RouteContext& context, const SaleReturnDetailsArgs& args) -> QWidget* {
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
             return new SaleReturnDetailsPage(*args.entry, args.permission, path,
                                              pageActions(&context.navigator, printExtra(context.navigator)).print);
         });
-    registry.attach<core::TotalSaleReturnArgs>(
-        routes::totalSaleReturn, [p, session](core::RouteContext& context, const core::TotalSaleReturnArgs& args) -> QWidget* {
+    registry.attach<TotalSaleReturnArgs>(
+        routes::totalSaleReturn,
+        [p, session](core::RouteContext& context, const TotalSaleReturnArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             auto cubit = std::make_unique<TotalSaleReturnListCubit>(p->get<SaleReturnRepository>(), who.businessId,
                                                                     args.type, args.range.range, args.range.rangeGiven,
@@ -148,12 +158,87 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
         });
 }
 
+// What the pages read of other areas when they are built: the settings, the charge entry, the
+// payments' SMS sender for installment receipts and the printing of installments and returns.
+ReturnAreaHooks returnAreaHooks(core::Providers* p, const core::RouteSessionSource& session,
+                                core::Navigator& navigator) {
+    ReturnAreaHooks hooks;
+    const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+    if (app.available()) {
+        const settings::BusinessSettingFlags flags = app.businessSettingFlags();
+        hooks.creditLimit = flags.creditLimit;
+        hooks.sendSms = flags.sendSms;
+        hooks.decimals = uikit::decimalDigitsOf(app.localSettings().decimalPoint);
+    }
+    hooks.installmentSms = p->has<parties::PaymentSmsService>() ? &p->get<parties::PaymentSmsService>() : nullptr;
+    if (p->has<parties::PaymentPrinter>()) {
+        core::Navigator* nav = &navigator;
+        hooks.printInstallment = [p, nav](const sales::SaleInstallment& installment) {
+            p->get<parties::PaymentPrinter>().openInstallmentPrintPage(installment,
+                                                                       p->get<parties::PaymentRepository>(), *nav);
+        };
+    }
+    if (p->has<SaleReturnPrinter>()) {
+        SaleReturnPrinter* printer = &p->get<SaleReturnPrinter>();
+        hooks.printPageExtra = [printer](const SaleReturn& saleReturn) {
+            return printer->saleReturnPrintPageExtra(saleReturn);
+        };
+    }
+    const core::RouteSession who = core::readSession(session);
+    hooks.addCharge = [p, who](QWidget* over) {
+        p->get<settings::AdditionalChargeEntry>().open(over, who.businessId, who.userId);
+    };
+    return hooks;
+}
+
 }  // namespace
 
-void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
-                         std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
-    registry.beginArea(QStringLiteral("returns"));
+core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras,
+                                                       const core::RouteSession& session) {
+    SaleReturnEntryArgs args;
+    const core::Ref<SaleReturn>* entry = nullptr;
+    switch (core::wholeState(extras, &entry)) {
+        case core::WholeState::value:
+            args.entry = *entry;
+            break;
+        case core::WholeState::wrongKind:
+            return core::argumentError(core::ErrorType::invalid, "entry");
+        default:
+            break;
+    }
+    args.defaultReturnNo = core::routeVoucherNo(session);
+    return args;
+}
+
+core::Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const core::RouteExtras& extras) {
+    return core::parseEntryRequired<SaleReturn>(extras);
+}
+
+core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& extras) {
+    return core::parseRangedTotalList<SaleReturnType>(extras, false, QStringLiteral("sales"));
+}
+
+void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(returnRoutes());
     core::Providers& r = services.repositories;
+    // The sale entry's "Set Installment " opens the plan dialog through it.
+    r.provide<sales::InstallmentPlanDialog>([](core::Providers&) {
+        return std::make_unique<sales::InstallmentPlanDialog>(
+            sales::InstallmentPlanDialog{[](QWidget* over, sales::InstallmentPlanDialog::Request request,
+                                            std::function<void(const std::vector<books::SaleInstallment>&)> onSave) {
+                InstallmentPlanSetup setup;
+                setup.dueAmount = request.dueAmount;
+                setup.userId = request.userId;
+                setup.businessId = request.businessId;
+                setup.decimals = request.decimals;
+                setup.installments = std::move(request.installments);
+                showSaleInstallmentDialog(over, std::move(setup), std::move(onSave));
+            }});
+    });
+    const std::function<ReturnAreaHooks(core::Navigator&)> hooks =
+        [p = &r, session = registry.session()](core::Navigator& navigator) {
+            return returnAreaHooks(p, session, navigator);
+        };
     database::engine::DatabaseClient* db = &services.databaseClient;
     using core::provideIfMissing;
     provideIfMissing<SaleReturnRepository>(r, db);
@@ -176,9 +261,9 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     const core::RouteSessionSource session = registry.session();
     attachListRoutes(registry, p, session, hooks);
     attachInstallmentRoute(registry, p, session, hooks);
-    registry.attach<core::SaleReturnEntryArgs>(
+    registry.attach<SaleReturnEntryArgs>(
         routes::saleReturnEntry,
-        [p, session, hooks, sms](core::RouteContext& context, const core::SaleReturnEntryArgs& args) -> QWidget* {
+        [p, session, hooks, sms](core::RouteContext& context, const SaleReturnEntryArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const ReturnAreaHooks wired = hooks ? hooks(*navigator) : ReturnAreaHooks{};

@@ -2,7 +2,6 @@
 // The returns area's entry point: its repositories and the sale return pages on
 // "sale_return_entry", "sale_return_list", "sale_return_details", "total_sale_return" and "installment".
 #include "core/navigation/area_registry.h"
-#include "core/navigation/routes/sale_routes.h"
 #include "core/startup/app_services.h"
 #include "returns/state/installment_sms.h"
 #include "returns/data/sale_return_models.h"
@@ -17,23 +16,36 @@ class Navigator;
 
 namespace returns {
 
+using SaleReturnDetailsArgs = core::EntryRequiredArgs<SaleReturn>;
+using TotalSaleReturnArgs = core::TotalListArgs<SaleReturnType>;
+struct SaleReturnEntryArgs {
+    core::Ref<SaleReturn> entry;  // empty: a new return
+    QString defaultReturnNo;
+};
+
+// The return to edit as the whole extras (none: a new one), and a new number from the session's user.
+core::Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const core::RouteExtras& extras,
+                                                       const core::RouteSession& session);
+// "map required; entry: SaleReturn, required; permission: required".
+core::Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const core::RouteExtras& extras);
+// A ranged total list under the sales menu.
+core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& extras);
+
 namespace routes {
-inline const auto saleReturnEntry =
-    core::routeHandle<core::SaleReturnEntryArgs>("sale_return_entry", core::parseSaleReturnEntry);
+inline const auto saleReturnEntry = core::routeHandle<SaleReturnEntryArgs>("sale_return_entry", parseSaleReturnEntry);
 inline const auto saleReturnList =
     core::routeHandle<core::PermissionArgs>("sale_return_list", core::parsePermissionElseError);
 inline const auto saleReturnDetails =
-    core::routeHandle<core::SaleReturnDetailsArgs>("sale_return_details", core::parseSaleReturnDetails);
+    core::routeHandle<SaleReturnDetailsArgs>("sale_return_details", parseSaleReturnDetails);
 inline const auto installment = core::routeHandle<core::PermissionArgs>("installment", core::parsePermissionElseError);
-inline const auto totalSaleReturn =
-    core::routeHandle<core::TotalSaleReturnArgs>("total_sale_return", core::parseTotalSaleReturn);
+inline const auto totalSaleReturn = core::routeHandle<TotalSaleReturnArgs>("total_sale_return", parseTotalSaleReturn);
 }  // namespace routes
 
 // The sale return menu, whose write right a save needs.
 inline const QString kSaleReturnMenuKey = QStringLiteral("sales_return");
 
-// What the application root wires from other areas: the settings, the charge entry dialog and
-// the payments' SMS sender for installment receipts (it outlives every page).
+// What the pages read of other areas: the settings, the charge entry dialog and the payments' SMS
+// sender for installment receipts (it outlives every page), and printing.
 struct ReturnAreaHooks {
     bool creditLimit = false;  // "credit_limit"
     bool sendSms = false;      // "send_sms"
@@ -47,7 +59,7 @@ struct ReturnAreaHooks {
     std::function<std::any(const SaleReturn&)> printPageExtra;
 };
 
-void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
-                         std::function<ReturnAreaHooks(core::Navigator&)> hooks = {});
+// Provides the sale entry's installment plan dialog (sales::InstallmentPlanDialog).
+void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace returns

@@ -6,6 +6,7 @@
 #include "messages/data/party_sms_repository.h"
 #include "parties/data/party_models.h"
 #include "sales/data/sale_models.h"
+#include "sales/data/sale_printers.h"
 
 #include <QFuture>
 #include <QString>
@@ -14,21 +15,6 @@
 #include <functional>
 
 namespace sales {
-
-class SalePrintHook {
-public:
-    virtual ~SalePrintHook() = default;
-    // Prints without the print page: the invoice through the system print dialog, or (with the
-    // device's thermal printer setting) the receipt straight to the selected printer. Completes
-    // when the job is handed over; a refusal ("No printer is selected") fails it with its text.
-    virtual QFuture<void> printSale(const Sale& sale) = 0;
-    // The same for the sale just saved: its receipt is the cash receipt, which may open the cash
-    // drawer; a reprint (printSale) never does.
-    virtual QFuture<void> printSavedSale(const Sale& sale) { return printSale(sale); }
-    // The extra of the print page ("print_invoice") for the sale: its invoice or its receipt, by
-    // the same setting. Empty: there is no page to open.
-    virtual std::any salePrintPageExtra(const Sale&) { return {}; }
-};
 
 class SaleSmsService {
 public:

@@ -3,7 +3,7 @@
 // money summary, note and attachment, and the invoice and delivery challan print buttons.
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
-#include "sales/state/sale_challan_hook.h"
+#include "sales/data/sale_printers.h"
 #include "sales/state/sale_totals.h"
 #include "sales/state/sale_details_cubit.h"
 #include "sales/state/sale_entry_hooks.h"

@@ -19,7 +19,7 @@
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/reuse_product_record.h"
-#include "sales/state/sale_challan_hook.h"
+#include "sales/data/sale_printers.h"
 #include "stock/data/stock_repository.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "core/navigation/area_registry.h"
 #include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"
-#include "sales/state/sale_challan_hook.h"
+#include "sales/data/sale_printers.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "stock/data/reuse_product_record.h"

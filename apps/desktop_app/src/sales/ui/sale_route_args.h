@@ -2,7 +2,6 @@
 // What the sale routes read from their extras, and the handles by which the area attaches its
 // pages to the names core declares.
 #include "core/navigation/area_registry.h"
-#include "core/navigation/routes/sale_routes.h"
 #include "parties/data/party_models.h"
 #include "sales/data/sale_models.h"
 

@@ -3,7 +3,9 @@
 // how a screen follows their changes while it is open.
 #include "core/foundation/subscription.h"
 #include "settings/data/business_setting_flags.h"
+#include "settings/data/local_settings.h"
 #include "uikit/dates.h"
+#include "uikit/number_format.h"
 
 #include <functional>
 
@@ -36,12 +38,12 @@ using SaleScreenSettingsWatch = std::function<core::Subscription(std::function<v
     });
 }
 
-// Where the settings come from: the application root provides it over its application state.
-class SaleScreenSettingsSource {
-public:
-    virtual ~SaleScreenSettingsSource() = default;
-    virtual SaleScreenSettings current() const = 0;
-    [[nodiscard]] virtual core::Subscription watch(std::function<void(const SaleScreenSettings&)> onSettings) = 0;
-};
+// The settings of the settings area's device settings and business flags.
+inline SaleScreenSettings saleScreenSettingsOf(const settings::LocalSettings& local,
+                                               const settings::BusinessSettingFlags& flags) {
+    return {local.dateType,        uikit::decimalDigitsOf(local.decimalPoint),
+            flags.deliveryChallan, flags,
+            local.multiTabSale,    local.keepScreenLightOn};
+}
 
 }  // namespace sales

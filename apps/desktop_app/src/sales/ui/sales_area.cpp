@@ -1,12 +1,22 @@
 #include "sales/ui/sales_area.h"
 
+#include "sales/ui/sale_route_args.h"
+#include "sales/ui/sales_declared_routes.h"
 #include "core/attachments/file_repository.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
+#include "parties/data/party_dialogs.h"
+#include "sales/data/installment_plan_dialog.h"
 #include "sales/data/sale_warranty_source.h"
+#include "sales/state/sale_entry_cubit.h"
+#include "sales/state/sale_sms_service.h"
+#include "settings/data/app_settings_source.h"
 #include "sales/ui/sale_entry_routes.h"
 #include "sales/ui/sale_list_routes.h"
 #include "vouchers/entry/data/entry_repositories.h"
+
+#include <QPointer>
 
 namespace sales {
 namespace {
@@ -29,12 +39,49 @@ void provideRepositories(const core::AppServices& s) {
         r.provide<core::PagesAhead>([](core::Providers&) { return std::make_unique<core::PagesAhead>(); });
 }
 
+// The sale's "+" adds a customer through the party screens' quick entry; "Set Installment " opens
+// the returns area's plan dialog, whose Save hands the plan to the entry.
+SaleAreaHooks saleAreaHooks(core::Providers* p, const core::RouteSessionSource& session) {
+    SaleAreaHooks hooks;
+    hooks.addCustomer = [p, session](QWidget* over, std::function<void(const parties::Party&)> onAdded) {
+        const core::RouteSession s = core::readSession(session);
+        p->get<parties::PartyDialogs>().quickEntry(over, s.businessId, s.userId, parties::PartyType::customer,
+                                                   [onAdded](const std::optional<parties::Party>& party) {
+                                                       if (party && onAdded) onAdded(*party);
+                                                   });
+    };
+    hooks.installmentPlan = [p, session](QWidget* over, SaleEntryCubit& cubit, double due) {
+        const core::RouteSession s = core::readSession(session);
+        InstallmentPlanDialog::Request request;
+        request.dueAmount = due;
+        request.userId = s.userId;
+        request.businessId = s.businessId;
+        const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+        if (app.available()) request.decimals = uikit::decimalDigitsOf(app.localSettings().decimalPoint);
+        request.installments = cubit.state().installments;
+        QPointer<SaleEntryCubit> entry(&cubit);
+        p->get<InstallmentPlanDialog>().show(over, std::move(request),
+                                             [entry](const std::vector<books::SaleInstallment>& plan) {
+                                                 if (entry) entry->setSaleInstallments(plan);
+                                             });
+    };
+    return hooks;
+}
+
 }  // namespace
 
-void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks) {
-    registry.beginArea(QStringLiteral("sales"));
+void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(saleRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::saleEntry, routes::saleEntry.name);
+    core::routeRoles(services.repositories).claim(core::RouteRole::quickSale, routes::quickSale.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
+    SaleAreaHooks hooks = saleAreaHooks(p, registry.session());
+    // The sale SMS through the messages area's one SMS service client.
+    p->provide<SaleSmsService>([](core::Providers& from) -> std::unique_ptr<SaleSmsService> {
+        return std::make_unique<ApiSaleSms>(from.get<messages::SmsRepository>(),
+                                            from.get<messages::PartySmsRepository>());
+    });
     core::voucherOpeners(*p).provide(
         QStringLiteral("sale"),
         {core::voucherRead([p](const QString& businessId, const QString& id) {
@@ -57,13 +104,18 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     deps.challanPrinter = [p]() -> SaleChallanPrintHook* {
         return p->has<SaleChallanPrintHook>() ? &p->get<SaleChallanPrintHook>() : nullptr;
     };
-    // The application root provides the device and business settings.
+    // The settings area's device and business settings.
     deps.settings = [p] {
-        return p->has<SaleScreenSettingsSource>() ? p->get<SaleScreenSettingsSource>().current() : SaleScreenSettings{};
+        const settings::AppSettingsSource& app = settings::appSettingsOf(*p);
+        return app.available() ? saleScreenSettingsOf(app.localSettings(), app.businessSettingFlags())
+                               : SaleScreenSettings{};
     };
     deps.watchSettings = [p](std::function<void(const SaleScreenSettings&)> onSettings) -> core::Subscription {
-        if (!p->has<SaleScreenSettingsSource>()) return {};
-        return p->get<SaleScreenSettingsSource>().watch(std::move(onSettings));
+        return settings::appSettingsOf(*p).watch(
+            [onSettings = std::move(onSettings)](const settings::LocalSettings& local,
+                                                 const settings::BusinessSettingFlags& flags) {
+                onSettings(saleScreenSettingsOf(local, flags));
+            });
     };
     deps.picturePath = [p](const QString& name) {
         if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();

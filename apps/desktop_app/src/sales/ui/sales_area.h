@@ -12,7 +12,8 @@ namespace sales {
 
 class SaleEntryCubit;
 
-// What the application root wires from other areas' screens.
+// What the entry opens of other areas' screens (the party screens' quick entry, the returns
+// area's installment plan), built by the area over their services.
 struct SaleAreaHooks {
     // The "+" beside the sale's customer: adds a customer over `context` and reports it.
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
@@ -20,6 +21,6 @@ struct SaleAreaHooks {
     std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
 };
 
-void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks = {});
+void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services);
 
 }  // namespace sales

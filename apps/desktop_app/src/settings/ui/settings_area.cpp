@@ -1,13 +1,17 @@
 #include "settings/ui/settings_area.h"
 
+#include "settings/ui/settings_declared_routes.h"
 #include "accounts/data/business_repository.h"
 #include "books/data/transaction_repository.h"
 #include "core/foundation/subscription.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "settings/data/additional_charge_entry.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/data/setting_details_repository.h"
+#include "settings/state/app_settings_provider.h"
+#include "settings/ui/additional_charge_pages.h"
 #include "settings/ui/additional_charge_routes.h"
 #include "settings/ui/pay_mode_routes.h"
 #include "settings/ui/settings_routes.h"
@@ -34,8 +38,9 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("settings"));
+    registry.beginArea(settingsRoutes());
     provideRepositories(services);
+    provideAppSettings(services.repositories);
     core::Providers* p = &services.repositories;
     auto appState = [p]() -> AppStateObject& { return p->get<AppStateObject>(); };
 
@@ -57,6 +62,15 @@ void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices&
     payModes.appState = appState;
     attachPayModeRoutes(registry, payModes);
 
+    // The charges dialogs of the voucher entries open the charge entry through it.
+    p->provide<AdditionalChargeEntry>([](core::Providers& providers) {
+        core::Providers* from = &providers;
+        return std::make_unique<AdditionalChargeEntry>(
+            AdditionalChargeEntry{[from](QWidget* over, const QString& businessId, const QString& userId) {
+                showAdditionalChargeEntryDialog(from->get<AdditionalChargeRepository>(), businessId, userId,
+                                                std::nullopt, over);
+            }});
+    });
     const core::RouteSessionSource session = registry.session();
     attachAdditionalChargeRoutes(
         registry,

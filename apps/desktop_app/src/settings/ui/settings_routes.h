@@ -1,5 +1,6 @@
 #pragma once
 // The routes of the settings screens.
+#include "settings/data/app_settings_source.h"
 #include "settings/data/setting_details_repository.h"
 #include "settings/state/app_state.h"
 #include "settings/state/invoice_template_cubit.h"
@@ -8,11 +9,6 @@
 #include <functional>
 
 namespace settings {
-
-// Opens the printer devices sheet over a page; given by the application root.
-struct PrinterDevicesSheetHook {
-    std::function<void(QWidget* over)> show;
-};
 
 struct SettingsRouteDeps {
     // Services that live from start-up to exit, read when a page is built.

@@ -559,33 +559,4 @@ RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const
         });
 }
 
-const QSet<QString>& StockRepository::stockSummaryTotalsTables() {
-    static const QSet<QString> tables =
-        tablesOf({"product_opening_entry", "products", "purchase_details", "purchases", "sale_return_details",
-                  "sale_returns", "sale_details", "product_damages", "purchase_return_details", "purchase_returns"});
-    return tables;
-}
-
-const QSet<QString>& StockRepository::expiringBatchesTables() {
-    static const QSet<QString> tables =
-        tablesOf({"purchase_details", "product_opening_entry", "products", "mst_tbl_units", "product_categories",
-                  "transaction_detail", "transaction", "transaction_type"});
-    return tables;
-}
-
-database::engine::WatchSubscription StockRepository::watchStockSummaryTotals(
-    const QString& businessId, std::function<void(const StockSummaryTotals&)> onData, ErrorCallback onError) const {
-    return database::watchMappedQuery<StockSummaryTotals>(client_, stockSummaryTotalsSql(businessId),
-                                                          stockSummaryTotalsTables(), &stockSummaryTotalsFromRows,
-                                                          std::move(onData), onError);
-}
-
-database::engine::WatchSubscription StockRepository::watchExpiringBatches(
-    const QString& businessId, std::optional<int> days, qint64 nowMs,
-    std::function<void(const QList<ExpiringBatch>&)> onData, ErrorCallback onError) const {
-    return database::watchMappedQuery<QList<ExpiringBatch>>(
-        client_, expiringBatchesSql(businessId, days.value_or(kDefaultExpiryDays), nowMs), expiringBatchesTables(),
-        &expiringBatchesFromRows, std::move(onData), onError);
-}
-
 }  // namespace stock

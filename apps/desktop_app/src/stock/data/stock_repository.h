@@ -8,7 +8,6 @@
 #include "database/engine/repository_result.h"
 #include "products/data/batch_stock_source.h"
 #include "stock/data/stock_models.h"
-#include "stock/data/stock_totals.h"
 
 #include <QList>
 #include <QString>
@@ -22,24 +21,6 @@ namespace stock {
 struct StockQuery {
     QString sql;
     QVariantList params;
-};
-
-// What a label line reads of a product in stock: its current-stock row with its business and
-// category names (the labels area adds the batch, the quantity and the serials).
-struct ProductLabelRow {
-    QString id;
-    QString name;
-    QString barcode;
-    QString unitName;
-    std::optional<QString> strength;
-    QString image;
-    double netWeight = 0;
-    double mrpPrice = 0;
-    double vat = 0;
-    double currentStock = 0;
-    int warrantyDays = 0;
-    QString businessName;
-    QString categoryName;
 };
 
 // The sign of a stock row by its voucher's type content key, as SQL over `contentKey`.
@@ -121,16 +102,6 @@ public:
                                                                             const QString& productId,
                                                                             SerialsCallback onData,
                                                                             ErrorCallback onError = {}) const;
-    // The business's FIFO stock total, again after each change of a table it reads.
-    [[nodiscard]] database::engine::WatchSubscription watchStockSummaryTotals(
-        const QString& businessId, std::function<void(const StockSummaryTotals&)> onData,
-        ErrorCallback onError = {}) const;
-    // The batches expiring from the UTC day of `nowMs` to `days` (30 when none) later.
-    [[nodiscard]] database::engine::WatchSubscription watchExpiringBatches(
-        const QString& businessId, std::optional<int> days, qint64 nowMs,
-        std::function<void(const QList<ExpiringBatch>&)> onData, ErrorCallback onError = {}) const;
-    static const QSet<QString>& stockSummaryTotalsTables();
-    static const QSet<QString>& expiringBatchesTables();
     // None when nothing was sold from lots.
     database::RepositoryResult<std::optional<QList<FifoStockLot>>> readFifoStockLots(
         const QString& businessId, const QString& productId,
@@ -143,14 +114,6 @@ public:
                                                                                const QString& productId) const;
     database::RepositoryResult<QList<products::ProductSerial>> readAvailableSerials(const QString& businessId,
                                                                                     const QString& productId) const;
-    // The row of a label job's product line (stock/data/label_product_read.cpp): the product's
-    // current-stock row with its business and category names, read once on a worker; fails with
-    // "Product not found" without a row, and "Invalid data " and the row for a value of the wrong
-    // kind.
-    static StockQuery labelProductQuery(const QString& businessId, const QString& productId);
-    [[nodiscard]] database::engine::WatchSubscription readProductLabelRow(
-        const QString& businessId, const QString& productId, std::function<void(const ProductLabelRow&)> onData,
-        ErrorCallback onError = {}) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
     database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,
                                                                         const QString& productId) const;

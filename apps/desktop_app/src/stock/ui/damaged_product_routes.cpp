@@ -28,9 +28,9 @@ void attachDamagedProductRoutes(core::AreaRegistry& registry, DamagedProductRout
                                                           args.permission.isDelete),
                 {args.permission.isRead, args.permission.isWrite, args.permission.isDelete}, std::move(actions));
         });
-    registry.attach<core::DamagedProductEntryArgs>(
+    registry.attach<DamagedProductEntryArgs>(
         routes::damagedProductEntry,
-        [deps](core::RouteContext& context, const core::DamagedProductEntryArgs& args) -> QWidget* {
+        [deps](core::RouteContext& context, const DamagedProductEntryArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             std::optional<DamagedProduct> entry;
             if (args.entry) entry = *args.entry;

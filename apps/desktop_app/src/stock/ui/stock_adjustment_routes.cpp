@@ -26,8 +26,8 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
                 args.permission);
             return new BulkStockAdjustmentPage(std::move(cubit), [navigator] { navigator->pop(); });
         });
-    registry.attach<core::RedirectArgs>(
-        routes::stockList, [deps](core::RouteContext& context, const core::RedirectArgs& args) -> QWidget* {
+    registry.attach<RedirectArgs>(
+        routes::stockList, [deps](core::RouteContext& context, const RedirectArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             StockListPage::Actions actions;
             actions.openBulkAdjustment = [navigator](const core::MenuPermission& permission) {
@@ -64,9 +64,8 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
             return new StockListPage(std::make_unique<StockListCubit>(std::move(listDeps), args.redirectFrom),
                                      std::move(actions));
         });
-    registry.attach<core::RedirectArgs>(
-        routes::expiringProductList,
-        [deps](core::RouteContext& context, const core::RedirectArgs& args) -> QWidget* {
+    registry.attach<RedirectArgs>(
+        routes::expiringProductList, [deps](core::RouteContext& context, const RedirectArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             return new ExpiringProductListPage(
                 std::make_unique<ExpiringProductListCubit>(deps.businessId(), args.redirectFrom, deps.stock()),

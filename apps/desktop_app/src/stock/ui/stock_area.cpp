@@ -1,17 +1,18 @@
 #include "stock/ui/stock_area.h"
 
+#include "stock/ui/stock_declared_routes.h"
 #include "accounts/data/permission_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
+#include "settings/data/app_settings_source.h"
 #include "stock/data/reuse_product_record.h"
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/damaged_product_routes.h"
 #include "stock/ui/stock_adjustment_routes.h"
 #include "stock/ui/reuse_product_pages.h"
-#include "stock/ui/stock_settings_source.h"
 #include "stock/ui/stock_details_route.h"
 #include "stock/ui/stock_route_args.h"
 #include "stock/ui/warranty_routes.h"
@@ -50,7 +51,7 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerStockArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("stock"));
+    registry.beginArea(stockRoutes());
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();
@@ -95,7 +96,7 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .transactions = [p]() -> books::TransactionRepository& { return p->get<books::TransactionRepository>(); },
          .businessId = businessId,
          .userId = userId,
-         .manageStock = [p] { return p->has<StockSettingsSource>() && p->get<StockSettingsSource>().manageStock(); },
+         .manageStock = [p] { return settings::appSettingsOf(*p).businessSettingFlags().manageStock; },
          .canWrite = [canWriteRoute] { return canWriteRoute(QStringLiteral("damaged_product_list")); }});
     attachStockAdjustmentRoutes(
         registry,

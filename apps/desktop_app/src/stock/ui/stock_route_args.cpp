@@ -20,4 +20,22 @@ core::Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const cor
     return in.finish(args);
 }
 
+core::Parsed<RedirectArgs> parseRedirectList(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    RedirectArgs args{in.required<QString>("redirect_from")};
+    return in.finish(args);
+}
+
+core::Parsed<DamagedProductEntryArgs> parseDamagedProductEntry(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    DamagedProductEntryArgs args;
+    args.entry = in.optionalOr<core::Ref<DamagedProduct>>("entry", {});
+    args.product = in.optionalOr<core::Ref<products::Product>>("product", {});
+    return in.finish(args);
+}
+
+core::Parsed<WarrantyDetailsArgs> parseWarrantyDetails(const core::RouteExtras& extras) {
+    return core::parseWhole<WarrantyDetailsArgs, QString>(extras, "warrantyDetailId");
+}
+
 }  // namespace stock

@@ -31,9 +31,8 @@ void attachWarrantyRoutes(core::AreaRegistry& registry, WarrantyRouteDeps deps) 
                                                                                deps.canWrite && deps.canWrite()),
                                           [navigator] { navigator->pop(); });
                                   });
-    registry.attach<core::WarrantyDetailsArgs>(
-        routes::warrantyDetails,
-        [deps](core::RouteContext& context, const core::WarrantyDetailsArgs& args) -> QWidget* {
+    registry.attach<WarrantyDetailsArgs>(
+        routes::warrantyDetails, [deps](core::RouteContext& context, const WarrantyDetailsArgs& args) -> QWidget* {
             core::Navigator* navigator = &context.navigator;
             return new WarrantyDetailsPage(
                 std::make_unique<WarrantyDetailsCubit>(deps.warranties(), deps.businessId(), args.warrantyDetailId,

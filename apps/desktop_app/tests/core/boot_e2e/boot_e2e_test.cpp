@@ -38,7 +38,7 @@ TEST(BootEndToEnd, CorruptDatabaseFailsWithAnEmergencyCopyThenRetrySucceeds) {
     QCoreApplication::setOrganizationName("Brivano");
     QCoreApplication::setApplicationName("brivano-e2e");
     setServerMode(ServerMode::remote);
-    setRouteTableBuilder(&routeTable);
+    setRouteTableBuilder(&coreRoutes);
 
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(support);

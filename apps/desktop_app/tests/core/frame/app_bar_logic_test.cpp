@@ -1,5 +1,6 @@
 #include "core/frame/app_bar_logic.h"
 #include "core/navigation/navigator.h"
+#include "testing/declared_routes.h"
 
 #include "uikit/l10n.h"
 
@@ -23,7 +24,8 @@ TEST(AppBarTitle, FromTheLastPathSegment) {
     for (const auto& c : cases) EXPECT_EQ(appBarTitle(QUrl(c.location)), c.title) << c.location;
 }
 
-TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
+TEST(AppBarTitle, ShowsTheTitleTheRoutesAreaDeclaresElseTheDerivedOne) {
+    const RouteTable routes = testing_support::declaredRoutes();
     const struct {
         const char* location;
         const char* english;
@@ -44,13 +46,17 @@ TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
         {"/reports?id=m1", "Reports", "প্রতিবেদন"},
         {"/cash_counter_list", "Cash Counter List", "ক্যাশ কাউন্টার"},
         {"/print_invoice", "Print Invoice", "ইনভয়েস প্রিন্ট"},
-        {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
+        {"/stock_adjustment_history", "Stock Adjustment History",
+         "Stock Adjustment History"},                                  // declared without a title
+        {"/error_page", "Error Page", "ত্রুটি"},                         // navigation's own
+        {"/help_and_support", "Help And Support", "সাহায্য ও সহায়তা"},  // core's screens
+        {"/no_such_route", "No Such Route", "No Such Route"},
     };
     for (const auto& c : cases) {
         uikit::setCurrentLanguage(uikit::Language::english);
-        EXPECT_EQ(shownAppBarTitle(QUrl(c.location)), c.english) << c.location;
+        EXPECT_EQ(shownAppBarTitle(QUrl(c.location), routes), c.english) << c.location;
         uikit::setCurrentLanguage(uikit::Language::bengali);
-        EXPECT_EQ(shownAppBarTitle(QUrl(c.location)), QString::fromUtf8(c.bangla)) << c.location;
+        EXPECT_EQ(shownAppBarTitle(QUrl(c.location), routes), QString::fromUtf8(c.bangla)) << c.location;
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }
@@ -78,15 +84,18 @@ TEST(QuickEntryRoute, ReplacesTheTopUnlessItIsAlreadyShown) {
 }
 
 TEST(ProfileMenuRoute, PopsAProfilePageBeforePushing) {
+    RouteRoles roles;
+    roles.claim(RouteRole::userProfile, "user_profile");
+    roles.claim(RouteRole::businessProfile, "business_profile");
     Navigator nav(frameRoutes());
     nav.go("dashboard");
-    openProfileMenuRoute(nav, "user_profile");
+    openProfileMenuRoute(nav, "user_profile", roles);
     EXPECT_EQ(nav.frameDepth(), 2);
     EXPECT_TRUE(nav.canPop());
-    openProfileMenuRoute(nav, "business_profile");
+    openProfileMenuRoute(nav, "business_profile", roles);
     EXPECT_EQ(nav.topName(), "business_profile");
     EXPECT_EQ(nav.frameDepth(), 2) << "the user profile was popped first";
-    openProfileMenuRoute(nav, "business_profile");
+    openProfileMenuRoute(nav, "business_profile", roles);
     EXPECT_EQ(nav.frameDepth(), 2);
     nav.pop();
     EXPECT_EQ(nav.topName(), "dashboard");

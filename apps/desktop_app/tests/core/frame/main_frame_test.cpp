@@ -1,4 +1,6 @@
 #include "core/frame/main_frame.h"
+#include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "core/foundation/errors.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
@@ -95,6 +97,7 @@ public:
             context.navigator = navigator.get();
             context.appVersion = "1.4.2";
             context.services = &services;
+            context.roles = &roles;
             context.watchMenuGroups = [this](std::function<void(const QList<ReportMenuGroup>&)> on) {
                 on(groups);
                 return Subscription([] {});
@@ -102,11 +105,27 @@ public:
             frame = new MainFrame(key, stack, context);
             return frame;
         };
+        // The app bar titles their areas declare.
+        const RouteTable declared = testing_support::declaredRoutes();
+        for (RouteEntry& route : options.routes)
+            if (const RouteEntry* real = findRoute(declared, route.name)) route.title = real->title;
         navigator = std::make_unique<Navigator>(std::move(options));
         navigator->resize(1280, 800);
     }
     QList<ReportMenuGroup> groups = sampleGroups();
     FakeNavigationServices services;
+    // The parts the frame opens, as the areas claim them.
+    RouteRoles roles = [] {
+        RouteRoles claimed;
+        claimed.claim(RouteRole::home, "dashboard");
+        claimed.claim(RouteRole::saleEntry, "sale_entry");
+        claimed.claim(RouteRole::quickSale, "quick_sale");
+        claimed.claim(RouteRole::purchaseEntry, "purchase_entry");
+        claimed.claim(RouteRole::productEntry, "product_entry");
+        claimed.claim(RouteRole::userProfile, "user_profile");
+        claimed.claim(RouteRole::businessProfile, "business_profile");
+        return claimed;
+    }();
     std::unique_ptr<Navigator> navigator;
     MainFrame* frame = nullptr;
     RouteExtras lastExtras;

@@ -31,8 +31,15 @@ TEST(InitialLocation, FirstMatchingCaseWins) {
         {false, true, "", true, true, "/sign_in"},  // no current business
         {false, false, "", false, true, "/sign_in"},
     };
+    // The parts as the accounts and dashboard areas claim them.
+    RouteRoles roles;
+    roles.claim(RouteRole::onboarding, "onboarding");
+    roles.claim(RouteRole::signIn, "sign_in");
+    roles.claim(RouteRole::pinEntry, "pin_entry");
+    roles.claim(RouteRole::home, "dashboard");
+    EXPECT_FALSE(roles.claim(RouteRole::home, "sale_list")) << "a part has one route";
     for (const auto& c : cases)
-        EXPECT_EQ(initialLocation({c.firstLaunch, c.signedIn, c.business, c.unlocked, c.usePin}), c.expected)
+        EXPECT_EQ(initialLocation({c.firstLaunch, c.signedIn, c.business, c.unlocked, c.usePin}, roles), c.expected)
             << c.firstLaunch << c.signedIn << c.business << c.unlocked << c.usePin;
 }
 

@@ -3,6 +3,7 @@
 // the panel or the settings open has its menu and setting rows in the seed. A new screen adds
 // its row to the tables below, and the test fails until the seed carries it.
 #include "core/navigation/route_table.h"
+#include "testing/declared_routes.h"
 #include "seed.h"
 #include "uikit/assets.h"
 #include "uikit/labels.h"
@@ -92,7 +93,7 @@ const standin::SeededMenu* seededMenu(const char* key) {
 }
 
 TEST(SeedMenus, EveryMenuOpensARouteTheApplicationKnows) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     for (const standin::SeededMenu& menu : standin::seededMenus()) {
         if (!menu.route) {
             EXPECT_STREQ(menu.key, "logout") << "only the sign-out menu has no page";
@@ -104,7 +105,7 @@ TEST(SeedMenus, EveryMenuOpensARouteTheApplicationKnows) {
 }
 
 TEST(SeedMenus, EveryBuiltScreenOfThePanelHasItsMenuInTheSeed) {
-    const core::RouteTable table = core::routeTable();
+    const core::RouteTable table = testing_support::declaredRoutes();
     for (const BuiltMenu& built : kBuiltMenus) {
         ASSERT_TRUE(core::findRoute(table, QString::fromLatin1(built.route))) << built.route;
         const standin::SeededMenu* menu = seededMenu(built.key);
@@ -127,7 +128,7 @@ TEST(SeedMenus, EverySettingRowOfTheBuiltSettingsScreensIsSeeded) {
 
 // Every report screen opens from a tile of the reports list (the list itself is the panel's).
 TEST(SeedMenus, EveryReportScreenHasItsTileInTheReportsList) {
-    for (const core::RouteEntry& route : core::routeTable()) {
+    for (const core::RouteEntry& route : testing_support::declaredRoutes()) {
         if (route.area != QLatin1String("report_screens") || route.name == QLatin1String("reports")) continue;
         bool tiled = false;
         for (const standin::SeededMenu& menu : standin::seededReportMenus())

@@ -22,10 +22,10 @@
 #include "sales/data/sale_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_list.h"
-#include "stock/data/stock_totals.h"
-#include "products/data/top_selling.h"
-#include "cash/data/dashboard_figures.h"
-#include "cash/data/sales_purchase_graph.h"
+#include "dashboard/data/stock_totals.h"
+#include "dashboard/data/top_selling.h"
+#include "dashboard/data/dashboard_figures.h"
+#include "dashboard/data/sales_purchase_graph.h"
 #include "testing/app_database.h"
 
 #include <QDir>
@@ -113,7 +113,7 @@ std::vector<Access> byPayMode(Sums sums, std::vector<Access> more) {
     return accesses;
 }
 
-PlannedQuery graphPlan(const char* name, const cash::DashboardFigureQuery& query) {
+PlannedQuery graphPlan(const char* name, const dashboard::DashboardFigureQuery& query) {
     return {name, query.sql, query.params, {{"transaction", "transaction_date"}}, {"transaction_type"}};
 }
 
@@ -258,8 +258,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
         // and the footer's totals (again after every commit) walk the same index, each party's
         // balance read from the summary index alone.
         {"party list page",
-         parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::due, "ka").rowsSql +
-             " LIMIT 100",
+         parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::due, "ka").rowsSql + " LIMIT 100",
          {"b-1", "ka"},
          {{"parties", "business_id,name", true}, {"party_balance_summary", "party_id"}},
          {"party_types"}},
@@ -277,8 +276,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
         // row's label counting its invoice's collected rows by the invoice index; its count (after
         // every commit) by the due dates without the label.
         {"installment list page",
-         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1, parties::InstallmentListStatusFilter::due,
-                                                                 {})
+         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1,
+                                                                  parties::InstallmentListStatusFilter::due, {})
              .rowsSql,
          {0, 1, "b-1", 100, 0},
          {{"sale_installment", "business_id,due_date"},
@@ -288,8 +287,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"sale_installment", "sale_id"}},
          {}},
         {"installment list count",
-         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1, parties::InstallmentListStatusFilter::all,
-                                                                 {})
+         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1,
+                                                                  parties::InstallmentListStatusFilter::all, {})
              .countSql,
          {0, 1, "b-1"},
          {{"sale_installment", "business_id,due_date"}, {"sales", "id"}, {"parties", "id", false, true}},
@@ -372,13 +371,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
         // The dashboard (again after every sale): each figure of the business from its indexes.
         // The stock lists read the stock waiting for upload from its kept table (as small as the queue).
         {"dashboard receivable and payable",
-         cash::receivablePayableSql("b-1").sql,
-         cash::receivablePayableSql("b-1").params,
+         dashboard::receivablePayableSql("b-1").sql,
+         dashboard::receivablePayableSql("b-1").params,
          {{"party_net_balances", "business_id", false, false, true}},
          {}},
         {"dashboard bank balances",
-         cash::bankBalanceSummarySql("b-1").sql,
-         cash::bankBalanceSummarySql("b-1").params,
+         dashboard::bankBalanceSummarySql("b-1").sql,
+         dashboard::bankBalanceSummarySql("b-1").params,
          {{"sales", "payment_mode_id,id", false, true},
           {"sale_returns", "payment_mode_id,id", false, true},
           {"purchases", "payment_mode_id,id", false, true},
@@ -395,13 +394,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"contra", "from_payment_mode_id"}},
          masters},
         {"dashboard stock total",
-         stock::stockSummaryTotalsSql("b-1").sql,
-         stock::stockSummaryTotalsSql("b-1").params,
+         dashboard::stockSummaryTotalsSql("b-1").sql,
+         dashboard::stockSummaryTotalsSql("b-1").params,
          {{"product_fifo_stock", "business_id", false, false, true}},
          {}},
         {"dashboard expiring batches",
-         stock::expiringBatchesSql("b-1", 7, 1'750'000'000'000).sql,
-         stock::expiringBatchesSql("b-1", 7, 1'750'000'000'000).params,
+         dashboard::expiringBatchesSql("b-1", 7, 1'750'000'000'000).sql,
+         dashboard::expiringBatchesSql("b-1", 7, 1'750'000'000'000).params,
          {{"purchase_details", "exp_date"},
           {"product_opening_entry", "exp_date"},
           {"products", "id"},
@@ -409,8 +408,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"transaction", "id"}},
          {"mst_tbl_units", "product_categories", "transaction_type"}},
         {"dashboard best sellers",
-         products::topSellingProductsSql("b-1").sql,
-         products::topSellingProductsSql("b-1").params,
+         dashboard::topSellingProductsSql("b-1").sql,
+         dashboard::topSellingProductsSql("b-1").params,
          {{"product_sale_totals", "business_id,sale_qty", true, true}, {"products", "id"}},
          {"product_categories", "product_brands"}},
         {"dashboard stock list",
@@ -429,13 +428,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {"product_categories", "product_brands", "mst_tbl_units", "pending_stock_delta"}},
         // The dashboard's graph: the period's transactions by their date index (the business's
         // indexes would read its whole history of sales and purchases).
-        graphPlan("dashboard graph by 4-hour slots", cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000)),
+        graphPlan("dashboard graph by 4-hour slots", dashboard::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000)),
         graphPlan("dashboard graph by days",
-                  cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000)),
+                  dashboard::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000)),
         graphPlan("dashboard graph by weeks",
-                  cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000)),
+                  dashboard::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000)),
         graphPlan("dashboard graph by months",
-                  cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000)),
+                  dashboard::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000)),
         // The figures' refresh of one product (after a large apply; the FIFO's also on every write
         // of one of its source rows, a sale line among them): each source read by the product alone.
         {"figures refresh: sale totals",

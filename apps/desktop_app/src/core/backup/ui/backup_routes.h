@@ -1,7 +1,7 @@
 #pragma once
 // Route entries of the backup and import pages, for the route table.
 #include "core/backup/state/import_product_cubit.h"
-#include "core/navigation/route_entry.h"
+#include "core/navigation/area_registry.h"
 
 #include <functional>
 
@@ -9,6 +9,9 @@ namespace core {
 
 class ConnectivityService;
 class DataRepo;
+
+// "data_backup" and "import_product" as core declares them: no extras, their app bar titles.
+std::vector<RouteDeclaration> backupRouteDeclarations();
 
 // "data_backup": DataBackupPage with a new DataBackupCubit over the repository.
 RouteEntry dataBackupRoute(std::function<DataRepo&()> dataRepo);

@@ -1,7 +1,7 @@
 #pragma once
 // Route entries of the help pages, for the route table.
 #include "core/help/ui/youtube_player_dialog.h"
-#include "core/navigation/route_entry.h"
+#include "core/navigation/area_registry.h"
 
 #include <functional>
 
@@ -9,6 +9,9 @@ namespace core {
 
 class ConnectivityService;
 class TutorialRepository;
+
+// "help_and_support" and "video_tutorial" as core declares them: no extras, their app bar titles.
+std::vector<RouteDeclaration> helpRouteDeclarations();
 
 // "help_and_support": one page without arguments.
 RouteEntry helpAndSupportRoute();

@@ -19,14 +19,8 @@ void ExtrasReader::fail(ErrorType type, const QString& what, ErrorScope scope) {
     if (!error_) error_ = ErrorSpec{type, scope, QVariant(what)};
 }
 
-RouteEntry declaredRoute(const QString& name, WindowKind window, PageKeyRule keyRule) {
-    return RouteEntry{name, window,
-                      [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); },
-                      keyRule, QString()};
-}
-
-void setArea(RouteTable& table, qsizetype from, const QString& area) {
-    for (qsizetype i = from; i < table.size(); ++i) table[i].area = area;
+QString routeVoucherNo(const RouteSession& session) {
+    return uikit::generateVoucherNo(uikit::lastThreeChars(session.userId));
 }
 
 Parsed<NoArgs> parseNoExtras(const RouteExtras&) { return NoArgs{}; }

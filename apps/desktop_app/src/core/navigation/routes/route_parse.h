@@ -3,7 +3,6 @@
 // a route is testable without widgets. A route that cannot use its extras yields an
 // ErrorSpec, and its page is the error page with no state object behind it.
 #include "core/navigation/error_page.h"
-#include "core/navigation/not_available_page.h"
 #include "core/navigation/route_entry.h"
 #include "core/navigation/routes/route_models.h"
 
@@ -45,10 +44,6 @@ using RouteSessionSource = std::function<RouteSession()>;
 inline RouteSession readSession(const RouteSessionSource& session) {
     return session ? session() : RouteSession{};
 }
-
-// Every route, reading the session values from `session` when a page is built; routeTable()
-// is this table with nobody signed in.
-RouteTable routeTableFor(const RouteSessionSource& session);
 
 // Routes that read no extras, and those whose only extra is the menu permission.
 struct NoArgs {};
@@ -206,26 +201,63 @@ auto callParse(const Parse& parse, const RouteExtras& extras, const RouteSession
         return parse(extras);
 }
 
-// The page of a declared route until its area attaches one: the error page when the extras are
-// unusable, else the "not available yet" page.
-template <typename Parse>
-RouteEntry parsedRoute(const QString& name, WindowKind window, Parse parse, const RouteSessionSource& session,
-                       PageKeyRule keyRule = PageKeyRule::none) {
-    PageFactory build = [name, parse, session](RouteContext&, const RouteExtras& extras) -> QWidget* {
-        const RouteSession values = readSession(session);
-        const auto parsed = callParse(parse, extras, values);
-        if (const ErrorSpec* error = std::get_if<ErrorSpec>(&parsed))
-            return new ErrorPage(error->type, error->scope, error->data);
-        return new NotAvailablePage(name);
-    };
-    return RouteEntry{name, window, std::move(build), keyRule};
+// The details routes' extras: the entry and the menu permission, both required.
+template <typename T>
+struct EntryRequiredArgs {
+    Ref<T> entry;
+    MenuPermission permission;
+};
+template <typename T>
+Parsed<EntryRequiredArgs<T>> parseEntryRequired(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    EntryRequiredArgs<T> args;
+    args.entry = in.required<Ref<T>>("entry");
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
 }
 
-// A declared route whose area reads its extras itself: the "not available yet" page until the
-// area attaches its page.
-RouteEntry declaredRoute(const QString& name, WindowKind window, PageKeyRule keyRule = PageKeyRule::none);
+// "map optional; entry: required (else the error page when `entryElseError`); permission:
+// required, else the error page".
+template <typename T>
+struct EntryPermissionArgs {
+    Ref<T> entry;
+    MenuPermission permission;
+};
+template <typename T>
+Parsed<EntryPermissionArgs<T>> parseEntryPermission(const RouteExtras& extras, bool entryElseError) {
+    ExtrasReader in(extras, MapMark::optional);
+    EntryPermissionArgs<T> args;
+    args.entry = entryElseError ? in.requiredElseError<Ref<T>>("entry") : in.required<Ref<T>>("entry");
+    args.permission = in.requiredElseError<MenuPermission>("permission");
+    return in.finish(args);
+}
 
-// Names the owning area of the routes from `from` to the end of the table.
-void setArea(RouteTable& table, qsizetype from, const QString& area);
+// The ranged total lists: what their state object starts with and which menu's permission it reads.
+template <typename Type>
+struct TotalListArgs {
+    Type type{};
+    ListRange range;
+    std::optional<QString> partyId;
+    std::optional<QString> mode;  // a pay mode key
+    bool startsLoading = false;   // else the list starts at its initial status
+    QString menuKey;
+};
+
+// Reads "type", "date_time_scope", "partyId" and "mode" of a ranged total list.
+template <typename Type>
+Parsed<TotalListArgs<Type>> parseRangedTotalList(const RouteExtras& extras, bool startsLoading, QString menuKey) {
+    ExtrasReader in(extras, MapMark::required);
+    TotalListArgs<Type> args;
+    args.type = in.required<Type>("type");
+    args.range = listRange(in.optional<uikit::DateRange>("date_time_scope"));
+    args.partyId = in.optional<QString>("partyId");
+    args.mode = in.optional<QString>("mode");
+    args.startsLoading = startsLoading;
+    args.menuKey = std::move(menuKey);
+    return in.finish(args);
+}
+
+// The voucher numbers made when a route is built: the user id's last three characters first.
+QString routeVoucherNo(const RouteSession& session);
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "messages/notes/ui/notes_area.h"
 
+#include "messages/notes/ui/notes_declared_routes.h"
 #include "messages/notes/data/note_repository.h"
 #include "messages/notes/ui/note_pages.h"
 #include "messages/ui/record_area.h"
@@ -43,12 +44,20 @@ QString attachmentsDirectoryOf(core::Providers* p) {
 
 }  // namespace
 
+core::Parsed<NoteEntryFormArgs> parseNoteEntryForm(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    NoteEntryFormArgs args;
+    args.entry = in.optionalOr<core::Ref<Note>>("entry", {});
+    args.permission = in.required<core::MenuPermission>("permission");
+    return in.finish(args);
+}
+
 void useNoteFilePicker(std::function<std::unique_ptr<uikit::FilePickerBackend>()> make) {
     notePicker() = std::move(make);
 }
 
 void registerNotesArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    const RecordArea area = beginRecordArea<NoteRepository>(registry, services, QStringLiteral("notes"));
+    const RecordArea area = beginRecordArea<NoteRepository>(registry, services, noteRoutes());
     core::Providers* p = area.repositories;
     const auto who = area.session;
 
@@ -73,7 +82,7 @@ void registerNotesArea(core::AreaRegistry& registry, const core::AppServices& se
                                    attachmentsDirectoryOf(p));
     });
     registry.attach(routes::noteEntryForm,
-                    [p, who](core::RouteContext& context, const core::NoteEntryFormArgs& args) -> QWidget* {
+                    [p, who](core::RouteContext& context, const NoteEntryFormArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         std::optional<Note> note;
                         if (args.entry) note = *args.entry;

@@ -1,5 +1,7 @@
 #include "messages/reminders/ui/reminders_area.h"
 
+#include "messages/reminders/ui/reminders_declared_routes.h"
+#include "messages/reminders/data/reminder_entry.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "messages/reminders/ui/reminder_pages.h"
 #include "messages/ui/record_area.h"
@@ -18,9 +20,15 @@ uikit::ModalOverlay* openReminderEntry(core::Providers& repositories, const core
 }
 
 void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    const RecordArea area = beginRecordArea<ReminderRepository>(registry, services, QStringLiteral("reminders"));
+    const RecordArea area = beginRecordArea<ReminderRepository>(registry, services, reminderRoutes());
     core::Providers* p = area.repositories;
     const auto who = area.session;
+    p->provide<ReminderEntry>([who](core::Providers& providers) {
+        core::Providers* from = &providers;
+        return std::make_unique<ReminderEntry>(ReminderEntry{[from, who](const QString& title, QWidget* over) {
+            openReminderEntry(*from, who(), std::nullopt, title, over);
+        }});
+    });
     registry.attach(routes::reminderList, [p, who](core::RouteContext&, const core::NoArgs&) -> QWidget* {
         const core::RouteSession s = who();
         return new ReminderListPage(std::make_unique<ReminderListCubit>(p->get<ReminderRepository>(), s.businessId),

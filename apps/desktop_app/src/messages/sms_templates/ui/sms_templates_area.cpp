@@ -1,23 +1,46 @@
 #include "messages/sms_templates/ui/sms_templates_area.h"
 
+#include "messages/sms_templates/ui/sms_template_declared_routes.h"
 #include "messages/sms_templates/data/sms_template_repository.h"
 #include "messages/sms_templates/ui/sms_template_pages.h"
 #include "messages/ui/record_area.h"
 
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
+#include "messages/sms_templates/ui/sms_template_route_texts.h"
+#include "uikit/text_binding.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace messages {
 
 core::Parsed<SmsTemplateEntryRouteArgs> parseSmsTemplateEntryRoute(const core::RouteExtras& extras) {
-    const core::SmsTemplateEntryParsed parsed = core::parseSmsTemplateEntry(extras);
-    if (const auto* error = std::get_if<core::ErrorSpec>(&parsed)) return *error;
-    if (const auto* args = std::get_if<core::SmsTemplateEntryArgs>(&parsed)) return SmsTemplateEntryRouteArgs{*args};
-    return SmsTemplateEntryRouteArgs{};
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    SmsTemplateEntryArgs args;
+    args.entry = in.optionalOr<core::Ref<SmsTemplateEntry>>("entry", {});
+    if (in.failed()) return *in.error();
+    const auto* type = extras.get<SmsTemplateType>("type");
+    if (!type || !extras.get<core::MenuPermission>("permission")) return SmsTemplateEntryRouteArgs{};
+    args.type = *type;
+    return SmsTemplateEntryRouteArgs{args};
+}
+
+SmsTemplateFallbackPage::SmsTemplateFallbackPage(core::Navigator& navigator, QWidget* parent) : QWidget(parent) {
+    setObjectName("smsTemplateFallbackPage");
+    auto* column = new QVBoxLayout(this);
+    column->addStretch(1);
+    auto* back = new QPushButton(this);
+    back->setObjectName("backToSmsTemplates");
+    back->setFlat(true);
+    uikit::bindText(back, sms_template_route_texts::backToSmsTemplates);
+    column->addWidget(back, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(back, &QPushButton::clicked, this, [&navigator] { navigator.go(QStringLiteral("sms_template")); });
 }
 
 void registerSmsTemplatesArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    const RecordArea area = beginRecordArea<SmsTemplateRepository>(registry, services, QStringLiteral("sms_templates"));
+    const RecordArea area = beginRecordArea<SmsTemplateRepository>(registry, services, smsTemplateRoutes());
     core::Providers* p = area.repositories;
     const auto who = area.session;
     registry.attach(routes::smsTemplate, [p, who](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
@@ -35,7 +58,7 @@ void registerSmsTemplatesArea(core::AreaRegistry& registry, const core::AppServi
     });
     registry.attach(routes::smsTemplateEntry,
                     [p, who](core::RouteContext& context, const SmsTemplateEntryRouteArgs& args) -> QWidget* {
-                        if (!args.args) return new core::SmsTemplateFallbackPage(context.navigator);
+                        if (!args.args) return new SmsTemplateFallbackPage(context.navigator);
                         const core::RouteSession s = who();
                         std::optional<SmsTemplateEntry> entry;
                         if (args.args->entry) entry = *args.args->entry;

@@ -1,0 +1,9 @@
+#pragma once
+// The spreadsheet import: the routes the area declares (name, window, app bar title, extras rules).
+#include "core/navigation/area_registry.h"
+
+namespace products {
+
+core::AreaRoutes productExcelImportRoutes();
+
+}  // namespace products
