@@ -1,6 +1,7 @@
 #pragma once
 // The sheet in which the user picks a party from a given list, with a search field and a
 // shortcut to create a new party.
+#include "parties/data/party_dialogs.h"
 #include "parties/data/party_models.h"
 #include "uikit/dialogs.h"
 
@@ -24,7 +25,7 @@ public:
     using OnPicked = std::function<void(const Party&)>;
     // Asked for each typed text (the empty one first); its answer, a page of parties, is shown
     // while that text is still typed.
-    using Search = std::function<void(const QString& text, std::function<void(const QList<Party>&)> answer)>;
+    using Search = PartyDialogs::Search;
     PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWidget* parent = nullptr);
     // The parties a search answers instead of a list held here.
     PartyPickerSheet(Search search, OnPicked onPicked, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // The product entry page (route "product_entry"): the form with its Basic and Details tabs over
 // one ProductEntryCubit, the opening stock section, and the Save / Update button with its checks.
+#include "parties/data/party_dialogs.h"
 #include "parties/data/party_models.h"
 #include "products/state/product_entry_cubit.h"
 #include "products/ui/product_variations_tab.h"
@@ -44,8 +45,7 @@ struct ProductEntryHooks {
     std::function<void(QWidget* over, const QStringList& names)> addGenericName, addCategory, addBrand;
     std::function<void(QWidget* over)> addUnit;
     // The picker asks `search` for each typed text; the answer is a page of parties.
-    using PartySearch =
-        std::function<void(const QString& text, std::function<void(const QList<parties::Party>&)> answer)>;
+    using PartySearch = parties::PartyDialogs::Search;
     std::function<void(QWidget* over, PartySearch search, std::function<void(const parties::Party&)> onPicked)>
         pickSupplier;
     uikit::BarcodeScanner* scanner = nullptr;
