@@ -1015,8 +1015,11 @@ protected:
                                              .arg(QLatin1String(after))
                                              .toStdString();
                 const QList<ProfitLossByItemReportRow> expected = profitLossItemMatchesOf(lines, text, choice);
-                for (const ItemProfitRoad road :
-                     {ItemProfitRoad::chosen, ItemProfitRoad::days, ItemProfitRoad::lifetime}) {
+                // A short period has one road (the roads differ only over 92 days).
+                const bool longPeriod = profitLossByItemQuery(from, to).params.at(6).toInt() == 1;
+                std::vector<ItemProfitRoad> roads{ItemProfitRoad::chosen};
+                if (longPeriod) roads.insert(roads.end(), {ItemProfitRoad::days, ItemProfitRoad::lifetime});
+                for (const ItemProfitRoad road : roads) {
                     const std::string on = what + " by road " + std::to_string(int(road));
                     const database::engine::PagedQuery paged =
                         reports->pagedRows(profitLossByItemPages(from, to, text, choice, road));
@@ -1025,8 +1028,9 @@ protected:
                         got += profitLossByItemRowsOf(paged.rows(offset, 2));
                     EXPECT_EQ(got, expected) << on;
                     EXPECT_EQ(paged.count(), expected.size()) << on;
-                    // The first page of every size (its last row tied with the next or not) and the count.
-                    for (int limit = 1; limit <= expected.size() + 1; ++limit) {
+                    // The first page of every size (its last row tied with the next or not) and the count;
+                    // a searched one is the pages' own text (read above), so only at its whole size.
+                    for (int limit = text.isEmpty() ? 1 : expected.size() + 1; limit <= expected.size() + 1; ++limit) {
                         const ReportQuery first = profitLossByItemFirstPageQuery(from, to, text, choice, limit, road);
                         const ProfitLossByItemFirstPage page =
                             profitLossByItemFirstPageOf(database.db->getAll(first.sql, first.params));
