@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
              return query->readCount([query, onCount](int) { onCount(1); }, {});
          },
          false},
-        {"item-wise profit", reports::profitLossByItemQuery,
+        {"item-wise profit", [](qint64 start, qint64 end) { return reports::profitLossByItemQuery(start, end); },
          profitOpener<reports::ProfitLossByItemReportRow>(reports::watchProfitLossByItemRows), true},
     };
 

@@ -16,6 +16,7 @@
 
 #include "cash/data/cash_register_repository.h"
 #include "database/engine/app_database.h"
+#include "database/engine/item_figures.h"
 #include "reports/data/book_report_queries.h"
 #include "reports/data/cash_bank_accounts_queries.h"
 #include "reports/data/daily_transaction_queries.h"
@@ -32,10 +33,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -425,8 +428,8 @@ int main(int argc, char** argv) {
         // The item-wise profit as its screen opens it (the first page of every product with their
         // count, one pass), and every row at once (the former first answer; the PDF's of a search).
         {
-            const PagedQuerySpec spec = profitLossByItemPages(from, to, QString(), uikit::OptionKey::all);
-            list.push_back({"item-wise profit, first page with its count" + in, {pageOf(spec, 100)},
+            list.push_back({"item-wise profit, first page with its count" + in,
+                            {profitLossByItemFirstPageQuery(from, to, QString(), uikit::OptionKey::all, 100)},
                             {[&, from, to](Done d) {
                                 return watchProfitLossByItemFirstPage(
                                     repo, from, to, QString(), uikit::OptionKey::all, 100,
@@ -485,6 +488,85 @@ int main(int argc, char** argv) {
                 for (const auto& row : db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
                     std::printf("    %s\n", qPrintable(row.back().toString()));
             }
+
+    // BENCH_ITEM_ROADS=1: the item-wise profit of each period read from its days and as its size
+    // chooses (a long one from the lifetime figures), row by row: how many rows differ.
+    if (qEnvironmentVariableIsSet("BENCH_ITEM_ROADS"))
+        for (const Period& p : periods) {
+            const auto rows = [&](reports::ItemProfitRoad road) {
+                const reports::ReportQuery q = profitLossByItemQuery(p.start, p.end, road);
+                QStringList out;
+                for (const QVariantList& row : db->getAll(q.sql, q.params).rows) {
+                    QStringList cells;
+                    for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
+                    out << cells.join(QLatin1Char('|'));
+                }
+                return out;
+            };
+            const QStringList days = rows(reports::ItemProfitRoad::days), chosen = rows(reports::ItemProfitRoad::chosen);
+            qsizetype differ = std::abs(days.size() - chosen.size());
+            for (qsizetype i = 0; i < std::min(days.size(), chosen.size()); ++i) differ += days[i] != chosen[i];
+            std::printf("item-wise profit, %s: %lld rows from the days, %lld as chosen, %lld differ\n", p.name,
+                        static_cast<long long>(days.size()), static_cast<long long>(chosen.size()),
+                        static_cast<long long>(differ));
+        }
+
+    // BENCH_SQL=<file>: each statement of the file (statements apart by a line ";;"), over each
+    // period, its plan and its time (median of 5) on this thread; {from}, {to}, {first_day},
+    // {last_day}, {head_to} and {tail_from} stand for the period's values. For measuring a part of
+    // a report by hand.
+    if (const QString sqlFile = qEnvironmentVariable("BENCH_SQL"); !sqlFile.isEmpty()) {
+        QFile in(sqlFile);
+        if (!in.open(QIODevice::ReadOnly)) std::fprintf(stderr, "cannot read %s\n", qPrintable(sqlFile));
+        const QStringList statements =
+            QString::fromUtf8(in.readAll()).split(QStringLiteral("\n;;\n"), Qt::SkipEmptyParts);
+        // The thread's CPU time beside the wall time: a loaded machine stretches the latter.
+        const auto cpuMs = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+        };
+        for (const Period& p : periods)
+            for (const QString& text : statements) {
+                const FigureDays d = figureDaysOf(p.start, p.end);
+                QString sql = text;
+                sql.replace(QLatin1String("{from}"), QString::number(p.start))
+                    .replace(QLatin1String("{to}"), QString::number(p.end))
+                    .replace(QLatin1String("{first_day}"), QString::number(d.firstDay))
+                    .replace(QLatin1String("{last_day}"), QString::number(d.lastDay))
+                    .replace(QLatin1String("{head_to}"), QString::number(d.headTo))
+                    .replace(QLatin1String("{tail_from}"), QString::number(d.tailFrom));
+                std::printf("%s: %s\n", p.name, qPrintable(sql.simplified().left(160)));
+                for (const auto& row : db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + sql).rows)
+                    std::printf("    %s\n", qPrintable(row.back().toString()));
+                std::vector<double> times, cpu;
+                qsizetype rows = 0;
+                for (int i = 0; i < 5; ++i) {
+                    QElapsedTimer t;
+                    t.start();
+                    const double c0 = cpuMs();
+                    rows = qsizetype(db->getAll(sql).rows.size());
+                    cpu.push_back(cpuMs() - c0);
+                    times.push_back(msSince(t));
+                }
+                std::sort(times.begin(), times.end());
+                std::sort(cpu.begin(), cpu.end());
+                std::printf("    %lld rows, %.1f ms (min %.1f), CPU %.1f ms (min %.1f)\n", static_cast<long long>(rows),
+                            times[2], times[0], cpu[2], cpu[0]);
+            }
+        return 0;
+    }
+    // BENCH_SQL_DUMP=1: the item-wise profit's first page statement and its values, each period.
+    if (qEnvironmentVariableIsSet("BENCH_SQL_DUMP")) {
+        for (const Period& p : periods) {
+            const reports::ReportQuery q =
+                profitLossByItemFirstPageQuery(p.start, p.end, QString(), uikit::OptionKey::all, 100);
+            QStringList values;
+            for (const QVariant& v : q.params) values << v.toString();
+            std::printf("%s values: %s\n%s\n", p.name, qPrintable(values.join(QLatin1Char(','))), qPrintable(q.sql));
+        }
+        return 0;
+    }
 
     // BENCH_SWEEP_ONLY=<text>|<text>...: only the reports whose name holds one of them.
     const QStringList only = qEnvironmentVariable("BENCH_SWEEP_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);

@@ -621,6 +621,12 @@ const std::vector<Converted>& convertedReports() {
          nullptr, kVoucherQuantity},
         {"item-wise profit", [](qint64 from, qint64 to) { return profitLossByItemQuery(from, to); },
          kItemWiseFromLines, std::nullopt, 2},
+        {"item-wise profit from its days",
+         [](qint64 from, qint64 to) { return profitLossByItemQuery(from, to, ItemProfitRoad::days); },
+         kItemWiseFromLines, std::nullopt, 2},
+        {"item-wise profit from the lifetime figures",
+         [](qint64 from, qint64 to) { return profitLossByItemQuery(from, to, ItemProfitRoad::lifetime); },
+         kItemWiseFromLines, std::nullopt, 2},
         {"brand-wise sales of Zen",
          [](qint64 from, qint64 to) { return brandWiseReportQuery(BrandWiseReportKind::sales, "br-zen", from, to); },
          kBrandWiseSalesFromLines, std::nullopt, 3},
@@ -643,6 +649,12 @@ protected:
         sale("s-2", "INV-2", dayAt(3, 14), {{"p-alpha", 1, 80}, {"p-alpha", 2, 80, 4}});
         sale("s-3", "INV-3", dayAt(1, 5), {{"p-mid", 1, 30}}, 0, 5);
         sale("s-4", "INV-4", ms(local(2024, 6, 1, 12)), {{"p-mid", 4, 30, 1}}, 2);  // before the year
+        // Two products of the same figures in the year, sorted by name against their ids, one of
+        // them sold before the year too (its year from its days, the other's from its lifetime row).
+        product("p-twin-1", "Twin B", "br-acme");
+        product("p-twin-2", "Twin A", "br-acme");
+        sale("s-13", "INV-13", dayAt(2, 16), {{"p-twin-1", 3, 33.3, 0.7}, {"p-twin-2", 3, 33.3, 0.7}}, 4.1);
+        sale("s-14", "INV-14", ms(local(2024, 7, 1, 12)), {{"p-twin-1", 1, 9.9}});
         saleReturn("r-1", "s-1-l0", "p-alpha", dayAt(3, 14), 1, 45);
         purchase("b-1", "BILL-1", dayAt(2, 1), {{"p-alpha", 10, 40, 5}, {"p-zeta", 5, 15}}, 10);
         purchase("b-2", "BILL-2", dayAt(3, 14), {{"p-zeta", 2, 15}});
@@ -1011,12 +1023,29 @@ protected:
                                              .arg(QLatin1String(after))
                                              .toStdString();
                 const QList<ProfitLossByItemReportRow> expected = profitLossItemMatchesOf(lines, text, choice);
-                const database::engine::PagedQuery paged = reports->pagedRows(profitLossByItemPages(from, to, text, choice));
-                QList<ProfitLossByItemReportRow> got;
-                for (int offset = 0; offset < expected.size() + 1; offset += 2)
-                    got += profitLossByItemRowsOf(paged.rows(offset, 2));
-                EXPECT_EQ(got, expected) << what;
-                EXPECT_EQ(paged.count(), expected.size()) << what;
+                // A short period has one road (the roads differ only over 92 days).
+                const bool longPeriod = profitLossByItemQuery(from, to).params.at(6).toInt() == 1;
+                std::vector<ItemProfitRoad> roads{ItemProfitRoad::chosen};
+                if (longPeriod) roads.insert(roads.end(), {ItemProfitRoad::days, ItemProfitRoad::lifetime});
+                for (const ItemProfitRoad road : roads) {
+                    const std::string on = what + " by road " + std::to_string(int(road));
+                    const database::engine::PagedQuery paged =
+                        reports->pagedRows(profitLossByItemPages(from, to, text, choice, road));
+                    QList<ProfitLossByItemReportRow> got;
+                    for (int offset = 0; offset < expected.size() + 1; offset += 2)
+                        got += profitLossByItemRowsOf(paged.rows(offset, 2));
+                    EXPECT_EQ(got, expected) << on;
+                    EXPECT_EQ(paged.count(), expected.size()) << on;
+                    // The first page of every size (its last row tied with the next or not) and the count;
+                    // a searched one is the pages' own text (read above), so only at its whole size.
+                    for (int limit = text.isEmpty() ? 1 : expected.size() + 1; limit <= expected.size() + 1; ++limit) {
+                        const ReportQuery first = profitLossByItemFirstPageQuery(from, to, text, choice, limit, road);
+                        const ProfitLossByItemFirstPage page =
+                            profitLossByItemFirstPageOf(database.db->getAll(first.sql, first.params));
+                        EXPECT_EQ(page.rows, expected.mid(0, limit)) << on << ", first " << limit;
+                        EXPECT_EQ(page.count, expected.size()) << on << ", first " << limit;
+                    }
+                }
             }
         }
     }
@@ -1203,9 +1232,22 @@ protected:
             << "day figures after " << after;
         EXPECT_FALSE(made.isEmpty()) << "day figures after " << after << ": a fixture that shows nothing";
     }
+    // Each product's lifetime figures against the same made afresh from its kept days: the same
+    // sums of the same rows in the same order, so the same to the last bit.
+    void expectLifetimeFiguresAlike(const char* after) {
+        const database::engine::EngineTable table = database::engine::itemFigureTables().at(1);
+        ASSERT_EQ(table.name, database::engine::kProductLifetimeSales);
+        QString fresh = table.derived->fill;
+        fresh.remove(0, fresh.indexOf(QLatin1String(" SELECT ")));
+        const QStringList made = rowsOf(fresh + QStringLiteral(" ORDER BY 1"), {});
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM product_lifetime_sales ORDER BY 1"), {}), made)
+            << "lifetime figures after " << after;
+        EXPECT_FALSE(made.isEmpty()) << "lifetime figures after " << after << ": a fixture that shows nothing";
+    }
     // Every converted report over the year, the day and some weeks, both ways.
     void expectBothWaysAlike(const char* after) {
         expectDayFiguresAlike(after);
+        expectLifetimeFiguresAlike(after);
         expectSaleDetailsAlike(after);
         expectTransactionsAlike(after);
         expectUserWiseAlike(after);
@@ -1465,10 +1507,10 @@ namespace {
 // The item-wise profit sums a long period's kept figures per product in one walk of their key,
 // with no sort of the period's rows; a short period reads its days from the day index alone.
 TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrder) {
-    const auto walksByProduct = [](const ReportQuery& q) { return q.params.back().toInt() == 1; };
+    const auto walksByProduct = [](const ReportQuery& q) { return q.params.at(6).toInt() == 1; };
     EXPECT_TRUE(walksByProduct(profitLossByItemQuery(kYearFrom, kYearTo))) << "a year";
     EXPECT_FALSE(walksByProduct(profitLossByItemQuery(ms(local(2026, 2, 14)), kYearTo))) << "a month";
-    const ReportQuery year = profitLossByItemQuery(kYearFrom, kYearTo);
+    const ReportQuery year = profitLossByItemQuery(kYearFrom, kYearTo, ItemProfitRoad::days);
     const std::vector<QVariantList> plan = database.db->getAll("EXPLAIN QUERY PLAN " + year.sql, year.params).rows;
     QStringList steps;
     for (const QVariantList& row : plan) steps << row.back().toString();

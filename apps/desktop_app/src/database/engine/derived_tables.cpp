@@ -258,10 +258,19 @@ void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const 
 }
 
 void remakeDerivedTables(Connection& c, const EngineSchema& schema) {
+    QStringList derived;
     for (const EngineTable& table : schema) {
         if (!table.derived) continue;
         // Its triggers are on its sources, so they stay.
         makeDerivedTable(c, table);
+        derived << table.name;
+    }
+    // Except those on a derived table, which went with it: made again.
+    for (const EngineTable& table : schema) {
+        if (!table.derived) continue;
+        const auto onDerived = [&](const DerivedSource& s) { return derived.contains(s.table); };
+        if (std::none_of(table.derived->sources.begin(), table.derived->sources.end(), onDerived)) continue;
+        for (const QString& s : triggerStatements(table)) c.exec(s);
     }
 }
 

@@ -358,9 +358,71 @@ EngineTable productDaySales() {
     return derivedEngineTable(kProductDaySales, std::move(f));
 }
 
+// The figures of each product's kept days, summed per product in the day table's key order (its
+// days in order), as the item-wise profit sums a period's days: each kind's figures of the days
+// with its lines, NULL where no day has them.
+QString lifetimeSums() {
+    return QStringLiteral(
+        "SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END), SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END), "
+        "SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END), "
+        "SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END), "
+        "SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END), "
+        "SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END), SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END), "
+        "SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END), "
+        "SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END), "
+        "SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END)");
+}
+
+// Each product's kept days summed whole: a period holding every kept day of a product reads its
+// one row here (the same sums of the same rows in the same order, so the same figures) instead of
+// its days. A product's row is made again from its days (about ten rows; nothing is taken away or
+// added to a kept sum) once per write transaction that wrote one of them, as it commits: the day
+// rows' triggers only note the product, so a download of many lines, or a sale's lines and their
+// invoice's shares, make each product's row once.
+EngineTable productLifetimeSales() {
+    const QString columns = QStringLiteral(
+        "product_id, sold_qty, gross_sales, line_discount, invoice_discount, net_sales_before_return, sales_cost, "
+        "my_expense, return_qty, return_amount, return_cost");
+    DerivedFigures f;
+    f.keyColumns = {QStringLiteral("product_id")};
+    f.createStatements = {
+        QStringLiteral(
+            "CREATE TABLE \"%1\" (product_id TEXT NOT NULL PRIMARY KEY, sold_qty REAL, gross_sales REAL, line_discount "
+            "REAL, "
+            "invoice_discount REAL, net_sales_before_return REAL, sales_cost REAL, my_expense REAL, return_qty REAL, "
+            "return_amount REAL, return_cost REAL) WITHOUT ROWID")
+            .arg(kProductLifetimeSales)};
+    f.fill = QStringLiteral("INSERT INTO \"%1\" (%2) SELECT f.product_id, %3 FROM \"%4\" f GROUP BY f.product_id")
+                 .arg(kProductLifetimeSales, columns, lifetimeSums(), kProductDaySales);
+    f.refresh = QStringLiteral(
+                    "DELETE FROM \"%1\" WHERE product_id IN (SELECT product_id FROM ({keys})); INSERT INTO "
+                    "\"%1\" (%2) SELECT k.product_id, %3 FROM (SELECT DISTINCT product_id FROM ({keys})) k "
+                    "CROSS JOIN \"%4\" f ON f.product_id = k.product_id GROUP BY k.product_id;")
+                    .arg(kProductLifetimeSales, columns, lifetimeSums(), kProductDaySales);
+    DerivedSource days;
+    days.table = kProductDaySales;
+    days.newKeys = QStringLiteral("SELECT new.product_id AS product_id");
+    days.oldKeys = QStringLiteral("SELECT old.product_id AS product_id");
+    days.updateWhen = changedColumns({"day", "product_id", "sale_lines", "sold_qty", "gross_sales", "line_discount",
+                                      "invoice_discount", "sales_cost", "my_expense", "return_lines", "return_qty",
+                                      "return_amount", "return_cost"});
+    f.sources = {days};
+    // After the day table's own settling (its invoices' shares), which the schema's order puts first.
+    f.settledOnCommit = true;
+    // The day table keeps its triggers through applies, so its rows reach these as they change, and
+    // an apply's notes are settled as it commits.
+    f.keptThroughApplies = true;
+    EngineTable table;
+    table.name = kProductLifetimeSales;
+    table.localOnly = true;
+    table.derived = std::move(f);
+    return table;
+}
+
 }  // namespace
 
-std::vector<EngineTable> itemFigureTables() { return {productDaySales()}; }
+// The lifetime table after the day table: it is filled from the day rows.
+std::vector<EngineTable> itemFigureTables() { return {productDaySales(), productLifetimeSales()}; }
 
 FigureDays figureDaysOf(qint64 from, qint64 to) {
     FigureDays d;

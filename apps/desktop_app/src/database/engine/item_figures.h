@@ -17,6 +17,11 @@
 //   discounted invoice) is noted and has them taken away as they were and added as they are once
 //   per write transaction, before it commits, not at each of its lines.
 //
+// - "product_lifetime_sales": per product, its kept days summed as a period's are (each kind's
+//   figures of the days with its lines, NULL where none has them; `net_sales_before_return` the
+//   sales' net after both discounts), made again from its days once per write transaction that
+//   wrote one of them, as it commits.
+//
 // A report's period is read from the days wholly inside it (`FigureDays`) and the lines of the
 // ends that are not whole days.
 #pragma once
@@ -26,9 +31,10 @@
 namespace database::engine {
 
 inline const QString kProductDaySales = QStringLiteral("product_day_sales");
+inline const QString kProductLifetimeSales = QStringLiteral("product_lifetime_sales");
 inline constexpr qint64 kFigureDayMs = 86'400'000;
 
-// The table, for the engine schema of the application.
+// The tables, for the engine schema of the application.
 std::vector<EngineTable> itemFigureTables();
 
 // The kept days of a period [from, to] (ms, both included) and its two ends read from the lines:

@@ -1071,7 +1071,12 @@ void SyncDatabase::clearAllData() {
     localWritesClosed_ = false;
     writeTransaction([&](WriteContext& ctx) {
         // Every source goes: the derived tables are emptied below with the other local-only ones.
-        withDerivedTriggersSetAside(ctx.connection(), [&] { ctx.query(QStringLiteral("SELECT powersync_clear(1)")); });
+        // The derived tables too, while the triggers of those kept from others are aside.
+        withDerivedTriggersSetAside(ctx.connection(), [&] {
+            ctx.query(QStringLiteral("SELECT powersync_clear(1)"));
+            for (const EngineTable& t : schema_)
+                if (t.derived) ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
+        });
         ctx.execute(QStringLiteral("DELETE FROM refused_changes"));
         ctx.execute(QStringLiteral("DELETE FROM figures_set_aside"));
         for (const EngineTable& t : schema_) {

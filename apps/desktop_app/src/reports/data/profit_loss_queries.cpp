@@ -12,6 +12,11 @@ namespace {
 // no sort) rather than read by day and sorted per product: on the benchmark shop a month's days
 // by day took a sixth of the walk, a year's by day over twice the walk.
 constexpr qint64 kItemDaysReadByProduct = 92;
+// A long period with fewer kept days than this outside it reads its products' whole figures
+// ("product_lifetime_sales") for those with none outside, and its days for the others: a rolling
+// year of the benchmark shop holds all but a few thousand of its million kept days. Counting the
+// days outside stops here (an index read of at most twice this many entries).
+constexpr qint64 kItemOutsideDaysCap = 50'000;
 
 }  // namespace
 
@@ -282,9 +287,15 @@ QString itemProfitWith(bool paged) {
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
+    // The lifetime row of a product with no kept day outside the period sums the same rows in the
+    // same order as the walk, so its figures are the walk's to the last bit.
+    const QString lifetimeColumns = QStringLiteral(
+        "a.product_id, a.sold_qty, a.gross_sales, a.line_discount, a.invoice_discount, a.net_sales_before_return,"
+        " a.sales_cost, a.my_expense AS additional_charge_my_expense, a.return_qty, a.return_amount, a.return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
-        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product%2), "
+        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product,"
+        " :outside_cap AS outside_cap%2), "
         "end_sales AS ("
         " SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :from_date AND :head_to"
         " UNION ALL SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :tail_from AND :to_date), "
@@ -340,11 +351,33 @@ QString itemProfitWith(bool paged) {
         "   AND srd.product_id IS NOT NULL)"
         " GROUP BY product_id), "
         // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
+        // A long period with few kept days outside it (counted from the day index, up to the cap)
+        // reads the lifetime rows of the products with none outside and the days of the others;
+        // otherwise every kept day of the period. Each road not taken stops at its LIMIT 0 before
+        // its walk; the days outside are read only on the lifetime road (their range is empty else).
+        "kept_road AS MATERIALIZED (SELECT lifetime,"
+        "  CASE WHEN lifetime = 1 THEN :first_day ELSE -1 END AS outside_before,"
+        "  CASE WHEN lifetime = 1 THEN :last_day ELSE 9223372036854775807 END AS outside_after"
+        " FROM (SELECT CASE WHEN :by_product = 0 THEN 0"
+        "  WHEN (SELECT COUNT(*) FROM (SELECT 1 FROM product_day_sales WHERE day < :first_day LIMIT :outside_cap))"
+        "   + (SELECT COUNT(*) FROM (SELECT 1 FROM product_day_sales WHERE day > :last_day LIMIT :outside_cap))"
+        "   < :outside_cap THEN 1 ELSE 0 END AS lifetime)), "
+        "outside_products AS MATERIALIZED ("
+        " SELECT d.product_id FROM kept_road r CROSS JOIN product_day_sales d INDEXED BY product_day_sales_by_day"
+        "  ON d.day < r.outside_before"
+        " UNION SELECT d.product_id FROM kept_road r CROSS JOIN product_day_sales d INDEXED BY product_day_sales_by_day"
+        "  ON d.day > r.outside_after), "
         "kept_figures AS ("
-        " SELECT %1 FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
-        " GROUP BY f.product_id"
+        " SELECT * FROM (SELECT %1 FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
+        "  GROUP BY f.product_id LIMIT (SELECT CASE WHEN lifetime = 1 THEN 0 ELSE -1 END FROM kept_road))"
         " UNION ALL SELECT %1 FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
-        " GROUP BY f.product_id), "
+        " GROUP BY f.product_id"
+        " UNION ALL SELECT * FROM (SELECT %3 FROM product_lifetime_sales a"
+        "  WHERE a.product_id NOT IN (SELECT product_id FROM outside_products)"
+        "  LIMIT (SELECT CASE WHEN lifetime = 1 THEN -1 ELSE 0 END FROM kept_road))"
+        " UNION ALL SELECT * FROM (SELECT %1 FROM outside_products o"
+        "  CROSS JOIN product_day_sales f ON f.product_id = o.product_id AND f.day BETWEEN :first_day AND :last_day"
+        "  GROUP BY f.product_id LIMIT (SELECT CASE WHEN lifetime = 1 THEN -1 ELSE 0 END FROM kept_road))), "
         // Each product with its kept figures and its ends' beside them, then those only at the ends.
         "item_figures AS ("
         " SELECT k.product_id,"
@@ -380,7 +413,8 @@ QString itemProfitWith(bool paged) {
         "   - (COALESCE(i.sales_cost, 0) - COALESCE(i.return_cost, 0))"
         "   - COALESCE(i.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
         " FROM item_figures i) ")
-        .arg(keptSums, paged ? QStringLiteral(", :search AS search, :profit_choice AS profit_choice") : QString());
+        .arg(keptSums, paged ? QStringLiteral(", :search AS search, :profit_choice AS profit_choice") : QString(),
+             lifetimeColumns);
 }
 
 // Every figure the screen and the PDF show, after "SELECT" (the serial number's window aside).
@@ -408,7 +442,7 @@ const QString& itemProfitColumns() {
 // in the order they were written.
 const QString kItemProfitFrom = QStringLiteral(
     "FROM item_profit_loss ipl"
-    " JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
+    " CROSS JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
     " LEFT JOIN product_categories pc ON pc.id = p.category_id"
     " LEFT JOIN product_brands pb ON pb.id = p.brand_id ");
 
@@ -429,16 +463,19 @@ QString profitLossByItemSql() {
            itemProfitColumns() + kItemProfitFrom + QStringLiteral("ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC");
 }
 
-ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
+ReportQuery profitLossByItemQuery(qint64 start, qint64 end, ItemProfitRoad road) {
     const database::engine::FigureDays days = database::engine::figureDaysOf(start, end);
+    const qint64 cap = road == ItemProfitRoad::chosen ? kItemOutsideDaysCap
+                       : road == ItemProfitRoad::days ? 0
+                                                      : std::numeric_limits<qint64>::max();
     return ReportQuery{profitLossByItemSql(),
                        {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom,
-                        days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct ? 1 : 0},
+                        days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct ? 1 : 0, cap},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
 }
 
 database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end, const QString& search,
-                                                       uikit::OptionKey choice) {
+                                                       uikit::OptionKey choice, ItemProfitRoad road) {
     static const QString count = itemProfitWith(true) + QStringLiteral("SELECT COUNT(*) ") + kItemProfitFrom +
                                  kItemProfitMatches;
     // The matching products with their names, made once: the page is sorted from them and their
@@ -458,7 +495,7 @@ database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end,
                               // The report's order made total by the product: a page always holds the same rows.
                               " ORDER BY ipl.pre_calculated_net_profit DESC, ipl.product_name ASC, ipl.product_id ASC");
     }();
-    QVariantList params = profitLossByItemQuery(start, end).params;
+    QVariantList params = profitLossByItemQuery(start, end, road).params;
     params << (search.isNull() ? QStringLiteral("") : search)
            << (choice == uikit::OptionKey::profit ? 1 : choice == uikit::OptionKey::loss ? 2 : 0);
     return {count, rows, params};
@@ -474,13 +511,42 @@ ProfitLossByItemFirstPage profitLossByItemFirstPageOf(const database::engine::Qu
     return first;
 }
 
+ReportQuery profitLossByItemFirstPageQuery(qint64 start, qint64 end, const QString& search, uikit::OptionKey choice,
+                                           int limit, ItemProfitRoad road) {
+    const database::engine::PagedQuerySpec spec = profitLossByItemPages(start, end, search, choice, road);
+    const QVariantList params = spec.params + QVariantList{limit};
+    const auto tables = profitLossByItemQuery(start, end, road).tables;
+    // A search reads every product's name, brand and barcode to match them: the pages' own text.
+    if (!search.isEmpty()) return {spec.rowsSql + QStringLiteral(" LIMIT ?"), params, tables};
+    // Without one the page is chosen from the figures alone: the products at or above the profit
+    // of the page's last row (those tied with it all kept), whose names, brands and shown figures
+    // are then read and sorted as the pages sort; the other products are only counted (those
+    // still in the products, as the pages join them). The rounding and the names of a month's
+    // 50,000 products cost more than their figures.
+    static const QString sql = [] {
+        return itemProfitWith(true) +
+               QStringLiteral(
+                   ", matched AS MATERIALIZED (SELECT ipl.* FROM item_profit_loss ipl"
+                   " WHERE EXISTS (SELECT 1 FROM products p WHERE p.id = ipl.product_id)"
+                   " AND (:profit_choice = 0 OR (:profit_choice = 1) = (ROUND(ipl.pre_calculated_net_profit, 2) > 0))), "
+                   "page_floor AS (SELECT MIN(pre_calculated_net_profit) AS profit FROM (SELECT pre_calculated_net_profit"
+                   " FROM matched ORDER BY pre_calculated_net_profit DESC LIMIT :page_limit)) "
+                   "SELECT") +
+               itemProfitColumns() + QStringLiteral(", (SELECT COUNT(*) FROM matched) AS total FROM matched ipl") +
+               QString(kItemProfitFrom).remove(QLatin1String("FROM item_profit_loss ipl")) +
+               QStringLiteral(
+                   "WHERE ipl.pre_calculated_net_profit >= (SELECT profit FROM page_floor)"
+                   " ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC, ipl.product_id ASC LIMIT :page_limit");
+    }();
+    return {sql, params, tables};
+}
+
 database::engine::WatchSubscription watchProfitLossByItemFirstPage(
     ReportRepository& reports, qint64 start, qint64 end, const QString& search, uikit::OptionKey choice, int limit,
     std::function<void(const ProfitLossByItemFirstPage&)> onPage, ReportRepository::ErrorCallback onError) {
-    const database::engine::PagedQuerySpec spec = profitLossByItemPages(start, end, search, choice);
+    const ReportQuery first = profitLossByItemFirstPageQuery(start, end, search, choice, limit);
     return reports.database().watchMapped<ProfitLossByItemFirstPage>(
-        spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{limit}, profitLossByItemQuery(start, end).tables,
-        profitLossByItemFirstPageOf, std::move(onPage), std::move(onError));
+        first.sql, first.params, first.tables, profitLossByItemFirstPageOf, std::move(onPage), std::move(onError));
 }
 
 ProfitLossByItemReportRow profitLossByItemRowOf(const ResultRow& r) {

@@ -103,7 +103,11 @@ QList<InvoiceWiseProfitLossRow> invoiceWiseProfitLossRowsOf(const database::engi
     ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError = {});
 
 QString profitLossByItemSql();
-ReportQuery profitLossByItemQuery(qint64 start, qint64 end);
+// How a long period's kept figures are read: as its figures' size chooses, or (for the tests of
+// both) always from its days, or from the products' lifetime figures (and the days of those sold
+// outside the period too). Every road gives the same rows.
+enum class ItemProfitRoad { chosen, days, lifetime };
+ReportQuery profitLossByItemQuery(qint64 start, qint64 end, ItemProfitRoad road = ItemProfitRoad::chosen);
 [[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemRows(
     ReportRepository& reports, qint64 start, qint64 end,
     ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError = {});
@@ -113,7 +117,8 @@ ReportQuery profitLossByItemQuery(qint64 start, qint64 end);
 // a profit or a loss (`choice`: all, profit or loss; break-even counts as a loss), in the
 // report's order.
 database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end, const QString& search,
-                                                       uikit::OptionKey choice);
+                                                       uikit::OptionKey choice,
+                                                       ItemProfitRoad road = ItemProfitRoad::chosen);
 // A page's rows (on the worker).
 QList<ProfitLossByItemReportRow> profitLossByItemRowsOf(const database::engine::QueryResult& page);
 // The first rows of the search and choice and how many there are in all (one pass).
@@ -123,6 +128,9 @@ struct ProfitLossByItemFirstPage {
     bool operator==(const ProfitLossByItemFirstPage&) const = default;
 };
 ProfitLossByItemFirstPage profitLossByItemFirstPageOf(const database::engine::QueryResult& page);
+// The statement of the first `limit` rows of the search and choice, each with the count ("total").
+ReportQuery profitLossByItemFirstPageQuery(qint64 start, qint64 end, const QString& search, uikit::OptionKey choice,
+                                           int limit, ItemProfitRoad road = ItemProfitRoad::chosen);
 // The first `limit` rows of the search and choice with their count, again after every commit to
 // the report's tables.
 [[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemFirstPage(

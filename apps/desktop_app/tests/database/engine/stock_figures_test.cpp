@@ -273,7 +273,8 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
     writer->writeTransaction([&](WriteContext& ctx) {
         db->withoutCrudTriggers(ctx, [&] {
             EXPECT_EQ(ctx.query("SELECT COUNT(*) FROM sqlite_master WHERE name GLOB 'derived_*' AND name NOT GLOB "
-                                "'derived_schema_*' AND name NOT GLOB 'derived_product_day_sales__*'")
+                                "'derived_schema_*' AND name NOT GLOB 'derived_product_day_sales__*' AND name NOT GLOB "
+                                "'derived_product_lifetime_sales__*'")
                           .rows.front()
                           .at(0)
                           .toInt(),

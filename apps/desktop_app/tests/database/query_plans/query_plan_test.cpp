@@ -118,13 +118,15 @@ PlannedQuery graphPlan(const char* name, const dashboard::DashboardFigureQuery& 
 }
 
 // The item-wise profit's roads: the kept days (walked in their key's order, product first; a
-// short period's days from the day index that holds every figure), the lines of the period's ends
-// by date, and each product's name, barcode, brand and category from its narrow index, named by
-// the query.
+// short period's days from the day index that holds every figure; or a long period's products'
+// lifetime figures walked in their key's order, the days outside it from the day index), the
+// lines of the period's ends by date, and each product's name, barcode, brand and category from
+// its narrow index, named by the query.
 std::vector<Access> itemWiseProfitRoads() {
     return {{"sales", "invoice_date"},
             {"sale_details", "sale_id"},
             {"product_day_sales", "product_id", true, false, true},
+            {"product_lifetime_sales", "product_id", true, false, true},
             {"product_day_sales", "day", false, true},
             {"sale_returns", "return_date"},
             {"sale_return_details", "sale_return_id"},
@@ -504,6 +506,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
              QStringLiteral(" LIMIT ? OFFSET ?"),
          reports::profitLossByItemPages(kPlanYearFrom, kPlanYearTo, "rice", uikit::OptionKey::loss).params +
              QVariantList{100, 0},
+         itemWiseProfitRoads(),
+         {"product_categories", "product_brands"}},
+        {"item-wise profit, its first page",
+         reports::profitLossByItemFirstPageQuery(kPlanYearFrom, kPlanYearTo, QString(), uikit::OptionKey::profit, 100)
+             .sql,
+         reports::profitLossByItemFirstPageQuery(kPlanYearFrom, kPlanYearTo, QString(), uikit::OptionKey::profit, 100)
+             .params,
          itemWiseProfitRoads(),
          {"product_categories", "product_brands"}},
         {"item-wise profit, its count",
