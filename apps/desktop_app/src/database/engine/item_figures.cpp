@@ -403,9 +403,9 @@ EngineTable productLifetimeSales() {
     days.table = kProductDaySales;
     days.newKeys = QStringLiteral("SELECT new.product_id AS product_id");
     days.oldKeys = QStringLiteral("SELECT old.product_id AS product_id");
-    days.updateWhen = changedColumns({"day", "product_id", "sale_lines", "sold_qty", "gross_sales", "line_discount",
-                                      "invoice_discount", "sales_cost", "my_expense", "return_lines", "return_qty",
-                                      "return_amount", "return_cost"});
+    days.updateWhen = anyColumnChanged({"day", "product_id", "sale_lines", "sold_qty", "gross_sales", "line_discount",
+                                        "invoice_discount", "sales_cost", "my_expense", "return_lines", "return_qty",
+                                        "return_amount", "return_cost"});
     f.sources = {days};
     // After the day table's own settling (its invoices' shares), which the schema's order puts first.
     f.settledOnCommit = true;
