@@ -117,8 +117,9 @@ PdfDocument SampleRollReceipt::build() const {
                              RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
     }
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(receiptSummaryRow(receiptTextView(context().text(kSubTotal), 8),
-                                       receiptTextView(uikit::formatTakaAmount(sum, locale), 8, 700)));
+    blocks.push_back(ReceiptSummaryRow{receiptTextView(context().text(kSubTotal), 8),
+                                       receiptTextView(uikit::formatTakaAmount(sum, locale), 8, 700)}
+                         .box());
     blocks.push_back(receiptLineDetailRow(context().text(kTotal), uikit::formatTakaAmount(sum, locale)));
     blocks.push_back(receiptDashedRule());
     blocks.push_back(receiptFooter());

@@ -89,17 +89,27 @@ constexpr double kSmallLabelArea = 6750.585901171803;
 
 QString labelFontFamily() { return uikit::monospaceFontFamily(); }
 
+namespace {
+
+// One one-line text picture per item, in the items' order, at most `maxWidth` wide. No plain-text
+// builder: the text is always a picture (the kit's cache draws equal texts once).
+template <typename Items, typename TextOf, typename StyleOf>
+std::vector<layout::BoxPtr> pdfTextImages(const Items& items, TextOf textOf, StyleOf styleOf, double maxWidth) {
+    std::vector<layout::BoxPtr> images;
+    images.reserve(items.size());
+    for (const auto& item : items)
+        images.push_back(layout::text(
+            uikit::pdfTextAsImage(1, maxWidth, {}, styleOf(item), textOf(item), uikit::PdfTextAlign::start)));
+    return images;
+}
+
+}  // namespace
+
 layout::BoxPtr labelTextBlock(const BarcodeLabel& label) {
-    const BarcodeLabelSizeNumbers& numbers = labelSizeNumbers(label.size);
-    const double maxWidth = labelTextMaxWidth(label.size);
-    std::vector<layout::BoxPtr> lines;
-    lines.reserve(label.fieldTexts.size());
-    for (const LabelText& field : label.fieldTexts) {
-        const QString text = core::truncateLogText(field.value, numbers.maxTextLength);
-        // No plain-text builder: the text is always a picture.
-        lines.push_back(layout::text(uikit::pdfTextAsImage(1, maxWidth, {}, labelScreenStyle(field.style), text,
-                                                           uikit::PdfTextAlign::start)));
-    }
+    const int maxLength = labelSizeNumbers(label.size).maxTextLength;
+    std::vector<layout::BoxPtr> lines = pdfTextImages(
+        label.fieldTexts, [maxLength](const LabelText& field) { return core::truncateLogText(field.value, maxLength); },
+        [](const LabelText& field) { return labelScreenStyle(field.style); }, labelTextMaxWidth(label.size));
     const bool tag = isLabelFormat82x13(labelPageFormat(label.size));
     return layout::column(std::move(lines),
                           {tag ? layout::CrossAxisAlignment::start : layout::CrossAxisAlignment::center, 0});
@@ -117,12 +127,10 @@ layout::BoxPtr labelBarcodeBlock(const BarcodeLabel& label, bool quietZone) {
     return std::make_shared<LabelFillColumn>(std::move(under), std::move(bars), true, true);
 }
 
-layout::BoxPtr labelContent(const BarcodeLabel& label, bool quietZone) {
-    layout::BoxPtr textBlock = labelTextBlock(label);
-    layout::BoxPtr barcodeBlock = labelBarcodeBlock(label, quietZone);
-    if (!isLabelFormat82x13(labelPageFormat(label.size)))
-        return std::make_shared<LabelFillColumn>(std::move(textBlock), std::move(barcodeBlock), false, true);
-    // The tag: a white panel with the texts and the barcode, and an empty white bar, on grey.
+namespace {
+
+// The 82 x 13 mm tag: a white panel with the texts and the barcode, and an empty white bar, on grey.
+layout::BoxPtr labelContent82x13(const layout::BoxPtr& textBlock, const layout::BoxPtr& barcodeBlock) {
     const layout::RowOptions stretch{layout::MainAxisAlignment::start, layout::CrossAxisAlignment::stretch, 0, false};
     layout::BoxPtr halves = layout::row({layout::expanded(layout::align(layout::Alignment::centerLeft(), textBlock), 28),
                                          layout::expanded(barcodeBlock, 28)},
@@ -147,6 +155,15 @@ layout::BoxPtr labelContent(const BarcodeLabel& label, bool quietZone) {
     return layout::clipRounded(
         7, layout::filled(uikit::colors::cardBorder,
                           layout::row({layout::expanded(panel, 56), layout::expanded(bar, 26)}, stretch)));
+}
+
+}  // namespace
+
+layout::BoxPtr labelContent(const BarcodeLabel& label, bool quietZone) {
+    layout::BoxPtr textBlock = labelTextBlock(label);
+    layout::BoxPtr barcodeBlock = labelBarcodeBlock(label, quietZone);
+    if (isLabelFormat82x13(labelPageFormat(label.size))) return labelContent82x13(textBlock, barcodeBlock);
+    return std::make_shared<LabelFillColumn>(std::move(textBlock), std::move(barcodeBlock), false, true);
 }
 
 layout::BoxPtr labelSheetCell(const BarcodeLabel& label) {

@@ -173,6 +173,275 @@ uikit::ModalOverlay* showLabelSerialSheet(QWidget* context, BarcodeProductEntryC
 
 // ---- BarcodeProductEntryPage ----
 
+namespace {
+
+// The add and Generate buttons' look: white on the primary colour, grey when disabled.
+QString labelEntryButtonStyle() {
+    return QStringLiteral(
+               "QPushButton { background: %1; color: white; border-radius: 12px; padding: 8px 16px; }"
+               "QPushButton:disabled { background: %2; color: %3; }")
+        .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
+             uikit::css(uikit::colors::disabledGrey));
+}
+
+QStringList paperTypeItems() {
+    return {paperTypeLabel(BarcodePaperType::thermal), paperTypeLabel(BarcodePaperType::normalA4)};
+}
+
+QStringList labelSizeItems() {
+    QStringList sizes;
+    for (BarcodeLabelSize size : kBarcodeLabelSizes) sizes << labelSizeText(size);
+    return sizes;
+}
+
+}  // namespace
+
+LabelEntryForm::LabelEntryForm(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("labelEntryForm"));
+    setStyleSheet(QStringLiteral("#labelEntryForm { background: white; border: 1px solid %1; border-radius: 8px; }")
+                      .arg(uikit::css(uikit::colors::cardBorder)));
+    grid_ = new QGridLayout(this);
+    grid_->setHorizontalSpacing(16);
+    grid_->setVerticalSpacing(10);
+    for (QWidget*& row : rows_) {
+        row = new QWidget(this);
+        row->setMinimumHeight(50);
+    }
+}
+
+void LabelEntryForm::placeRows(bool wide) {
+    for (QWidget* row : rows_) grid_->removeWidget(row);
+    const int perLine = wide ? 2 : 1;
+    for (int i = 0; i < 3; ++i) grid_->addWidget(rows_[i], i / perLine, i % perLine);
+}
+
+LabelProductPicker::LabelProductPicker(BarcodeProductEntryCubit& cubit, QWidget* parent)
+    : uikit::SearchDropdownField(kSelectProduct, {}, -1, parent) {
+    setObjectName(QStringLiteral("labelProductField"));
+    setSearch([&cubit](const QString& text) { cubit.searchLabelProducts(text); });
+}
+
+void LabelProductPicker::show(const BarcodeProductEntryState& state) {
+    // The menu offers the page answered for the typed text.
+    QStringList names;
+    for (const auto& item : state.stockProducts) names << item.item.name;
+    setSearchResults(state.searchText, names);
+    const QString chosenName = state.hasProduct() ? state.selectedProduct.item.name : QString();
+    const QString chosenId = state.hasProduct() ? state.selectedProduct.item.id : QString();
+    // A newly chosen product shows its name even in the focused field; otherwise the typed text stays.
+    if (chosenId != shownProductId_) {
+        shownProductId_ = chosenId;
+        lineEdit()->setText(chosenName);
+    } else if (!lineEdit()->hasFocus() && lineEdit()->text() != chosenName) {
+        lineEdit()->setText(chosenName);
+    }
+}
+
+LabelQuantityField::LabelQuantityField(BarcodeProductEntryCubit& cubit, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    field_ = new uikit::LabeledTextField(
+        kEntryQuantity, uikit::LabeledTextField::Options{.keyboard = uikit::KeyboardType::number, .initialValue = "1"},
+        this);
+    field_->setObjectName(QStringLiteral("labelQuantityField"));
+    connect(field_, &uikit::LabeledTextField::textChanged, this, [&cubit](const QString& text) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (ok && value > 0) cubit.setLabelQuantity(value);
+    });
+    row->addWidget(field_, 1);
+    plus_ = labelIconButton(uikit::KitIcon::plus, "labelQuantityPlus", this);
+    minus_ = labelIconButton(uikit::KitIcon::minus, "labelQuantityMinus", this);
+    connect(plus_, &QToolButton::clicked, this, [&cubit] { cubit.incrementLabelQuantity(); });
+    connect(minus_, &QToolButton::clicked, this, [&cubit] { cubit.decrementLabelQuantity(); });
+    row->addWidget(plus_);
+    row->addWidget(minus_);
+}
+
+void LabelQuantityField::show(const BarcodeProductEntryState& state) {
+    // The typed text follows the quantity, except while it is being typed.
+    if (state.availableSerials.isEmpty() && !field_->lineEdit()->hasFocus() &&
+        field_->text() != QString::number(state.quantity))
+        field_->setText(QString::number(state.quantity));
+}
+
+LabelSerialField::LabelSerialField(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    field_ = new uikit::LabeledTextField(kSerialNumber,
+                                         uikit::LabeledTextField::Options{.initialValue = "0", .readOnly = true}, this);
+    field_->setObjectName(QStringLiteral("labelSerialCountField"));
+    row->addWidget(field_, 1);
+    sheet_ = labelIconButton(uikit::KitIcon::plus, "labelSerialSheetButton", this);
+    row->addWidget(sheet_);
+}
+
+void LabelSerialField::show(const BarcodeProductEntryState& state) {
+    if (!state.selectedSerials.isEmpty() && field_->text() != QString::number(state.selectedSerials.size()))
+        field_->setText(QString::number(state.selectedSerials.size()));
+}
+
+LabelBatchPicker::LabelBatchPicker(BarcodeProductEntryCubit& cubit, QWidget* parent)
+    : uikit::LabeledChoiceField(kSelectBatch, {}, -1, parent) {
+    setObjectName(QStringLiteral("labelBatchField"));
+    connect(this, &uikit::LabeledChoiceField::chosen, this, [&cubit](int index) {
+        const auto& batches = cubit.state().batches;
+        if (index >= 0 && index < batches.size()) cubit.selectLabelBatch(batches[index]);
+    });
+}
+
+void LabelBatchPicker::show(const BarcodeProductEntryState& state) {
+    const bool onlyUnnumbered = state.batches.size() == 1 && state.batches.front().batchNo.isEmpty();
+    QStringList batchItems;
+    const QString unit = state.selectedProduct.unitShortName;
+    if (!onlyUnnumbered)
+        for (const auto& b : state.batches) batchItems << labelBatchText(b, unit);
+    int batchIndex = -1;
+    if (state.selectedBatch && state.hasProduct()) {
+        batchIndex = int(state.batches.indexOf(*state.selectedBatch));
+        if (onlyUnnumbered || batchIndex < 0) {
+            batchItems = {labelBatchText(state.selectedBatch, unit)};
+            batchIndex = 0;
+        }
+    }
+    setLabelChoiceItems(this, batchItems, batchIndex);
+    setEnabled(!onlyUnnumbered && !state.batches.isEmpty());
+}
+
+LabelEntryAddButton::LabelEntryAddButton(BarcodeProductEntryCubit& cubit, std::function<void()> onAdded,
+                                         QWidget* parent)
+    : QPushButton(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::onPrimary), QString(), parent) {
+    setObjectName(QStringLiteral("labelAddButton"));
+    setStyleSheet(labelEntryButtonStyle());
+    connect(this, &QPushButton::clicked, this, [&cubit, onAdded] { cubit.addLabelProduct(onAdded); });
+}
+
+void LabelEntryAddButton::show(const BarcodeProductEntryState& state) {
+    setText(uikit::tr2(state.isEditing ? kUpdate : kAddProduct));
+    setEnabled(state.hasProduct());
+}
+
+LabelPaperTypeField::LabelPaperTypeField(BarcodeProductEntryCubit& cubit, QWidget* parent)
+    : uikit::LabeledChoiceField(kPaperType, paperTypeItems(), 0, parent) {
+    setObjectName(QStringLiteral("labelPaperTypeField"));
+    connect(this, &uikit::LabeledChoiceField::chosen, this, [&cubit](int index) {
+        cubit.setLabelPaperType(index == 1 ? BarcodePaperType::normalA4 : BarcodePaperType::thermal);
+    });
+}
+
+void LabelPaperTypeField::show(const BarcodeProductEntryState& state) {
+    setLabelChoiceItems(this, paperTypeItems(), state.paperType == BarcodePaperType::normalA4 ? 1 : 0);
+    setEnabled(state.canGenerateLabels());
+}
+
+LabelSizeField::LabelSizeField(BarcodeProductEntryCubit& cubit, QWidget* parent)
+    : uikit::LabeledChoiceField(kLabelSize, labelSizeItems(), 0, parent) {
+    setObjectName(QStringLiteral("labelSizeField"));
+    connect(this, &uikit::LabeledChoiceField::chosen, this, [&cubit](int index) {
+        if (index >= 0 && index < int(kBarcodeLabelSizes.size()))
+            cubit.setLabelSize(kBarcodeLabelSizes[std::size_t(index)]);
+    });
+}
+
+void LabelSizeField::show(const BarcodeProductEntryState& state) {
+    setLabelChoiceItems(this, labelSizeItems(), labelSizeIndex(state.labelSize));
+    setEnabled(state.canGenerateLabels());
+}
+
+LabelGenerateButton::LabelGenerateButton(BarcodeProductEntryCubit& cubit,
+                                         std::function<void(const BarcodeLabelEntry&)> generate, QWidget* parent)
+    : QPushButton(uikit::kitIcon(uikit::KitIcon::edit, uikit::colors::onPrimary), QString(), parent) {
+    setObjectName(QStringLiteral("labelGenerateButton"));
+    setStyleSheet(labelEntryButtonStyle());
+    uikit::bindText(this, kEntryGenerate);
+    connect(this, &QPushButton::clicked, this, [&cubit, generate] {
+        if (cubit.state().canGenerateLabels() && generate) generate(cubit.state().entry());
+    });
+}
+
+void LabelGenerateButton::show(const BarcodeProductEntryState& state) { setEnabled(state.canGenerateLabels()); }
+
+LabelProductRow::LabelProductRow(const BarcodeLabelProduct& line, bool editing, int height, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("labelProductRow"));
+    setFixedHeight(height);
+    setStyleSheet(QStringLiteral("#labelProductRow { background: white; border: 1px solid %1; border-radius: 8px; }")
+                      .arg(uikit::css(uikit::colors::cardBorder)));
+    auto* row = new QHBoxLayout(this);
+    auto* texts = new QVBoxLayout;
+    auto* name = new QLabel(line.name, this);
+    name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    texts->addWidget(name);
+    auto* detail = new QLabel(this);
+    detail->setObjectName(QStringLiteral("labelProductDetail"));
+    const QString detailText = uikit::tr2(kEntryQuantity) + QStringLiteral(": ") +
+                               uikit::formatCountOnScreen(line.quantity) + QStringLiteral("   S/N: ") +
+                               labelSerialListText(line.serialNumbers);
+    detail->setText(detail->fontMetrics().elidedText(detailText, Qt::ElideRight, 260));
+    detail->setToolTip(detailText);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    // Flat buttons: the edit icon in the primary colour, the delete icon in red.
+    auto lineButton = [this](uikit::KitIcon icon, const QColor& colour, uikit::Tx text, const char* key) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(key));
+        button->setIcon(uikit::kitIcon(icon, colour));
+        button->setText(uikit::tr2(text));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        return button;
+    };
+    edit_ = lineButton(uikit::KitIcon::edit, uikit::colors::primary, kEdit, "labelLineEdit");
+    remove_ = lineButton(uikit::KitIcon::deleteOutline, uikit::colors::danger, kDelete, "labelLineDelete");
+    edit_->setEnabled(!editing);
+    remove_->setEnabled(!editing);
+    row->addWidget(edit_);
+    row->addWidget(remove_);
+}
+
+LabelProductGrid::LabelProductGrid(BarcodeProductEntryCubit& cubit, QWidget* parent) : QWidget(parent), cubit_(cubit) {
+    stack_ = new QStackedLayout(this);
+    loading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this);
+    stack_->addWidget(loading_);
+    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(kNoProductAdded), this);
+    empty_->setObjectName(QStringLiteral("labelNoProductAdded"));
+    stack_->addWidget(empty_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    gridHost_ = new QWidget(scroll);
+    auto* gridColumn = new QVBoxLayout(gridHost_);
+    grid_ = new QGridLayout;
+    grid_->setSpacing(8);
+    gridColumn->addLayout(grid_);
+    gridColumn->addStretch(1);
+    scroll->setWidget(gridHost_);
+    stack_->addWidget(scroll);
+}
+
+void LabelProductGrid::show(const BarcodeProductEntryState& state, int columns) {
+    if (state.status == BarcodeProductEntryStatus::productsLoading)
+        stack_->setCurrentIndex(0);
+    else
+        stack_->setCurrentIndex(state.labelProducts.empty() ? 1 : 2);
+    if (state.labelProducts != shownLines_ || state.isEditing != shownEditing_) layOut(state, columns);
+}
+
+void LabelProductGrid::layOut(const BarcodeProductEntryState& state, int columns) {
+    shownLines_ = state.labelProducts;
+    shownEditing_ = state.isEditing;
+    qDeleteAll(cards_);
+    cards_.clear();
+    for (std::size_t i = 0; i < state.labelProducts.size(); ++i) {
+        const BarcodeLabelProduct line = state.labelProducts[i];
+        auto* card = new LabelProductRow(line, state.isEditing, columns == 1 ? 72 : 80, gridHost_);
+        connect(card->editButton(), &QToolButton::clicked, this, [this, line] { cubit_.editLabelProduct(line); });
+        connect(card->removeButton(), &QToolButton::clicked, this, [this, line] { cubit_.removeLabelProduct(line); });
+        grid_->addWidget(card, int(i) / columns, int(i) % columns);
+        cards_.append(card);
+    }
+}
+
 BarcodeProductEntryPage::BarcodeProductEntryPage(std::unique_ptr<BarcodeProductEntryCubit> cubit,
                                                  LabelEntryPageActions actions, QWidget* parent)
     : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)) {
@@ -184,159 +453,79 @@ BarcodeProductEntryPage::BarcodeProductEntryPage(std::unique_ptr<BarcodeProductE
     auto* column = new QVBoxLayout(content);
     body_->addWidget(content);
 
-    formCard_ = new QFrame(content);
-    formCard_->setObjectName(QStringLiteral("labelEntryForm"));
-    formCard_->setStyleSheet(QStringLiteral("#labelEntryForm { background: white; border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(uikit::css(uikit::colors::cardBorder)));
-    form_ = new QGridLayout(formCard_);
-    form_->setHorizontalSpacing(16);
-    form_->setVerticalSpacing(10);
-    for (QWidget*& row : rows_) {
-        row = new QWidget(formCard_);
-        row->setMinimumHeight(50);
-    }
-
+    form_ = new LabelEntryForm(content);
     // Row 1: the product and its quantity or serial count.
-    auto* row1 = new QHBoxLayout(rows_[0]);
+    QWidget* first = form_->row(0);
+    auto* row1 = new QHBoxLayout(first);
     row1->setContentsMargins(0, 0, 0, 0);
-    product_ = new uikit::SearchDropdownField(kSelectProduct, {}, -1, rows_[0]);
-    product_->setObjectName(QStringLiteral("labelProductField"));
-    product_->setSearch([this](const QString& text) { cubit_->searchLabelProducts(text); });
+    product_ = new LabelProductPicker(*cubit_, first);
     connect(product_, &uikit::SearchDropdownField::chosen, this, [this](int index) { choose(index); });
     row1->addWidget(product_, 2);
-    productSheet_ = new QPushButton(rows_[0]);
+    productSheet_ = new QPushButton(first);
     productSheet_->setObjectName(QStringLiteral("labelProductSheetButton"));
     productSheet_->setIcon(uikit::kitIcon(uikit::KitIcon::search, uikit::colors::primary));
     productSheet_->setToolTip(uikit::tr2(kSelectProduct));
     connect(productSheet_, &QPushButton::clicked, this, [this] { openPickSheet(); });
     row1->addWidget(productSheet_);
-    amount_ = new QStackedWidget(rows_[0]);
-    auto* quantityBox = new QWidget(amount_);
-    auto* quantityRow = new QHBoxLayout(quantityBox);
-    quantityRow->setContentsMargins(0, 0, 0, 0);
-    quantity_ = new uikit::LabeledTextField(
-        kEntryQuantity, uikit::LabeledTextField::Options{.keyboard = uikit::KeyboardType::number, .initialValue = "1"},
-        quantityBox);
-    quantity_->setObjectName(QStringLiteral("labelQuantityField"));
-    connect(quantity_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        bool ok = false;
-        const int value = text.trimmed().toInt(&ok);
-        if (ok && value > 0) cubit_->setLabelQuantity(value);
-    });
-    quantityRow->addWidget(quantity_, 1);
-    plus_ = labelIconButton(uikit::KitIcon::plus, "labelQuantityPlus", quantityBox);
-    minus_ = labelIconButton(uikit::KitIcon::minus, "labelQuantityMinus", quantityBox);
-    connect(plus_, &QToolButton::clicked, this, [this] { cubit_->incrementLabelQuantity(); });
-    connect(minus_, &QToolButton::clicked, this, [this] { cubit_->decrementLabelQuantity(); });
-    quantityRow->addWidget(plus_);
-    quantityRow->addWidget(minus_);
-    amount_->addWidget(quantityBox);
-    auto* serialBox = new QWidget(amount_);
-    auto* serialRow = new QHBoxLayout(serialBox);
-    serialRow->setContentsMargins(0, 0, 0, 0);
-    serial_ = new uikit::LabeledTextField(
-        kSerialNumber, uikit::LabeledTextField::Options{.initialValue = "0", .readOnly = true}, serialBox);
-    serial_->setObjectName(QStringLiteral("labelSerialCountField"));
-    serialRow->addWidget(serial_, 1);
-    serialSheet_ = labelIconButton(uikit::KitIcon::plus, "labelSerialSheetButton", serialBox);
-    connect(serialSheet_, &QToolButton::clicked, this, [this] { showLabelSerialSheet(this, *cubit_); });
-    serialRow->addWidget(serialSheet_);
-    amount_->addWidget(serialBox);
+    amount_ = new QStackedWidget(first);
+    quantity_ = new LabelQuantityField(*cubit_, amount_);
+    amount_->addWidget(quantity_);
+    serial_ = new LabelSerialField(amount_);
+    connect(serial_->sheetButton(), &QToolButton::clicked, this, [this] { showLabelSerialSheet(this, *cubit_); });
+    amount_->addWidget(serial_);
     row1->addWidget(amount_, 1);
 
     // Row 2: the batch and the add button.
-    auto* row2 = new QHBoxLayout(rows_[1]);
+    QWidget* second = form_->row(1);
+    auto* row2 = new QHBoxLayout(second);
     row2->setContentsMargins(0, 0, 0, 0);
-    batch_ = new uikit::LabeledChoiceField(kSelectBatch, {}, -1, rows_[1]);
-    batch_->setObjectName(QStringLiteral("labelBatchField"));
-    connect(batch_, &uikit::LabeledChoiceField::chosen, this, [this](int index) {
-        const auto& batches = cubit_->state().batches;
-        if (index >= 0 && index < batches.size()) cubit_->selectLabelBatch(batches[index]);
-    });
+    batch_ = new LabelBatchPicker(*cubit_, second);
     row2->addWidget(batch_, 2);
-    add_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::onPrimary), QString(), rows_[1]);
-    add_->setObjectName(QStringLiteral("labelAddButton"));
-    add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; padding: 8px 16px; }"
-                                       "QPushButton:disabled { background: %2; color: %3; }")
-                            .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
-                                 uikit::css(uikit::colors::disabledGrey)));
-    connect(add_, &QPushButton::clicked, this, [this] {
-        QPointer<BarcodeProductEntryPage> self(this);
-        cubit_->addLabelProduct([self] {
+    QPointer<BarcodeProductEntryPage> self(this);
+    add_ = new LabelEntryAddButton(
+        *cubit_,
+        [self] {
             // The form's texts are cleared after the frame.
             QTimer::singleShot(0, self, [self] {
                 if (!self) return;
                 self->product_->lineEdit()->clear();
-                self->quantity_->setText(QString());
-                self->serial_->setText(QString());
+                self->quantity_->field()->setText(QString());
+                self->serial_->field()->setText(QString());
             });
-        });
-    });
+        },
+        second);
     row2->addWidget(add_, 1);
 
     // Row 3: paper type, label size, Generate.
-    auto* row3 = new QHBoxLayout(rows_[2]);
+    QWidget* third = form_->row(2);
+    auto* row3 = new QHBoxLayout(third);
     row3->setContentsMargins(0, 0, 0, 0);
-    paperType_ = new uikit::LabeledChoiceField(
-        kPaperType, {paperTypeLabel(BarcodePaperType::thermal), paperTypeLabel(BarcodePaperType::normalA4)}, 0, rows_[2]);
-    paperType_->setObjectName(QStringLiteral("labelPaperTypeField"));
-    connect(paperType_, &uikit::LabeledChoiceField::chosen, this, [this](int index) {
-        cubit_->setLabelPaperType(index == 1 ? BarcodePaperType::normalA4 : BarcodePaperType::thermal);
-    });
-    QStringList sizes;
-    for (BarcodeLabelSize size : kBarcodeLabelSizes) sizes << labelSizeText(size);
-    labelSize_ = new uikit::LabeledChoiceField(kLabelSize, sizes, 0, rows_[2]);
-    labelSize_->setObjectName(QStringLiteral("labelSizeField"));
-    connect(labelSize_, &uikit::LabeledChoiceField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(kBarcodeLabelSizes.size())) cubit_->setLabelSize(kBarcodeLabelSizes[std::size_t(index)]);
-    });
+    paperType_ = new LabelPaperTypeField(*cubit_, third);
+    labelSize_ = new LabelSizeField(*cubit_, third);
     row3->addWidget(paperType_, 1);
     row3->addWidget(labelSize_, 1);
-    generate_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::edit, uikit::colors::onPrimary), QString(), rows_[2]);
-    generate_->setObjectName(QStringLiteral("labelGenerateButton"));
-    generate_->setStyleSheet(add_->styleSheet());
-    uikit::bindText(generate_, kEntryGenerate);
-    connect(generate_, &QPushButton::clicked, this, [this] {
-        if (cubit_->state().canGenerateLabels() && actions_.generate) actions_.generate(cubit_->state().entry());
-    });
+    generate_ = new LabelGenerateButton(
+        *cubit_,
+        [this](const BarcodeLabelEntry& entry) {
+            if (actions_.generate) actions_.generate(entry);
+        },
+        third);
     row3->addWidget(generate_, 1);
-    column->addWidget(formCard_);
+    column->addWidget(form_);
 
-    // The lines.
-    auto* linesHost = new QWidget(content);
-    lines_ = new QStackedLayout(linesHost);
-    linesLoading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), linesHost);
-    lines_->addWidget(linesLoading_);
-    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(kNoProductAdded), linesHost);
-    empty_->setObjectName(QStringLiteral("labelNoProductAdded"));
-    lines_->addWidget(empty_);
-    auto* scroll = new QScrollArea(linesHost);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    gridHost_ = new QWidget(scroll);
-    auto* gridColumn = new QVBoxLayout(gridHost_);
-    grid_ = new QGridLayout;
-    grid_->setSpacing(8);
-    gridColumn->addLayout(grid_);
-    gridColumn->addStretch(1);
-    scroll->setWidget(gridHost_);
-    lines_->addWidget(scroll);
-    column->addWidget(linesHost, 1);
+    lines_ = new LabelProductGrid(*cubit_, content);
+    column->addWidget(lines_, 1);
 
-    placeFormRows();
+    form_->placeRows(wide_);
     render(cubit_->state());
     watch_ = cubit_->subscribe([this](const BarcodeProductEntryState& state) { render(state); });
 }
 
 BarcodeProductEntryPage::~BarcodeProductEntryPage() = default;
 
-QList<QWidget*> BarcodeProductEntryPage::lineCards() const { return cards_; }
-
-void BarcodeProductEntryPage::placeFormRows() {
-    for (QWidget* row : rows_) form_->removeWidget(row);
-    // Two rows to a line on a desktop's width, one otherwise.
-    const int perLine = wide_ ? 2 : 1;
-    for (int i = 0; i < 3; ++i) form_->addWidget(rows_[i], i / perLine, i % perLine);
+int BarcodeProductEntryPage::lineColumns() const {
+    const int width = this->width();
+    return width >= 1024 ? 3 : (width >= 640 ? 2 : 1);
 }
 
 void BarcodeProductEntryPage::resizeEvent(QResizeEvent* event) {
@@ -344,8 +533,8 @@ void BarcodeProductEntryPage::resizeEvent(QResizeEvent* event) {
     const bool wide = event->size().width() >= 1024;
     if (wide != wide_) {
         wide_ = wide;
-        placeFormRows();
-        renderLines(cubit_->state());
+        form_->placeRows(wide_);
+        lines_->layOut(cubit_->state(), lineColumns());
     }
     productSheet_->setVisible(event->size().width() < 640);
 }
@@ -387,111 +576,16 @@ void BarcodeProductEntryPage::openPickSheet() {
 
 void BarcodeProductEntryPage::render(const BarcodeProductEntryState& state) {
     body_->setCurrentIndex(state.status == BarcodeProductEntryStatus::loading ? 0 : 1);
-    // The product field's menu offers the page answered for the typed text.
-    QStringList names;
-    for (const auto& item : state.stockProducts) names << item.item.name;
-    product_->setSearchResults(state.searchText, names);
-    const QString chosenName = state.hasProduct() ? state.selectedProduct.item.name : QString();
-    const QString chosenId = state.hasProduct() ? state.selectedProduct.item.id : QString();
-    // A newly chosen product shows its name even in the focused field; otherwise the typed text stays.
-    if (chosenId != shownProductId_) {
-        shownProductId_ = chosenId;
-        product_->lineEdit()->setText(chosenName);
-    } else if (!product_->lineEdit()->hasFocus() && product_->lineEdit()->text() != chosenName) {
-        product_->lineEdit()->setText(chosenName);
-    }
-
-    const bool serials = !state.availableSerials.isEmpty();
-    amount_->setCurrentIndex(serials ? 1 : 0);
-    // The typed text follows the quantity, except while it is being typed.
-    if (!serials && !quantity_->lineEdit()->hasFocus() && quantity_->text() != QString::number(state.quantity))
-        quantity_->setText(QString::number(state.quantity));
-    if (!state.selectedSerials.isEmpty() && serial_->text() != QString::number(state.selectedSerials.size()))
-        serial_->setText(QString::number(state.selectedSerials.size()));
-
-    // The batch field: its items, or only the one batch without a number.
-    const bool onlyUnnumbered = state.batches.size() == 1 && state.batches.front().batchNo.isEmpty();
-    QStringList batchItems;
-    const QString unit = state.selectedProduct.unitShortName;
-    if (!onlyUnnumbered)
-        for (const auto& b : state.batches) batchItems << labelBatchText(b, unit);
-    int batchIndex = -1;
-    if (state.selectedBatch && state.hasProduct()) {
-        batchIndex = int(state.batches.indexOf(*state.selectedBatch));
-        if (onlyUnnumbered || batchIndex < 0) {
-            batchItems = {labelBatchText(state.selectedBatch, unit)};
-            batchIndex = 0;
-        }
-    }
-    setLabelChoiceItems(batch_, batchItems, batchIndex);
-    batch_->setEnabled(!onlyUnnumbered && !state.batches.isEmpty());
-
-    add_->setText(uikit::tr2(state.isEditing ? kUpdate : kAddProduct));
-    add_->setEnabled(state.hasProduct());
-    setLabelChoiceItems(paperType_, {paperTypeLabel(BarcodePaperType::thermal), paperTypeLabel(BarcodePaperType::normalA4)},
-                        state.paperType == BarcodePaperType::normalA4 ? 1 : 0);
-    QStringList sizes;
-    for (BarcodeLabelSize size : kBarcodeLabelSizes) sizes << labelSizeText(size);
-    setLabelChoiceItems(labelSize_, sizes, labelSizeIndex(state.labelSize));
-    paperType_->setEnabled(state.canGenerateLabels());
-    labelSize_->setEnabled(state.canGenerateLabels());
-    generate_->setEnabled(state.canGenerateLabels());
-
-    if (state.status == BarcodeProductEntryStatus::productsLoading)
-        lines_->setCurrentIndex(0);
-    else
-        lines_->setCurrentIndex(state.labelProducts.empty() ? 1 : 2);
-    if (state.labelProducts != shownLines_ || state.isEditing != shownEditing_) renderLines(state);
-}
-
-void BarcodeProductEntryPage::renderLines(const BarcodeProductEntryState& state) {
-    shownLines_ = state.labelProducts;
-    shownEditing_ = state.isEditing;
-    qDeleteAll(cards_);
-    cards_.clear();
-    const int width = this->width();
-    const int columns = width >= 1024 ? 3 : (width >= 640 ? 2 : 1);
-    for (std::size_t i = 0; i < state.labelProducts.size(); ++i) {
-        const BarcodeLabelProduct line = state.labelProducts[i];
-        auto* card = new QFrame(gridHost_);
-        card->setObjectName(QStringLiteral("labelProductRow"));
-        card->setFixedHeight(columns == 1 ? 72 : 80);
-        card->setStyleSheet(QStringLiteral("#labelProductRow { background: white; border: 1px solid %1; border-radius: 8px; }")
-                                .arg(uikit::css(uikit::colors::cardBorder)));
-        auto* row = new QHBoxLayout(card);
-        auto* texts = new QVBoxLayout;
-        auto* name = new QLabel(line.name, card);
-        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        texts->addWidget(name);
-        auto* detail = new QLabel(card);
-        detail->setObjectName(QStringLiteral("labelProductDetail"));
-        const QString detailText = uikit::tr2(kEntryQuantity) + QStringLiteral(": ") + uikit::formatCountOnScreen(line.quantity) +
-                                   QStringLiteral("   S/N: ") + labelSerialListText(line.serialNumbers);
-        detail->setText(detail->fontMetrics().elidedText(detailText, Qt::ElideRight, 260));
-        detail->setToolTip(detailText);
-        texts->addWidget(detail);
-        row->addLayout(texts, 1);
-        // Flat buttons: the edit icon in the primary colour, the delete icon in red.
-        auto lineButton = [card](uikit::KitIcon icon, const QColor& colour, uikit::Tx text, const char* name) {
-            auto* button = new QToolButton(card);
-            button->setObjectName(QString::fromLatin1(name));
-            button->setIcon(uikit::kitIcon(icon, colour));
-            button->setText(uikit::tr2(text));
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setAutoRaise(true);
-            return button;
-        };
-        QToolButton* edit = lineButton(uikit::KitIcon::edit, uikit::colors::primary, kEdit, "labelLineEdit");
-        QToolButton* remove = lineButton(uikit::KitIcon::deleteOutline, uikit::colors::danger, kDelete, "labelLineDelete");
-        edit->setEnabled(!state.isEditing);
-        remove->setEnabled(!state.isEditing);
-        connect(edit, &QToolButton::clicked, this, [this, line] { cubit_->editLabelProduct(line); });
-        connect(remove, &QToolButton::clicked, this, [this, line] { cubit_->removeLabelProduct(line); });
-        row->addWidget(edit);
-        row->addWidget(remove);
-        grid_->addWidget(card, int(i) / columns, int(i) % columns);
-        cards_.append(card);
-    }
+    product_->show(state);
+    amount_->setCurrentIndex(state.availableSerials.isEmpty() ? 0 : 1);
+    quantity_->show(state);
+    serial_->show(state);
+    batch_->show(state);
+    add_->show(state);
+    paperType_->show(state);
+    labelSize_->show(state);
+    generate_->show(state);
+    lines_->show(state, lineColumns());
 }
 
 }  // namespace labels

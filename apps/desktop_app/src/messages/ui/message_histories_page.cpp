@@ -82,8 +82,8 @@ MessageHistoriesPage::MessageHistoriesPage(std::unique_ptr<MessageHistoriesCubit
     card->contentLayout()->setContentsMargins(8, 8, 8, 8);
     tabs_ = new QTabWidget(card);
     tabs_->setObjectName(QStringLiteral("historyTabs"));
-    sent_ = new SmsHistoryTab(QStringLiteral("SentSmsTab"), tabs_);
-    purchased_ = new SmsHistoryTab(QStringLiteral("PurchasedSmsTab"), tabs_);
+    sent_ = new SentSmsTab(tabs_);
+    purchased_ = new PurchasedSmsTab(tabs_);
     tabs_->addTab(sent_, uikit::tr2(sms_texts::sendSms));
     tabs_->addTab(purchased_, uikit::tr2(sms_texts::purchasedSms));
     card->contentLayout()->addWidget(tabs_);
@@ -99,22 +99,34 @@ MessageHistoriesPage::MessageHistoriesPage(std::unique_ptr<MessageHistoriesCubit
     render(cubit_->state());
 }
 
+SentSmsTab::SentSmsTab(QWidget* parent) : SmsHistoryTab(QStringLiteral("SentSmsTab"), parent) {}
+
+void SentSmsTab::showItems(const QList<SmsHistoryItem>& items, uikit::DateType dateType) {
+    QList<QWidget*> cards;
+    for (const SmsHistoryItem& item : items) cards << new SentSmsTile(item, dateType);
+    setCards(cards);
+}
+
+PurchasedSmsTab::PurchasedSmsTab(QWidget* parent) : SmsHistoryTab(QStringLiteral("PurchasedSmsTab"), parent) {}
+
+void PurchasedSmsTab::showItems(const QList<SmsPurchaseHistoryItem>& items, uikit::DateType dateType) {
+    QList<QWidget*> cards;
+    for (const SmsPurchaseHistoryItem& item : items) cards << new PurchasedSmsTile(item, dateType);
+    setCards(cards);
+}
+
 void MessageHistoriesPage::render(const MessageHistoriesState& state) {
     stack_->setCurrentIndex(state.online ? 1 : 0);
     if (!state.online) return;
     if (shownSent_ != state.sentMessages) {
         shownSent_ = state.sentMessages;
-        QList<QWidget*> cards;
-        for (const SmsHistoryItem& item : state.sentMessages) cards << new SentSmsTile(item, dateType_);
-        sent_->setCards(cards);
+        sent_->showItems(state.sentMessages, dateType_);
     }
     if (shownPurchases_ != state.purchases) {
         shownPurchases_ = state.purchases;
-        QList<QWidget*> cards;
-        for (const SmsPurchaseHistoryItem& item : state.purchases) cards << new PurchasedSmsTile(item, dateType_);
-        purchased_->setCards(cards);
+        purchased_->showItems(state.purchases, dateType_);
     }
-    for (SmsHistoryTab* tab : {sent_, purchased_}) {
+    for (SmsHistoryTab* tab : std::initializer_list<SmsHistoryTab*>{sent_, purchased_}) {
         if (state.status == MessageHistoriesStateStatus::loading)
             tab->showLoading();
         else if (state.status == MessageHistoriesStateStatus::failure)

@@ -42,6 +42,20 @@ private:
     int columns_ = 0;
 };
 
+// The sent messages, one `SentSmsTile` each.
+class SentSmsTab : public SmsHistoryTab {
+public:
+    explicit SentSmsTab(QWidget* parent = nullptr);
+    void showItems(const QList<SmsHistoryItem>& items, uikit::DateType dateType);
+};
+
+// The SMS purchases, one `PurchasedSmsTile` each.
+class PurchasedSmsTab : public SmsHistoryTab {
+public:
+    explicit PurchasedSmsTab(QWidget* parent = nullptr);
+    void showItems(const QList<SmsPurchaseHistoryItem>& items, uikit::DateType dateType);
+};
+
 class MessageHistoriesPage : public QWidget {
     Q_OBJECT
 public:
@@ -49,8 +63,8 @@ public:
                          QWidget* parent = nullptr);
     MessageHistoriesCubit* cubit() const { return cubit_.get(); }
     QTabWidget* tabs() const { return tabs_; }
-    SmsHistoryTab* sentTab() const { return sent_; }
-    SmsHistoryTab* purchasedTab() const { return purchased_; }
+    SentSmsTab* sentTab() const { return sent_; }
+    PurchasedSmsTab* purchasedTab() const { return purchased_; }
 
 private:
     void render(const MessageHistoriesState& state);
@@ -60,8 +74,8 @@ private:
     core::Subscription stateWatch_;
     QStackedLayout* stack_;
     QTabWidget* tabs_;
-    SmsHistoryTab* sent_;
-    SmsHistoryTab* purchased_;
+    SentSmsTab* sent_;
+    PurchasedSmsTab* purchased_;
     std::optional<QList<SmsHistoryItem>> shownSent_;
     std::optional<QList<SmsPurchaseHistoryItem>> shownPurchases_;
 };

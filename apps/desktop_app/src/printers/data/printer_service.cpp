@@ -78,7 +78,7 @@ core::Subscription PrinterService::printersStream(PrintersListener listener) {
         QList<ClientConnectionType> types{ClientConnectionType::usb};
         if (bluetooth) types.append(ClientConnectionType::bluetoothLe);
         stream->devices = client_.watchDevices(listener);
-        client_.startDiscovery(types);
+        startPrinterDiscovery(types);
     });
     return core::Subscription([stream] {
         stream->cancelled = true;

@@ -81,6 +81,9 @@ public:
     QList<BluetoothPermission> bluetoothPermissionSet() const;
 
 private:
+    // Starts the client's search for these types; not awaited, so its failure never reaches a stream.
+    void startPrinterDiscovery(const QList<ClientConnectionType>& types) { client_.startDiscovery(types); }
+
     ThermalPrinterClient& client_;
     PrinterPlatform& platform_;
     PrinterServiceOptions options_;

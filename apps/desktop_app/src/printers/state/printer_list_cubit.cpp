@@ -90,7 +90,7 @@ void PrinterListCubit::loadPrinters(bool showLoading, std::function<void()> befo
 void PrinterListCubit::onPrinterList(const QList<AppPrinter>& printers) {
     if (closed_) return;
     const quint64 number = ++listNumber_;
-    const QString saved = selection_.selectedPrinterAddress();
+    const QString saved = selectedAddress();
     auto publish = [this, number, printers] {
         if (closed_ || number != listNumber_) return;
         emitState(state().list(printers));

@@ -57,6 +57,9 @@ public:
     void close();
 
 private:
+    // The saved printer's address, read when a list arrives.
+    QString selectedAddress() const { return selection_.selectedPrinterAddress(); }
+
     PrinterService& service_;
     PrinterSelectionStore& selection_;
     core::Subscription printers_;

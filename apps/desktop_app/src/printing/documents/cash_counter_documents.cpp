@@ -31,8 +31,9 @@ struct CashCounterRows {
     BoxPtr row(const uikit::Tx& caption, const QString& value, bool bold = false) const {
         const double size = bold ? 7 : 8;
         const int weight = bold ? 700 : 400;
-        return receiptSummaryRow(receiptTextView(context.text(caption), size, weight),
-                                 receiptTextView(value, size, weight));
+        return ReceiptSummaryRow{receiptTextView(context.text(caption), size, weight),
+                                 receiptTextView(value, size, weight)}
+            .box();
     }
     BoxPtr money(const uikit::Tx& caption, double amount, bool bold = false) const {
         return row(caption, uikit::formatTakaAmount(amount, locale), bold);
@@ -111,8 +112,9 @@ PdfDocument DayClosingReportPdf::build() const {
     blocks.push_back(receiptDashedRule());
     // The pay modes' names as stored, not translated.
     for (const cash::PaymentMethodTotal& method : totals.paymentMethodTotals)
-        blocks.push_back(receiptSummaryRow(receiptTextView(method.name, 8),
-                                           receiptTextView(uikit::formatTakaAmount(method.amount, r.locale), 8)));
+        blocks.push_back(ReceiptSummaryRow{receiptTextView(method.name, 8),
+                                           receiptTextView(uikit::formatTakaAmount(method.amount, r.locale), 8)}
+                             .box());
     blocks.push_back(r.money(pay::changeReturned, totals.changeReturned));
     blocks.push_back(r.money(pay::cashIn, totals.cashInTotal));
     blocks.push_back(r.money(pay::cashOut, totals.cashOutTotal));

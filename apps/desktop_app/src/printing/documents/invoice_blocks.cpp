@@ -94,10 +94,9 @@ BoxPtr receiptDashedRule() { return padding(0, 0.5, 0, 0.4, pdfDashedLine()); }
 RowChild flexCell4(BoxPtr block) { return expanded(std::move(block), 4); }
 RowChild flexCell5(BoxPtr block) { return expanded(std::move(block), 5); }
 
-BoxPtr receiptSummaryRow(uikit::PdfViewPtr caption, uikit::PdfViewPtr value,
-                         std::optional<uikit::PdfLineAlignment> alignment) {
-    return kitPiece(uikit::pdfView(uikit::PdfLabelValueLine{
-        std::move(caption), std::move(value), alignment.value_or(uikit::PdfLineAlignment::spaceBetween)}));
+BoxPtr ReceiptSummaryRow::box() const {
+    return kitPiece(uikit::pdfView(
+        uikit::PdfLabelValueLine{caption, value, alignment.value_or(uikit::PdfLineAlignment::spaceBetween)}));
 }
 
 BoxPtr receiptLineDetailRow(const QString& caption, const QString& value, double size) {

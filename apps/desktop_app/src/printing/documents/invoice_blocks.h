@@ -37,8 +37,14 @@ BoxPtr receiptDashedRule();
 layout::RowChild flexCell4(BoxPtr block);
 layout::RowChild flexCell5(BoxPtr block);
 // The kit's label/value line: the caption takes the free width, 2 pt, then the value.
-BoxPtr receiptSummaryRow(uikit::PdfViewPtr caption, uikit::PdfViewPtr value,
-                         std::optional<uikit::PdfLineAlignment> alignment = std::nullopt);
+// Without an alignment the two spread to both edges.
+struct ReceiptSummaryRow {
+    uikit::PdfViewPtr caption;
+    uikit::PdfViewPtr value;
+    std::optional<uikit::PdfLineAlignment> alignment;
+
+    BoxPtr box() const;
+};
 // A line's detail row: an empty tenth, the caption in five tenths and the value in four.
 BoxPtr receiptLineDetailRow(const QString& caption, const QString& value, double size = 8);
 // One printed line of a receipt: its cells spread across the width with 2 pt above and below,
@@ -50,7 +56,7 @@ BoxPtr receiptColumnCaptionCell(const QString& text, layout::Alignment alignment
 // The item list's column widths (item, quantity, rate, total) for a roll format.
 std::array<double, 4> receiptItemColumnWidths(const PdfPageFormat& format);
 
-// A text picture of a receipt block as a kit view (for `receiptSummaryRow`).
+// A text picture of a receipt block as a kit view (for `ReceiptSummaryRow`).
 uikit::PdfViewPtr receiptTextView(const QString& text, double fontSize, int weight = 400,
                                   std::optional<double> width = std::nullopt,
                                   uikit::PdfTextAlign align = uikit::PdfTextAlign::start);

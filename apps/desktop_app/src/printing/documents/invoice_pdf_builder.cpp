@@ -83,7 +83,9 @@ PdfDocument RegularInvoicePdfBuilder::pageDocument(const QString& title, std::ve
         const QByteArray logo = loadShopLogoBytes();
         flow.background = [s, logo] { return invoiceWatermark(s, logo); };
     }
-    flow.footer = [s, footerTopBlock](int page, int pages) { return invoicePdfFooter(s, footerTopBlock, page, pages); };
+    flow.footer = [footer = InvoicePdfFooter{s, footerTopBlock}](int page, int pages) {
+        return footer.box(page, pages);
+    };
     PdfDocument document;
     document.title = title;
     document.parts.emplace_back(std::move(flow));
@@ -102,7 +104,7 @@ QByteArray loadAppLogoSvg() { return readAsset(uikit::kLogoAsset); }
 
 QByteArray fallbackShopLogoBytes() { return readAsset(QStringLiteral("packages/uikit/assets/images/shop_1.jpg")); }
 
-BoxPtr invoicePdfFooter(double scale, BoxPtr topBlock, int page, int pages) {
+BoxPtr InvoicePdfFooter::box(int page, int pages) const {
     const double s = scale;
     BoxPtr poweredBy = row({{plainText(QStringLiteral("Powered By"), 9 * s)},
                             {sized(3 * s, std::nullopt)},

@@ -113,9 +113,14 @@ QByteArray loadAppLogoSvg();
 // The kit's shop picture, drawn when a page document has no logo file.
 QByteArray fallbackShopLogoBytes();
 
-// The footer of a page document's page `page` of `pages`: the top block (when given), then
+// The footer of a page document: on page `page` of `pages`, the top block (when given), then
 // "Powered By", the application logo and "Page N of M".
-BoxPtr invoicePdfFooter(double scale, BoxPtr topBlock, int page, int pages);
+struct InvoicePdfFooter {
+    double scale = 1;
+    BoxPtr topBlock;
+
+    BoxPtr box(int page, int pages) const;
+};
 // The shop logo fitted into 350 × s, centred on the whole page, at opacity 0.1.
 BoxPtr invoiceWatermark(double scale, const QByteArray& shopLogo);
 // The dashed rule of documents: 0.5 pt thick, dashes 1.5 pt, black.

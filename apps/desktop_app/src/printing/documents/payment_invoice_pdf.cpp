@@ -48,6 +48,10 @@ struct PaymentInvoiceBuild : VoucherPageBuild {
     bool received() const { return payment.paymentType == parties::PaymentType::received; }
 };
 
+BoxPtr paymentInvoiceHeader(const PaymentInvoiceBuild& b) {
+    return voucherShopHeader(b.builder, b.st, b.builder.loadShopLogoBytes());
+}
+
 BoxPtr paymentInvoiceInfo(const PaymentInvoiceBuild& b) {
     const double s = b.s;
     auto bold = [s](const QString& text) { return documentText(text, 10 * s, 700); };
@@ -159,7 +163,7 @@ PdfDocument PaymentInvoicePdf::build() const {
     const double s = b.s;
 
     std::vector<BoxPtr> body;
-    body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
+    body.push_back(paymentInvoiceHeader(b));
     std::vector<BoxPtr> right;
     if (b.st.showTitle) right.push_back(documentText(b.t(paymentInvoiceTitle(record())), 20 * s));
     right.push_back(gap(10 * s));

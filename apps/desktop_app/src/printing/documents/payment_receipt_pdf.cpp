@@ -32,26 +32,33 @@ PdfDocument PaymentReceiptPdf::build() const {
         using Kind = PaymentBalanceLine::Kind;
         if (line.kind == Kind::current) blocks.push_back(gap(2));
         if (line.kind == Kind::previous || line.kind == Kind::current)
-            blocks.push_back(receiptSummaryRow(view(b.t(line.caption), 8, 400, 0.65 * b.w),
-                                               view(b.money(line.value), 8, 400, 0.3 * b.w)));
+            blocks.push_back(ReceiptSummaryRow{view(b.t(line.caption), 8, 400, 0.65 * b.w),
+                                               view(b.money(line.value), 8, 400, 0.3 * b.w)}
+                                 .box());
         else
-            blocks.push_back(receiptSummaryRow(view(b.t(line.caption), 7, 700), view(b.money(line.value), 7, 700)));
+            blocks.push_back(
+                ReceiptSummaryRow{view(b.t(line.caption), 7, 700), view(b.money(line.value), 7, 700)}.box());
         if (line.kind == Kind::previous) blocks.push_back(gap(2));
     }
     if (record().saleInstallment) {
         blocks.push_back(receiptDashedRule());
-        blocks.push_back(receiptSummaryRow(view(b.t(tx::salesInvoice) + QStringLiteral(" :"), 7, 400),
-                                           view(record().saleInstallment->invoiceNo.value_or(QString()), 7, 400)));
-        blocks.push_back(receiptSummaryRow(
+        blocks.push_back(ReceiptSummaryRow{view(b.t(tx::salesInvoice) + QStringLiteral(" :"), 7, 400),
+                                           view(record().saleInstallment->invoiceNo.value_or(QString()), 7, 400)}
+                             .box());
+        blocks.push_back(ReceiptSummaryRow{
             view(b.t(pay::installmentNo) + QStringLiteral(" :"), 7, 400),
-            view(uikit::formatAmountPlain(double(record().saleInstallment->serialNo), b.locale, 0), 7, 400)));
+            view(uikit::formatAmountPlain(double(record().saleInstallment->serialNo), b.locale, 0), 7, 400)}
+                             .box());
     }
     blocks.push_back(receiptDashedRule());
     if (b.st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(view(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
-                                           view(record().payMode ? record().payMode->name : QString(), 8, 400, 0.5 * b.w)));
-    blocks.push_back(receiptSummaryRow(view(b.t(received ? pay::receivedBy : pay::paidBy), 8, 400, 0.45 * b.w),
-                                       view(record().createdByName.value_or(QString()), 8, 400, 0.5 * b.w)));
+        blocks.push_back(
+            ReceiptSummaryRow{view(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
+                              view(record().payMode ? record().payMode->name : QString(), 8, 400, 0.5 * b.w)}
+                .box());
+    blocks.push_back(ReceiptSummaryRow{view(b.t(received ? pay::receivedBy : pay::paidBy), 8, 400, 0.45 * b.w),
+                                       view(record().createdByName.value_or(QString()), 8, 400, 0.5 * b.w)}
+                         .box());
     blocks.push_back(receiptFooter());
     return rollDocument(QStringLiteral("Payment - ") + record().invoiceNo, std::move(blocks));
 }

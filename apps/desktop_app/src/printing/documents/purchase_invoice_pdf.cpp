@@ -21,12 +21,17 @@ using namespace layout;
 namespace tx = sale_document_texts;
 namespace ptx = purchase_document_texts;
 
+double sumLineDiscounts(const std::vector<purchases::PurchaseLine>& lines) {
+    double sum = 0;
+    for (const purchases::PurchaseLine& line : lines) sum += line.discount.value_or(0.0);
+    return sum;
+}
+
 PurchaseDocumentFigures purchaseDocumentFigures(const purchases::Purchase& purchase) {
     PurchaseDocumentFigures f;
-    for (const purchases::PurchaseLine& line : purchase.lines.value_or(std::vector<purchases::PurchaseLine>{})) {
-        f.linesTotal += purchases::purchaseLineSubtotal(line);
-        f.linesDiscount += line.discount.value_or(0.0);
-    }
+    const std::vector<purchases::PurchaseLine> lines = purchase.lines.value_or(std::vector<purchases::PurchaseLine>{});
+    for (const purchases::PurchaseLine& line : lines) f.linesTotal += purchases::purchaseLineSubtotal(line);
+    f.linesDiscount = sumLineDiscounts(lines);
     f.previousBalance = purchase.previousBalance.value_or(0.0);
     f.paid = purchase.totalPaid.value_or(0.0);
     f.currentBalance = f.previousBalance + purchase.totalBill - f.paid;
@@ -75,7 +80,11 @@ struct PurchaseInvoiceBuild : VoucherPageBuild {
     double contentWidth() const { return purchaseInvoicePdfContentWidth(a5 ? kA5InvoiceFormat : PdfPageFormat{}); }
 };
 
-BoxPtr purchaseSupplierBlock(const PurchaseInvoiceBuild& b) {
+BoxPtr purchaseInvoiceHeader(const PurchaseInvoiceBuild& b) {
+    return voucherShopHeader(b.builder, b.st, b.builder.loadShopLogoBytes());
+}
+
+BoxPtr purchaseInvoiceSupplierBlock(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
     const double width = b.a5 ? 250 : 330;
     const parties::Party supplier = b.purchase.supplier.value_or(parties::Party{});
@@ -100,8 +109,8 @@ BoxPtr purchaseBillFacts(const PurchaseInvoiceBuild& b) {
          {b.t(ptx::receivedBy), uikit::textOrNA(b.purchase.creatorName)}});
 }
 
-std::vector<BoxPtr> purchaseItemRow(const PurchaseInvoiceBuild& b, const purchases::PurchaseLine& line, int position,
-                                    double productWidth) {
+std::vector<BoxPtr> purchaseInvoiceItemRow(const PurchaseInvoiceBuild& b, const purchases::PurchaseLine& line,
+                                           int position, double productWidth) {
     const double s = b.s;
     std::vector<BoxPtr> cells;
     cells.push_back(paddedTextCell(uikit::formatAmountPlain(position, b.locale, 0), s));
@@ -126,7 +135,7 @@ std::vector<BoxPtr> purchaseItemRow(const PurchaseInvoiceBuild& b, const purchas
     return cells;
 }
 
-BoxPtr purchaseItemsTable(const PurchaseInvoiceBuild& b, const std::vector<purchases::PurchaseLine>& lines) {
+BoxPtr purchaseInvoiceItemsTable(const PurchaseInvoiceBuild& b, const std::vector<purchases::PurchaseLine>& lines) {
     const double s = b.s;
     const double e = b.contentWidth() / 527;
     TableSpec spec;
@@ -135,11 +144,12 @@ BoxPtr purchaseItemsTable(const PurchaseInvoiceBuild& b, const std::vector<purch
                                       tableHeaderCell(b.t(tx::qty), s),      tableHeaderCell(b.t(tx::unitPrice), s),
                                       tableHeaderCell(b.t(tx::discount), s), tableHeaderCell(b.t(tx::totalPrice), s)};
     int position = 1;
-    for (const purchases::PurchaseLine& line : lines) spec.rows.push_back(purchaseItemRow(b, line, position++, 200 * e));
+    for (const purchases::PurchaseLine& line : lines)
+        spec.rows.push_back(purchaseInvoiceItemRow(b, line, position++, 200 * e));
     return voucherItemsTable(std::move(spec));
 }
 
-BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
+BoxPtr purchaseInvoiceTotals(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
     const PurchaseDocumentFigures& f = b.figures;
     const purchases::Purchase& purchase = b.purchase;
@@ -175,7 +185,7 @@ BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
                    gap(20 * s)});
 }
 
-std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
+std::vector<BoxPtr> purchaseInvoiceSignatureBlock(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
     std::vector<BoxPtr> out;
     if (b.st.showSeal) {
@@ -202,18 +212,18 @@ PdfDocument PurchaseInvoicePdf::build() const {
     const double s = b.s;
 
     std::vector<BoxPtr> body;
-    body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
+    body.push_back(purchaseInvoiceHeader(b));
     body.push_back(gap(10 * s));
-    body.push_back(row({expanded(purchaseSupplierBlock(b)), {purchaseBillFacts(b)}},
+    body.push_back(row({expanded(purchaseInvoiceSupplierBlock(b)), {purchaseBillFacts(b)}},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
-    body.push_back(purchaseItemsTable(b, lines));
+    body.push_back(purchaseInvoiceItemsTable(b, lines));
     body.push_back(gap(20 * s));
-    body.push_back(purchaseTotals(b));
+    body.push_back(purchaseInvoiceTotals(b));
     const QString note = record().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(ptx::purchaseNotePrefix + note, s, b.a5));
-    for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));
+    for (BoxPtr& block : purchaseInvoiceSignatureBlock(b)) body.push_back(std::move(block));
     return pageDocument(QStringLiteral("Invoice"), std::move(body));
 }
 

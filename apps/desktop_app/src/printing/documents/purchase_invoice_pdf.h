@@ -19,6 +19,8 @@ struct PurchaseDocumentFigures {
     bool dueStamp = false;  // paid below the bill and C above 0
 };
 PurchaseDocumentFigures purchaseDocumentFigures(const purchases::Purchase& purchase);
+// L: the lines' discounts (an absent one counts 0).
+double sumLineDiscounts(const std::vector<purchases::PurchaseLine>& lines);
 // By product name ignoring case when `alphabetical`, else the newest line first.
 std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purchases::PurchaseLine>& lines,
                                                           bool alphabetical);

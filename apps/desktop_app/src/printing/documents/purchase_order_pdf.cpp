@@ -153,6 +153,17 @@ BoxPtr purchaseOrderAmounts(const PurchaseOrderBuild& b) {
                RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
 }
 
+// "Total Qty: " and the quantities by unit, bold at the top right.
+BoxPtr purchaseOrderTotalQty(const PurchaseOrderBuild& b) {
+    return align(Alignment::topRight(),
+                 documentText(pay::totalQtyPrefix + purchaseOrderTotalQuantityText(b.order.lineList(), b.locale),
+                              10 * b.s, 700));
+}
+
+BoxPtr purchaseOrderSignatures(const PurchaseOrderBuild& b) {
+    return voucherSignatureRow(b.s, b.t(pay::supplierSignature), b.t(tx::authorizedSignature));
+}
+
 }  // namespace
 
 PurchaseOrderPdf::PurchaseOrderPdf(purchase_orders::PurchaseOrder order, bool withPrice, accounts::Business business,
@@ -177,16 +188,14 @@ PdfDocument PurchaseOrderPdf::build() const {
     if (withPrice_)
         body.push_back(purchaseOrderAmounts(b));
     else
-        body.push_back(align(Alignment::topRight(),
-                             documentText(pay::totalQtyPrefix + purchaseOrderTotalQuantityText(order_.lineList(), b.locale),
-                                          10 * s, 700)));
+        body.push_back(purchaseOrderTotalQty(b));
     const QString notes = order_.notes.value_or(QString());
     if (!notes.isEmpty()) {
         body.push_back(gap(10 * s));
         body.push_back(documentText(pay::notesPrefix + notes, 10 * s, 400, b.a5 ? 379.5 : 527));
         body.push_back(gap(10 * s));
     }
-    body.push_back(voucherSignatureRow(s, b.t(pay::supplierSignature), b.t(tx::authorizedSignature)));
+    body.push_back(purchaseOrderSignatures(b));
     return pageDocument(QStringLiteral("Purchase Order"), std::move(body));
 }
 

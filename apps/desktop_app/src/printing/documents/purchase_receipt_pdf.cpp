@@ -120,21 +120,25 @@ PdfDocument PurchaseReceiptPdf::build() const {
     blocks.push_back(gap(2));
 
     using uikit::PdfLineAlignment;
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(tx::subTotal)), purchaseReceiptView(b.money(f.linesTotal))));
+    blocks.push_back(
+        ReceiptSummaryRow{purchaseReceiptView(b.t(tx::subTotal)), purchaseReceiptView(b.money(f.linesTotal))}.box());
     const double discount = record().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
             voucherDiscountLabel(b.t(tx::discount), b.st.showDiscount, record().discountPercentage.value_or(0.0), b.locale);
-        blocks.push_back(
-            receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + b.money(discount)), PdfLineAlignment::end));
+        blocks.push_back(ReceiptSummaryRow{purchaseReceiptView(label),
+                                           purchaseReceiptView(QStringLiteral("-") + b.money(discount)),
+                                           PdfLineAlignment::end}
+                             .box());
     }
     if (f.linesDiscount > 0 && f.linesDiscount + discount > 0) {
         const double size = narrow ? 6 : 7;
-        blocks.push_back(receiptSummaryRow(
-            purchaseReceiptView(b.t(tx::total) + QStringLiteral(" ") + b.t(tx::discount) + QStringLiteral(" ") + b.t(tx::amount) +
-                     QStringLiteral(" "),
-                 size, 400, 100, 2),
-            purchaseReceiptView(b.money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center));
+        blocks.push_back(ReceiptSummaryRow{
+            purchaseReceiptView(b.t(tx::total) + QStringLiteral(" ") + b.t(tx::discount) + QStringLiteral(" ") +
+                                    b.t(tx::amount) + QStringLiteral(" "),
+                                size, 400, 100, 2),
+            purchaseReceiptView(b.money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center}
+                             .box());
     }
     for (const purchases::PurchaseAdditionalCharge& charge :
          record().charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
@@ -145,28 +149,37 @@ PdfDocument PurchaseReceiptPdf::build() const {
             return uikit::pdfView(uikit::pdfTextAsImage(std::nullopt, std::nullopt, {}, documentTextStyle(8), text,
                                                         uikit::PdfTextAlign::start));
         };
-        blocks.push_back(receiptSummaryRow(
+        blocks.push_back(ReceiptSummaryRow{
             direct(label), direct(QStringLiteral("+") + b.money(printedPurchaseChargeAmount(charge, f.linesTotal))),
-            PdfLineAlignment::end));
+            PdfLineAlignment::end}
+                             .box());
     }
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
-                                       purchaseReceiptView(b.money(record().totalBill), 7, 700)));
+    blocks.push_back(ReceiptSummaryRow{purchaseReceiptView(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
+                                       purchaseReceiptView(b.money(record().totalBill), 7, 700)}
+                         .box());
     if (f.previousBalance != 0)
-        blocks.push_back(
-            receiptSummaryRow(purchaseReceiptView(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * b.w),
-                              purchaseReceiptView(b.money(std::abs(f.previousBalance)), 8, 400, 0.3 * b.w)));
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(tx::paid), 7, 700), purchaseReceiptView(b.money(f.paid), 7, 700)));
+        blocks.push_back(ReceiptSummaryRow{
+            purchaseReceiptView(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * b.w),
+            purchaseReceiptView(b.money(std::abs(f.previousBalance)), 8, 400, 0.3 * b.w)}
+                             .box());
+    blocks.push_back(
+        ReceiptSummaryRow{purchaseReceiptView(b.t(tx::paid), 7, 700), purchaseReceiptView(b.money(f.paid), 7, 700)}
+            .box());
     if (f.currentBalance != 0)
-        blocks.push_back(
-            receiptSummaryRow(purchaseReceiptView(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * b.w),
-                              purchaseReceiptView(b.money(std::abs(f.currentBalance)), 8, 400, 0.3 * b.w)));
+        blocks.push_back(ReceiptSummaryRow{
+            purchaseReceiptView(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * b.w),
+            purchaseReceiptView(b.money(std::abs(f.currentBalance)), 8, 400, 0.3 * b.w)}
+                             .box());
     blocks.push_back(receiptDashedRule());
     if (b.st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(
+        blocks.push_back(ReceiptSummaryRow{
             purchaseReceiptView(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
-            purchaseReceiptView(uikit::textOrNA(record().paymentMode ? record().paymentMode->name : QString()), 8, 400, 0.5 * b.w)));
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(ptx::receivedBy), 8, 400, 0.45 * b.w),
-                                       purchaseReceiptView(uikit::textOrNA(record().creatorName), 8, 400, 0.5 * b.w)));
+            purchaseReceiptView(uikit::textOrNA(record().paymentMode ? record().paymentMode->name : QString()), 8, 400,
+                                0.5 * b.w)}
+                             .box());
+    blocks.push_back(ReceiptSummaryRow{purchaseReceiptView(b.t(ptx::receivedBy), 8, 400, 0.45 * b.w),
+                                       purchaseReceiptView(uikit::textOrNA(record().creatorName), 8, 400, 0.5 * b.w)}
+                         .box());
     blocks.push_back(receiptFooter());
     return rollDocument(QStringLiteral("Purchase - ") + record().billNo, std::move(blocks));
 }

@@ -27,6 +27,15 @@ struct InvoiceBuild : VoucherPageBuild {
     SaleDocumentFigures figures;
 };
 
+BoxPtr buildShopHeader(const InvoiceBuild& b, const QByteArray& shopLogo) {
+    return voucherShopHeader(b.builder, b.st, shopLogo);
+}
+
+// A sale without a customer prints an empty one.
+BoxPtr buildCustomerBlock(const InvoiceBuild& b) {
+    return voucherCustomerBlock(b.builder.context(), b.sale.customer.value_or(parties::Party{}), b.s, b.a5);
+}
+
 BoxPtr invoiceInfo(const InvoiceBuild& b) {
     const double s = b.s;
     return voucherFactsBlock(
@@ -36,7 +45,8 @@ BoxPtr invoiceInfo(const InvoiceBuild& b) {
          {b.t(tx::soldBy), b.sale.soldByName.value_or(QString())}});
 }
 
-std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, int position, double productWidth) {
+std::vector<BoxPtr> buildItemRow(const InvoiceBuild& b, const sales::SaleLine& line, int position,
+                                 double productWidth) {
     const double s = b.s;
     const int d = b.d;
     std::vector<BoxPtr> cells;
@@ -90,18 +100,18 @@ std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, 
     return cells;
 }
 
-BoxPtr itemsTable(const InvoiceBuild& b, const std::vector<sales::SaleLine>& lines) {
+BoxPtr buildItemsTable(const InvoiceBuild& b, const std::vector<sales::SaleLine>& lines) {
     // On A4 the table spans the page's content, as the totals under it do (547 pt, not 527).
     const double e = (b.a5 ? kA5ContentWidth : b.st.pageFormat.contentWidth()) / kA4TableWidth;
     const double productWidth = (260 - (b.st.showItemWiseDiscount ? 70 : 0) - (b.st.showItemWiseVat ? 40 : 0)) * e;
     TableSpec spec;
     voucherLineColumns(b, spec, {productWidth}, [e](int share) { return TableColumn{share * e}; });
     int position = 1;
-    for (const sales::SaleLine& line : lines) spec.rows.push_back(itemRow(b, line, position++, productWidth));
+    for (const sales::SaleLine& line : lines) spec.rows.push_back(buildItemRow(b, line, position++, productWidth));
     return voucherItemsTable(std::move(spec));
 }
 
-BoxPtr totalsSection(const InvoiceBuild& b) {
+BoxPtr buildTotalsSection(const InvoiceBuild& b) {
     const double s = b.s;
     const SaleDocumentFigures& f = b.figures;
     const sales::Sale& sale = b.sale;
@@ -153,7 +163,16 @@ BoxPtr installmentBodyCell(const QString& text, double s, Alignment alignment = 
     return paddingAll(3 * s, align(alignment, documentText(text, 9 * s)));
 }
 
-BoxPtr installmentTable(const InvoiceBuild& b) {
+std::vector<BoxPtr> buildInstallmentRow(const InvoiceBuild& b, const sales::SaleInstallment& record) {
+    const double s = b.s;
+    return {installmentBodyCell(uikit::formatAmountPlain(double(record.serialNo), b.locale, 0), s, Alignment::center()),
+            installmentBodyCell(
+                uikit::formatDateByType(b.locale, uikit::epochMillisToDateTime(record.dueDate), b.st.dateType), s),
+            installmentBodyCell(b.money(record.amount), s, Alignment::centerRight()),
+            installmentBodyCell(b.t(record.isCredit ? tx::paid : tx::pending), s, Alignment::center())};
+}
+
+BoxPtr buildInstallmentTable(const InvoiceBuild& b) {
     const double s = b.s;
     TableSpec spec;
     spec.columns = {{40}, {0, 20}, {0, 15}, {0, 12}};
@@ -161,22 +180,16 @@ BoxPtr installmentTable(const InvoiceBuild& b) {
                                       installmentHeaderCell(b.t(tx::date), s),
                                       installmentHeaderCell(b.t(tx::amount), s),
                                       installmentHeaderCell(b.t(tx::status), s)};
-    for (const sales::SaleInstallment& record : b.sale.installments.value_or(std::vector<sales::SaleInstallment>{})) {
-        spec.rows.push_back(
-            {installmentBodyCell(uikit::formatAmountPlain(double(record.serialNo), b.locale, 0), s, Alignment::center()),
-             installmentBodyCell(uikit::formatDateByType(b.locale, uikit::epochMillisToDateTime(record.dueDate),
-                                                         b.st.dateType),
-                                 s),
-             installmentBodyCell(b.money(record.amount), s, Alignment::centerRight()),
-             installmentBodyCell(b.t(record.isCredit ? tx::paid : tx::pending), s, Alignment::center())});
-    }
+    for (const sales::SaleInstallment& record : b.sale.installments.value_or(std::vector<sales::SaleInstallment>{}))
+        spec.rows.push_back(buildInstallmentRow(b, record));
     spec.border = TableBorder{1, Qt::black};
     spec.headerFill = uikit::colors::documentTableHeader;
     spec.repeatHeader = true;
     return sized(260, std::nullopt, table(std::move(spec)));
 }
 
-std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueStamp, const QByteArray& paidStamp) {
+std::vector<BoxPtr> buildClosingSection(const InvoiceBuild& b, const QByteArray& dueStamp,
+                                        const QByteArray& paidStamp) {
     const double s = b.s;
     std::vector<BoxPtr> out;
     const std::vector<sales::SaleInstallment> installments =
@@ -191,7 +204,7 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
                                   labelValueRow(b.t(tx::phoneNumber), first.phone.value_or(QString()), s))}},
                           RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
         out.push_back(gap(10));
-        out.push_back(installmentTable(b));
+        out.push_back(buildInstallmentTable(b));
     }
     out.push_back(gap(5 * s));
     const double contentWidth = b.a5 ? kA5ContentWidth : b.st.pageFormat.contentWidth();
@@ -222,21 +235,20 @@ PdfDocument SaleInvoicePdf::build() const {
     const double s = b.s;
 
     std::vector<BoxPtr> body;
-    body.push_back(voucherShopHeader(*this, b.st, shopLogo));
+    body.push_back(buildShopHeader(b, shopLogo));
     body.push_back(gap(4 * s));
     // The customer at the left and the invoice facts at the top right of one band: stacked, they
     // pushed an ordinary sale's signatures onto a page of their own.
-    body.push_back(row({expanded(voucherCustomerBlock(context(), record().customer.value_or(parties::Party{}), s, b.a5)),
-                        {invoiceInfo(b)}},
+    body.push_back(row({expanded(buildCustomerBlock(b)), {invoiceInfo(b)}},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
-    body.push_back(itemsTable(b, lines));
+    body.push_back(buildItemsTable(b, lines));
     body.push_back(gap(10 * s));
-    body.push_back(totalsSection(b));
+    body.push_back(buildTotalsSection(b));
     const QString note = record().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(tx::salesNotePrefix + note, s, b.a5));
-    for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));
+    for (BoxPtr& block : buildClosingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));
     return pageDocument(QStringLiteral("Invoice"), std::move(body));
 }
 

@@ -37,43 +37,51 @@ ReceiptLineCellWidths receiptLineCellWidths(const PdfPageFormat& format) {
 
 namespace {
 
-// One printed line of the receipt in the captions' language.
-ReceiptLineRow buildReceiptLine(const DocumentContext& context, int d, const PdfPageFormat& format,
-                                const sales::SaleLine& line, const QString& position) {
-    const QLocale locale = context.locale();
-    const ReceiptLineCellWidths w = receiptLineCellWidths(format);
-    auto t = [&context](const uikit::Tx& text) { return context.text(text); };
-    ReceiptLineRow out;
-    out.numberCell = receiptLineNumberCell(position);
-    out.nameCell =
-        receiptFixedCell(w.name, receiptText(printedSaleLineName(line), 8, 400, w.name, 2), Alignment::centerLeft());
+BoxPtr lineNameCell(const sales::SaleLine& line, const PdfPageFormat& format) {
+    const double width = receiptLineCellWidths(format).name;
+    return receiptFixedCell(width, receiptText(printedSaleLineName(line), 8, 400, width, 2), Alignment::centerLeft());
+}
+
+BoxPtr lineQuantityCell(const sales::SaleLine& line, const QLocale& locale, const PdfPageFormat& format) {
     QString quantity = uikit::formatAmountPlain(line.quantity, locale);
     if (line.unit) quantity += line.unit->shortName;
-    out.quantityCell =
-        receiptFixedCell(w.quantity, receiptText(quantity, 8, 400, std::nullopt, 1), Alignment::centerRight());
+    return receiptFixedCell(receiptLineCellWidths(format).quantity, receiptText(quantity, 8, 400, std::nullopt, 1),
+                            Alignment::centerRight());
+}
+
+BoxPtr lineRateCell(const sales::SaleLine& line, const QLocale& locale, const PdfPageFormat& format, int d) {
     // 2 pt kept free at the rate's right: a wide rate and a wide total never touch on 57 mm.
-    out.rateCell = receiptFixedCell(
-        w.rate,
+    return receiptFixedCell(
+        receiptLineCellWidths(format).rate,
         padding(0, 0, 2, 0,
                 receiptText(uikit::formatTakaAmount(printedUnitPrice(line), locale, d), 8, 400, std::nullopt, 1)),
         Alignment::centerRight());
+}
+
+BoxPtr lineTotalCell(const sales::SaleLine& line, const QLocale& locale, const PdfPageFormat& format, int d) {
     const std::optional<double> overPrice = sales::saleLineOverPriceTotal(line, 2);
     const double amount = sales::saleLineAmount(line, d);
     const QString total = overPrice && !(amount > *overPrice) ? uikit::formatTakaAmount(*overPrice, locale, d)
                                                               : uikit::formatAmountUpTo6(locale, amount);
-    out.totalCell = receiptFixedCell(w.total, receiptText(total, 8, 400, std::nullopt, 1), Alignment::centerRight());
+    return receiptFixedCell(receiptLineCellWidths(format).total, receiptText(total, 8, 400, std::nullopt, 1),
+                            Alignment::centerRight());
+}
 
+std::vector<BoxPtr> buildLineDetailRows(const sales::SaleLine& line, const DocumentContext& context, int d) {
+    const QLocale locale = context.locale();
+    auto t = [&context](const uikit::Tx& text) { return context.text(text); };
+    std::vector<BoxPtr> rows;
     const double discount = line.discount.value_or(0.0);
     const double vat = sales::saleLineVatAmount(line, d);
     if (discount > 0 || vat > 0) {
-        out.detailRows.push_back(
+        rows.push_back(
             receiptLineDetailRow(t(tx::discount), QStringLiteral("-") + uikit::formatTakaAmount(discount, locale, d)));
         if (vat > 0)
-            out.detailRows.push_back(receiptLineDetailRow(
-                t(tx::vat) + QStringLiteral(" (") + uikit::formatNumberForDisplay(line.vat.value_or(0.0)) +
-                    QStringLiteral("%)"),
-                QStringLiteral("+") + uikit::formatAmountUpTo6(locale, vat)));
-        out.detailRows.push_back(receiptLineDetailRow(
+            rows.push_back(receiptLineDetailRow(t(tx::vat) + QStringLiteral(" (") +
+                                                    uikit::formatNumberForDisplay(line.vat.value_or(0.0)) +
+                                                    QStringLiteral("%)"),
+                                                QStringLiteral("+") + uikit::formatAmountUpTo6(locale, vat)));
+        rows.push_back(receiptLineDetailRow(
             t(tx::totalAmount),
             uikit::formatAmountUpTo6(locale, uikit::roundHalfAwayFromZero(sales::saleLineTotal(line, d), d))));
     }
@@ -82,15 +90,25 @@ ReceiptLineRow buildReceiptLine(const DocumentContext& context, int d, const Pdf
         for (const sales::SaleProductSerial& serial :
              line.productSerials.value_or(std::vector<sales::SaleProductSerial>{}))
             numbers << serial.serialNo;
-        out.detailRows.push_back(
+        rows.push_back(
             receiptLineDetailRow(t(tx::batchNumber) + QStringLiteral(": "), line.batchNo.value_or(QString())));
-        out.detailRows.push_back(
+        rows.push_back(
             receiptLineDetailRow(t(tx::serialNumber) + QStringLiteral(": "), numbers.join(QStringLiteral(", "))));
-        out.detailRows.push_back(receiptLineDetailRow(
+        rows.push_back(receiptLineDetailRow(
             t(tx::warranty) + QStringLiteral(": "),
-            uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) + QStringLiteral(" ") + t(tx::days)));
+            uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) +
+                QStringLiteral(" ") + t(tx::days)));
     }
-    return out;
+    return rows;
+}
+
+// One printed line of the receipt in the captions' language.
+ReceiptLineRow buildReceiptLine(const DocumentContext& context, int d, const PdfPageFormat& format,
+                                const sales::SaleLine& line, const QString& position) {
+    const QLocale locale = context.locale();
+    return ReceiptLineRow{receiptLineNumberCell(position),        lineNameCell(line, format),
+                          lineQuantityCell(line, locale, format), lineRateCell(line, locale, format, d),
+                          lineTotalCell(line, locale, format, d), buildLineDetailRows(line, context, d)};
 }
 
 }  // namespace
@@ -120,22 +138,23 @@ PdfDocument SaleReceiptPdf::build() const {
     blocks.push_back(gap(2));
 
     using uikit::PdfLineAlignment;
-    blocks.push_back(receiptSummaryRow(view(b.t(tx::subTotal)), view(b.money(f.salesAmount))));
+    blocks.push_back(ReceiptSummaryRow{view(b.t(tx::subTotal)), view(b.money(f.salesAmount))}.box());
     const double discount = record().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
             voucherDiscountLabel(b.t(tx::discount), b.st.showDiscount, record().discountPercentage.value_or(0.0), b.locale);
         blocks.push_back(
-            receiptSummaryRow(view(label), view(QStringLiteral("-") + b.money(discount)), PdfLineAlignment::end));
+            ReceiptSummaryRow{view(label), view(QStringLiteral("-") + b.money(discount)), PdfLineAlignment::end}.box());
     }
     const double lineDiscounts = saleLinesDiscountTotal(allLines);
     if (lineDiscounts > 0) {
         const double size = narrow ? 6 : 7;
-        blocks.push_back(receiptSummaryRow(
-            view(b.t(tx::total) + QStringLiteral(" ") + b.t(tx::discount) + QStringLiteral(" ") + b.t(tx::amount) +
-                     QStringLiteral(" "),
-                 size, 400, 80, 2),
-            view(b.money(lineDiscounts + discount), size, 400, 40, 2), PdfLineAlignment::center));
+        blocks.push_back(ReceiptSummaryRow{view(b.t(tx::total) + QStringLiteral(" ") + b.t(tx::discount) +
+                                                    QStringLiteral(" ") + b.t(tx::amount) + QStringLiteral(" "),
+                                                size, 400, 80, 2),
+                                           view(b.money(lineDiscounts + discount), size, 400, 40, 2),
+                                           PdfLineAlignment::center}
+                             .box());
     }
     for (const sales::SaleAdditionalCharge& charge :
          record().additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
@@ -147,41 +166,49 @@ PdfDocument SaleReceiptPdf::build() const {
             return uikit::pdfView(uikit::pdfTextAsImage(std::nullopt, std::nullopt, {}, documentTextStyle(8), text,
                                                         uikit::PdfTextAlign::start));
         };
-        blocks.push_back(receiptSummaryRow(
+        blocks.push_back(ReceiptSummaryRow{
             direct(label), direct(QStringLiteral("+") + b.money(printedChargeAmount(charge, f.itemsTotal))),
-            PdfLineAlignment::end));
+            PdfLineAlignment::end}
+                             .box());
     }
-    blocks.push_back(receiptSummaryRow(view(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
-                                       view(b.money(f.grandTotal), 7, 700)));
+    blocks.push_back(ReceiptSummaryRow{view(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
+                                       view(b.money(f.grandTotal), 7, 700)}
+                         .box());
     if (f.previousBalance != 0) {
-        blocks.push_back(receiptSummaryRow(
+        blocks.push_back(ReceiptSummaryRow{
             view(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * b.w),
-            view(b.money(std::abs(f.previousBalance)), 8, 400, 0.3 * b.w)));
+            view(b.money(std::abs(f.previousBalance)), 8, 400, 0.3 * b.w)}
+                             .box());
         blocks.push_back(gap(2));
     }
     blocks.push_back(gap(2));
-    blocks.push_back(receiptSummaryRow(view(b.t(tx::paid), 7, 700), view(b.money(f.paid), 7, 700)));
+    blocks.push_back(ReceiptSummaryRow{view(b.t(tx::paid), 7, 700), view(b.money(f.paid), 7, 700)}.box());
     if (record().receiveAmount && *record().receiveAmount != 0 && *record().receiveAmount != f.paid) {
         blocks.push_back(gap(1));
-        blocks.push_back(receiptSummaryRow(view(b.t(tx::receivedAmount), 7, 700),
-                                           view(b.money(*record().receiveAmount), 7, 700)));
+        blocks.push_back(
+            ReceiptSummaryRow{view(b.t(tx::receivedAmount), 7, 700), view(b.money(*record().receiveAmount), 7, 700)}
+                .box());
         blocks.push_back(gap(1));
-        blocks.push_back(receiptSummaryRow(view(b.t(tx::changeAmount), 7, 700),
-                                           view(b.money(*record().receiveAmount - f.paid), 7, 700)));
+        blocks.push_back(ReceiptSummaryRow{view(b.t(tx::changeAmount), 7, 700),
+                                           view(b.money(*record().receiveAmount - f.paid), 7, 700)}
+                             .box());
     }
     if (f.currentBalance != 0) {
         blocks.push_back(gap(2));
-        blocks.push_back(receiptSummaryRow(
-            view(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * b.w),
-            view(b.money(std::abs(f.currentBalance)), 8, 400, 0.3 * b.w)));
+        blocks.push_back(
+            ReceiptSummaryRow{view(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * b.w),
+                              view(b.money(std::abs(f.currentBalance)), 8, 400, 0.3 * b.w)}
+                .box());
     }
     blocks.push_back(receiptDashedRule());
     if (b.st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(view(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
-                                           view(record().paymentMode ? record().paymentMode->name : QString(), 8, 400,
-                                                0.5 * b.w)));
-    blocks.push_back(receiptSummaryRow(view(tx::soldByReceipt, 8, 400, 0.45 * b.w),
-                                       view(record().soldByName.value_or(QString()), 8, 400, 0.5 * b.w)));
+        blocks.push_back(
+            ReceiptSummaryRow{view(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
+                              view(record().paymentMode ? record().paymentMode->name : QString(), 8, 400, 0.5 * b.w)}
+                .box());
+    blocks.push_back(ReceiptSummaryRow{view(tx::soldByReceipt, 8, 400, 0.45 * b.w),
+                                       view(record().soldByName.value_or(QString()), 8, 400, 0.5 * b.w)}
+                         .box());
     const QString note = record().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty()) {
         blocks.push_back(gap(2));

@@ -109,27 +109,32 @@ PdfDocument SaleReturnReceiptPdf::build() const {
         blocks.push_back(buildReturnReceiptLine(b.format, context(), returns::baseOf(line), position++).box());
     blocks.push_back(gap(2));
 
-    blocks.push_back(receiptSummaryRow(view(b.t(rtx::priceAmount), 7), view(b.money(f.itemsTotal), 7)));
+    blocks.push_back(ReceiptSummaryRow{view(b.t(rtx::priceAmount), 7), view(b.money(f.itemsTotal), 7)}.box());
     for (const returns::SaleReturnAdditionalCharge& charge :
          record().additionalCharges.value_or(std::vector<returns::SaleReturnAdditionalCharge>{}))
-        blocks.push_back(receiptSummaryRow(
-            view(printedReturnChargeCaption(charge), 7),
-            view(QStringLiteral("+") + b.money(printedReturnChargeAmount(charge, f.itemsTotal)), 7)));
-    blocks.push_back(receiptSummaryRow(view(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7),
-                                       view(b.money(record().totalAmount), 7)));
+        blocks.push_back(
+            ReceiptSummaryRow{view(printedReturnChargeCaption(charge), 7),
+                              view(QStringLiteral("+") + b.money(printedReturnChargeAmount(charge, f.itemsTotal)), 7)}
+                .box());
+    blocks.push_back(ReceiptSummaryRow{view(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7),
+                                       view(b.money(record().totalAmount), 7)}
+                         .box());
     if (f.previousBalance != 0)
         blocks.push_back(
-            receiptSummaryRow(view(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 0.65 * b.w),
-                              view(b.money(std::abs(f.previousBalance)), 8, 0.3 * b.w)));
-    blocks.push_back(receiptSummaryRow(view(b.t(tx::paid), 7), view(b.money(f.paid), 7)));
+            ReceiptSummaryRow{view(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 0.65 * b.w),
+                              view(b.money(std::abs(f.previousBalance)), 8, 0.3 * b.w)}
+                .box());
+    blocks.push_back(ReceiptSummaryRow{view(b.t(tx::paid), 7), view(b.money(f.paid), 7)}.box());
     if (f.currentBalance != 0)
         blocks.push_back(
-            receiptSummaryRow(view(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 0.65 * b.w),
-                              view(b.money(std::abs(f.currentBalance)), 8, 0.3 * b.w)));
+            ReceiptSummaryRow{view(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 0.65 * b.w),
+                              view(b.money(std::abs(f.currentBalance)), 8, 0.3 * b.w)}
+                .box());
     blocks.push_back(padding(0, 4, 0, 4, pdfDashedLine()));
     if (b.st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(view(b.t(tx::paymentMethod), 7),
-                                           view(record().payMode ? record().payMode->name : QString(), 7)));
+        blocks.push_back(ReceiptSummaryRow{view(b.t(tx::paymentMethod), 7),
+                                           view(record().payMode ? record().payMode->name : QString(), 7)}
+                             .box());
     blocks.push_back(receiptFooter());
     return rollDocument(QStringLiteral("Sale Return - ") + record().returnNo, std::move(blocks));
 }

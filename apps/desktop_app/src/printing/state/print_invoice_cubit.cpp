@@ -61,8 +61,7 @@ void PrintInvoiceCubit::printCurrentDocument() {
         });
         return;
     }
-    // Read now: a printer chosen while the page is open is used at once.
-    const QString address = services_.selection.selectedPrinterAddress();
+    const QString address = printerAddress();
     if (address.isEmpty()) {
         PrintInvoiceState refused = state();
         refused.status = PrintInvoiceStateStatus::failure;

@@ -55,6 +55,8 @@ public:
 
 private:
     void finishPrint(const PrintOutcome& outcome);
+    // The chosen printer at the moment of printing: one chosen while the page is open is used at once.
+    QString printerAddress() const { return services_.selection.selectedPrinterAddress(); }
 
     std::shared_ptr<const InvoicePdfBuilder> builder_;
     settings::LocalSettings settings_;
