@@ -161,6 +161,8 @@ public:
     void close();
 
 private:
+    // An edited income's amount, note, type and picture, once the cash in hand is read.
+    void preloadIncomeEntry(OtherIncomeEntryState& s);
     cash::CashFigureRepository& figures_;
     bool cashInHandRead_ = false;
     database::engine::WatchSubscription typesWatch_, payModesWatch_, cashInHandWatch_;
