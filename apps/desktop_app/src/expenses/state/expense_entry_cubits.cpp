@@ -373,9 +373,21 @@ void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
     emitState(s);
     if (auto problem = formProblem(session_, s, s.selectedType.has_value(), texts::incomeTypeRequired))
         return fail(*problem);
+    if (isEdit && edited_.has_value())
+        updateIncomeFromForm();
+    else
+        insertIncomeFromForm();
+}
 
-    const bool editing = isEdit && edited_.has_value();
-    if (!editing) entry_.reset();
+void OtherIncomeEntryCubit::insertIncomeFromForm() {
+    entry_.reset();
+    writeIncomeFromForm(false);
+}
+
+void OtherIncomeEntryCubit::updateIncomeFromForm() { writeIncomeFromForm(true); }
+
+void OtherIncomeEntryCubit::writeIncomeFromForm(bool editing) {
+    const OtherIncomeEntryState s = state();
     const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
     writeWithPicture(
         this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, findIncomeMoneyRow, session_, entry_,
