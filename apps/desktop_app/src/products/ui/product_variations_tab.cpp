@@ -596,7 +596,7 @@ void VariantSerialSheet::render(const ProductEntryState& s) {
     }
     if (!row) return;
     const QList<ProductSerial> candidates = candidateSerials(s, row->variant);
-    const QList<ProductSerial> mine = serialsOfVariant(candidates, rowId_);
+    QList<ProductSerial> mine = serialsOfVariant(candidates, rowId_);
     QList<ProductSerial> free;
     for (const ProductSerial& serial : candidates)
         if (!serial.productVariantId) free << serial;
