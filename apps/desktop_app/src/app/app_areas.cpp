@@ -58,7 +58,7 @@ products::ProductScreensHooks productScreensHooks(Providers* p, const RouteSessi
                 return p->get<sales::SaleRepository>().readSaleById(businessId, id);
             });
         Navigator* nav = &navigator;
-        return products::makeSerialNumberPage<HistoryCubit>(
+        return new products::SerialNumberPage(
             std::move(cubit), [nav](const QString& which, HistoryCubit& history) {
                 const auto& state = history.state();
                 auto open = [nav](const QString& route, std::any entry, const MenuPermission& permission) {

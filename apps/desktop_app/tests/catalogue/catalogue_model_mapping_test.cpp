@@ -156,9 +156,9 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                   .note,
               "")
         << "no note reads empty";
-    EXPECT_EQ(attributeFromTableData(database::AttributeTableData(
-                  {MODEL_PIN_ROW_STAMP("at-1", 1, 2), .name = "Colour", .slug = "colour", .style = "swatch",
-                   .isVariant = false, .isRequired = true, .position = 3, .status = false})),
+    EXPECT_EQ(attributeFromRow(database::AttributeTableData({MODEL_PIN_ROW_STAMP("at-1", 1, 2), .name = "Colour",
+                                                             .slug = "colour", .style = "swatch", .isVariant = false,
+                                                             .isRequired = true, .position = 3, .status = false})),
               (stamped(Attribute{.id = "at-1",
                                  .name = "Colour",
                                  .slug = "colour",
@@ -178,13 +178,13 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                                       .isDefault = true,
                                       .position = 4,
                                       .status = false})));
-    EXPECT_EQ(attributeFromTableData(database::AttributeTableData({.id = "at-2",
-                                                                   .createdBy = "us-1",
-                                                                   .createdAt = 1,
-                                                                   .businessId = "bu-1",
-                                                                   .isVariant = true,
-                                                                   .isRequired = false,
-                                                                   .status = true}))
+    EXPECT_EQ(attributeFromRow(database::AttributeTableData({.id = "at-2",
+                                                             .createdBy = "us-1",
+                                                             .createdAt = 1,
+                                                             .businessId = "bu-1",
+                                                             .isVariant = true,
+                                                             .isRequired = false,
+                                                             .status = true}))
                   .name,
               "")
         << "no name reads empty";

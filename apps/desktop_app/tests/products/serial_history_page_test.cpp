@@ -50,7 +50,7 @@ protected:
             products, menus, core::MenuViewer{"u-1", kBusiness},
             [](const QString& id) -> database::RepositoryResult<Purchase> { return Purchase(id); },
             [](const QString& id) -> database::RepositoryResult<Sale> { return Sale(id); });
-        auto* view = makeSerialNumberPage<HistoryCubit>(std::move(cubit), [this](const QString& which, HistoryCubit& c) {
+        auto* view = new SerialNumberPage(std::move(cubit), [this](const QString& which, HistoryCubit& c) {
             const auto& s = c.state();
             if (which == "sale") opened << "sale " + s.sale.value_or("none");
             if (which == "purchase") opened << "purchase " + s.purchase.value_or("none");

@@ -155,12 +155,12 @@ TEST_F(DamagedProductEntryTest, SerialsSetTheQuantityAndRemovingAllLeavesZero) {
     entry->addDamagedSerial("A");
     entry->addDamagedSerial("B");
     EXPECT_EQ(entry->state().quantity, 2);
-    EXPECT_EQ(entry->state().selectedSerials.front().productId, "p1");
+    EXPECT_EQ(entry->state().serialItems.front().productId, "p1");
     entry->removeDamagedSerial("A");
     EXPECT_EQ(entry->state().quantity, 1);
     entry->removeDamagedSerial("B");
     EXPECT_EQ(entry->state().quantity, 0);
-    EXPECT_TRUE(entry->state().selectedSerials.isEmpty());
+    EXPECT_TRUE(entry->state().serialItems.isEmpty());
 }
 
 TEST_F(DamagedProductEntryTest, RefusedSavesEndInFailureAndWriteNothing) {

@@ -48,7 +48,7 @@ constexpr auto value = std::tuple{
 
 }  // namespace attribute_fields
 
-Attribute attributeFromTableData(const database::AttributeTableData& row) {
+Attribute attributeFromRow(const database::AttributeTableData& row) {
     return fromRow<Attribute>(row, attribute_fields::attribute);
 }
 

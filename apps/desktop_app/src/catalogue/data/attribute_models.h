@@ -42,7 +42,7 @@ struct AttributeValue {
 // Throw the database layer's invalid-data error "Field is empty" when a required text is empty.
 database::AttributeTableData attributeToTableData(const Attribute& attribute);
 database::AttributeValueTableData attributeValueToTableData(const AttributeValue& value);
-Attribute attributeFromTableData(const database::AttributeTableData& row);
+Attribute attributeFromRow(const database::AttributeTableData& row);
 AttributeValue attributeValueFromRow(const database::AttributeValueTableData& row);
 
 }  // namespace catalogue

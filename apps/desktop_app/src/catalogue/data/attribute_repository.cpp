@@ -54,7 +54,7 @@ WatchSubscription AttributeRepository::watchActiveAttributes(const QString& busi
         database_,
         QStringLiteral("SELECT * FROM \"attributes\" WHERE \"status\" = 1 AND \"business_id\" = ? "
                        "ORDER BY \"position\" ASC, \"created_at\" ASC"),
-        {businessId}, QStringLiteral("attributes"), std::move(onList), std::move(onError), attributeFromTableData);
+        {businessId}, QStringLiteral("attributes"), std::move(onList), std::move(onError), attributeFromRow);
 }
 
 AttributeValueRepository::AttributeValueRepository(database::engine::DatabaseClient& database)

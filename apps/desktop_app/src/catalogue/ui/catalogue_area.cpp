@@ -130,7 +130,7 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
     registry.attach<ProductCategoryDetailsArgs>(
         routes::productCategoryDetails,
         [db, deletion](core::RouteContext& context, const ProductCategoryDetailsArgs& args) -> QWidget* {
-            return productCategoryDetailsPage(
+            return new ProductCategoryDetailsPage(
                 std::make_unique<ProductCategoryDetailsCubit>(*db, deletion(), *args.entry), args.permission,
                 detailsActions(&context.navigator, args.permission));
         });
@@ -158,8 +158,8 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
     registry.attach<ProductBrandDetailsArgs>(
         routes::productBrandDetails,
         [db, deletion](core::RouteContext& context, const ProductBrandDetailsArgs& args) -> QWidget* {
-            return productBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
-                                           args.permission, detailsActions(&context.navigator, args.permission));
+            return new ProductBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
+                                               args.permission, detailsActions(&context.navigator, args.permission));
         });
 
     registry.attach<core::PermissionArgs>(

@@ -89,17 +89,23 @@ void CatalogueDetailsPage::render() {
              s.isSearching);
 }
 
-QWidget* productBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit, core::MenuPermission permission,
-                                 DetailsActions actions) {
-    return new CatalogueDetailsPage(std::move(cubit), std::move(permission), std::move(actions), kBrandTitle,
-                                    kDetailsNoRecords, CatalogueDetailsPage::Prices::taka);
-}
+ProductBrandDetailsPage::ProductBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit,
+                                                 core::MenuPermission permission, DetailsActions actions,
+                                                 QWidget* parent)
+    : CatalogueDetailsPage(std::move(cubit), std::move(permission), std::move(actions), kBrandTitle, kDetailsNoRecords,
+                           Prices::taka, parent) {}
 
-QWidget* productCategoryDetailsPage(std::unique_ptr<ProductCategoryDetailsCubit> cubit,
-                                    core::MenuPermission permission, DetailsActions actions) {
+namespace {
+DetailsActions withoutAdd(DetailsActions actions) {
     actions.addProduct = nullptr;
-    return new CatalogueDetailsPage(std::move(cubit), std::move(permission), std::move(actions), kCategoryTitle,
-                                    kNoData, CatalogueDetailsPage::Prices::plain);
+    return actions;
 }
+}  // namespace
+
+ProductCategoryDetailsPage::ProductCategoryDetailsPage(std::unique_ptr<ProductCategoryDetailsCubit> cubit,
+                                                       core::MenuPermission permission, DetailsActions actions,
+                                                       QWidget* parent)
+    : CatalogueDetailsPage(std::move(cubit), std::move(permission), withoutAdd(std::move(actions)), kCategoryTitle,
+                           kNoData, Prices::plain, parent) {}
 
 }  // namespace catalogue

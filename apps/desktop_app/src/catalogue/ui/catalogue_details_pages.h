@@ -38,9 +38,19 @@ private:
     std::optional<QList<FiledProduct>> filled_;
 };
 
-QWidget* productBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit, core::MenuPermission permission,
-                                 DetailsActions actions);
-QWidget* productCategoryDetailsPage(std::unique_ptr<ProductCategoryDetailsCubit> cubit,
-                                    core::MenuPermission permission, DetailsActions actions);
+// The pages of the "product_brand_details" and "product_category_details" routes; the category's has
+// no "Add New".
+class ProductBrandDetailsPage : public CatalogueDetailsPage {
+    Q_OBJECT
+public:
+    ProductBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit, core::MenuPermission permission,
+                            DetailsActions actions, QWidget* parent = nullptr);
+};
+class ProductCategoryDetailsPage : public CatalogueDetailsPage {
+    Q_OBJECT
+public:
+    ProductCategoryDetailsPage(std::unique_ptr<ProductCategoryDetailsCubit> cubit, core::MenuPermission permission,
+                               DetailsActions actions, QWidget* parent = nullptr);
+};
 
 }  // namespace catalogue

@@ -59,22 +59,25 @@ bool saving(const State& s) {
     return s.status == Status::loading || s.status == Status::success;
 }
 
-// Stores the picture when it changed, then writes the record `build` makes with its money row of
-// `kind` through `write` (the record, its money row); the written record becomes `entry`. `done`
-// gets the failure, if any.
+// Stores the picture when it changed, then writes the record `build` makes with the money row
+// `moneyRow` finds through `write` (the record, its money row); the written record becomes `entry`.
+// `done` gets the failure, if any.
 using WriteEntry = database::RepositoryResult<> (ExpenseRepository::*)(const ExpenseIncomeEntry&,
                                                                        const std::optional<books::VoucherTransaction>&);
+using MoneyRow = database::RepositoryResult<books::VoucherTransaction> (*)(const books::TransactionRepository&,
+                                                                           const ExpenseIncomeEntry&,
+                                                                           const EntrySession&);
 
 template <typename Build>
 void writeWithPicture(QObject* owner, const EntryFiles& files, QString& stored, bool changed, const QString& path,
-                      const books::TransactionRepository& transactions, EntryKind kind, const EntrySession& session,
+                      const books::TransactionRepository& transactions, MoneyRow moneyRow, const EntrySession& session,
                       std::optional<ExpenseIncomeEntry>& entry, Build build, ExpenseRepository& records,
                       WriteEntry write, std::function<void(const std::optional<QString>&)> done) {
     storeImageThenWrite(
         owner, files, stored, changed, path,
-        [&transactions, kind, &session, &entry, build, &records, write]() -> std::optional<QString> {
+        [&transactions, moneyRow, &session, &entry, build, &records, write]() -> std::optional<QString> {
             const ExpenseIncomeEntry built = build();
-            const auto money = entryMoneyRow(transactions, built, kind, session);
+            const auto money = moneyRow(transactions, built, session);
             if (!money) return money.failureText();
             const auto written = (records.*write)(built, money.value());
             if (!written) return written.failureText();
@@ -280,8 +283,8 @@ void ExpenseEntryCubit::saveExpense(bool isEdit) {
     const bool editing = isEdit && edited_.has_value();
     const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
     writeWithPicture(
-        this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, EntryKind::expense, session_, entry_,
-        [this, editing] { return buildExpenseEntry(editing ? entry_ : std::nullopt); }, expenses_,
+        this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, findExpenseMoneyRow, session_,
+        entry_, [this, editing] { return buildExpenseEntry(editing ? entry_ : std::nullopt); }, expenses_,
         editing ? &ExpenseRepository::updateExpense : &ExpenseRepository::insertExpense,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
@@ -325,19 +328,21 @@ OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, Expens
         OtherIncomeEntryState s = state();
         s.cashInHand = cashInHand;
         s.status = OtherIncomeEntryStatus::initial;
-        if (edited_) {
-            if (edited_->attachment) {
-                storedAttachment_ = *edited_->attachment;
-                s.attachmentPath = attachmentPathOf(files_, edited_->attachment);
-            }
-            s.amount = edited_->amount;
-            s.note = edited_->note;
-            s.selectedType = edited_->type;
-        }
+        if (edited_) preloadIncomeEntry(s);
         emitState(s);
     };
     cashInHandWatch_ =
         figures_.watchCashInHandSummary(session_.businessId, ready, [ready](const QString&) { ready(0.0); });
+}
+
+void OtherIncomeEntryCubit::preloadIncomeEntry(OtherIncomeEntryState& s) {
+    if (edited_->attachment) {
+        storedAttachment_ = *edited_->attachment;
+        s.attachmentPath = attachmentPathOf(files_, edited_->attachment);
+    }
+    s.amount = edited_->amount;
+    s.note = edited_->note;
+    s.selectedType = edited_->type;
 }
 
 void OtherIncomeEntryCubit::updateIncomeFields(const OtherIncomeChanges& c) {
@@ -368,13 +373,25 @@ void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
     emitState(s);
     if (auto problem = formProblem(session_, s, s.selectedType.has_value(), texts::incomeTypeRequired))
         return fail(*problem);
+    if (isEdit && edited_.has_value())
+        updateIncomeFromForm();
+    else
+        insertIncomeFromForm();
+}
 
-    const bool editing = isEdit && edited_.has_value();
-    if (!editing) entry_.reset();
+void OtherIncomeEntryCubit::insertIncomeFromForm() {
+    entry_.reset();
+    writeIncomeFromForm(false);
+}
+
+void OtherIncomeEntryCubit::updateIncomeFromForm() { writeIncomeFromForm(true); }
+
+void OtherIncomeEntryCubit::writeIncomeFromForm(bool editing) {
+    const OtherIncomeEntryState s = state();
     const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
     writeWithPicture(
-        this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, EntryKind::otherIncome, session_,
-        entry_, [this] { return buildIncomeEntry(); }, expenses_,
+        this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, findIncomeMoneyRow, session_, entry_,
+        [this] { return buildIncomeEntry(); }, expenses_,
         editing ? &ExpenseRepository::updateIncome : &ExpenseRepository::insertIncome,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);

@@ -161,6 +161,12 @@ public:
     void close();
 
 private:
+    // An edited income's amount, note, type and picture, once the cash in hand is read.
+    void preloadIncomeEntry(OtherIncomeEntryState& s);
+    // The checked form written as a new income, or over the edited one.
+    void insertIncomeFromForm();
+    void updateIncomeFromForm();
+    void writeIncomeFromForm(bool editing);
     cash::CashFigureRepository& figures_;
     bool cashInHandRead_ = false;
     database::engine::WatchSubscription typesWatch_, payModesWatch_, cashInHandWatch_;

@@ -17,4 +17,14 @@ database::RepositoryResult<books::VoucherTransaction> entryMoneyRow(const books:
     return expenseIncomeMoneyRow(std::nullopt, type.value().id, entry, kind, session.businessId, session.userId);
 }
 
+database::RepositoryResult<books::VoucherTransaction> findExpenseMoneyRow(
+    const books::TransactionRepository& transactions, const ExpenseIncomeEntry& entry, const EntrySession& session) {
+    return entryMoneyRow(transactions, entry, EntryKind::expense, session);
+}
+
+database::RepositoryResult<books::VoucherTransaction> findIncomeMoneyRow(
+    const books::TransactionRepository& transactions, const ExpenseIncomeEntry& entry, const EntrySession& session) {
+    return entryMoneyRow(transactions, entry, EntryKind::otherIncome, session);
+}
+
 }  // namespace expenses

@@ -18,5 +18,10 @@ using cash::storeImageThenWrite;
 database::RepositoryResult<books::VoucherTransaction> entryMoneyRow(const books::TransactionRepository& transactions,
                                                                     const ExpenseIncomeEntry& entry, EntryKind kind,
                                                                     const EntrySession& session);
+// The money row of an expense, of an other income.
+database::RepositoryResult<books::VoucherTransaction> findExpenseMoneyRow(
+    const books::TransactionRepository& transactions, const ExpenseIncomeEntry& entry, const EntrySession& session);
+database::RepositoryResult<books::VoucherTransaction> findIncomeMoneyRow(
+    const books::TransactionRepository& transactions, const ExpenseIncomeEntry& entry, const EntrySession& session);
 
 }  // namespace expenses

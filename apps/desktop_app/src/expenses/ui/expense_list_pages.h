@@ -47,6 +47,22 @@ private:
 using ExpenseListScreen = EntryListScreen;
 using OtherIncomeListView = EntryListScreen;
 
+// The pages of the "expense" and "other_income" routes: the list over its kind's state object.
+class OtherExpenseListPage : public EntryListScreen {
+    Q_OBJECT
+public:
+    OtherExpenseListPage(std::unique_ptr<OtherExpenseListCubit> cubit, core::MenuPermission permission, OpenRoute open,
+                         QWidget* parent = nullptr)
+        : EntryListScreen(std::move(cubit), std::move(permission), std::move(open), parent) {}
+};
+class OtherIncomeListPage : public EntryListScreen {
+    Q_OBJECT
+public:
+    OtherIncomeListPage(std::unique_ptr<OtherIncomeListCubit> cubit, core::MenuPermission permission, OpenRoute open,
+                        QWidget* parent = nullptr)
+        : EntryListScreen(std::move(cubit), std::move(permission), std::move(open), parent) {}
+};
+
 class TotalOtherExpenseListScreen
     : public uikit::RecordListPage<core::PageState<TotalOtherExpenseListCubit>, ExpenseIncomeEntry> {
     Q_OBJECT

@@ -113,14 +113,15 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
                             const QString business = who().businessId;
                             auto& records = p->get<ExpenseRepository>();
                             auto& transactions = p->get<books::TransactionRepository>();
-                            std::unique_ptr<EntryListCubit> cubit;
                             if (expense)
-                                cubit = std::make_unique<OtherExpenseListCubit>(records, transactions, business,
-                                                                                args.permission.isDelete);
-                            else
-                                cubit = std::make_unique<OtherIncomeListCubit>(records, transactions, business,
-                                                                               args.permission.isDelete);
-                            return new EntryListScreen(std::move(cubit), args.permission, opener(context));
+                                return new OtherExpenseListPage(
+                                    std::make_unique<OtherExpenseListCubit>(records, transactions, business,
+                                                                            args.permission.isDelete),
+                                    args.permission, opener(context));
+                            return new OtherIncomeListPage(
+                                std::make_unique<OtherIncomeListCubit>(records, transactions, business,
+                                                                       args.permission.isDelete),
+                                args.permission, opener(context));
                         });
         registry.attach(expense ? routes::otherExpenseEntry : routes::otherIncomeEntry,
                         [p, who, menuRight, closer, expense](core::RouteContext& context,

@@ -34,9 +34,9 @@ std::pair<qint64, qint64> periodBoundsMs(const uikit::DateRange& range) {
     return {range.from.toMSecsSinceEpoch(), range.to.toMSecsSinceEpoch()};
 }
 
-bool isOpeningTransactionKey(const QString& contentKey) {
-    return contentKey == QLatin1String("customer_opening") || contentKey == QLatin1String("supplier_opening");
-}
+const QStringList openingTransactionKeys{QStringLiteral("customer_opening"), QStringLiteral("supplier_opening")};
+
+bool isOpeningTransactionKey(const QString& contentKey) { return openingTransactionKeys.contains(contentKey); }
 
 QString transactionDetailsRoute(const QString& contentKey) {
     const OpenableKind* kind = openableKind(contentKey);

@@ -11,6 +11,8 @@
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 
+#include <QStringList>
+
 #include <any>
 #include <map>
 #include <memory>
@@ -41,6 +43,7 @@ struct PartyDetailsState {
 std::pair<qint64, qint64> periodBoundsMs(const uikit::DateRange& range);
 
 // The content keys of a party's opening-balance rows, which have no details page.
+extern const QStringList openingTransactionKeys;
 bool isOpeningTransactionKey(const QString& contentKey);
 // The details route of a voucher kind; "/" for a kind without one.
 QString transactionDetailsRoute(const QString& contentKey);

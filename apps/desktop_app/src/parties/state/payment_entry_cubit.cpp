@@ -317,10 +317,11 @@ void PaymentEntryCubit::writePayment(bool isUpdate, bool print, bool pictureChan
 
 void PaymentEntryCubit::afterWrite(bool isUpdate, bool print) {
     if (!state().sendSms || !hooks_.sms || !state().party || !payment_) return finish(isUpdate, print);
-    notifyPaymentSms(*state().party, *payment_, [this, isUpdate, print] { finish(isUpdate, print); });
+    sendPaymentEntrySms(*state().party, *payment_, [this, isUpdate, print] { finish(isUpdate, print); });
 }
 
-void PaymentEntryCubit::notifyPaymentSms(const Party& party, const PartyPayment& payment, std::function<void()> then) {
+void PaymentEntryCubit::sendPaymentEntrySms(const Party& party, const PartyPayment& payment,
+                                            std::function<void()> then) {
     QFuture<bool> sent = core::callSafely<bool>(
         [&] { return hooks_.sms->sendPaymentSms(session_.businessId, party, payment, session_.userId); });
     core::whenFinished(this, std::move(sent), [this, then](QFuture<bool> done) {
@@ -355,6 +356,14 @@ std::optional<QString> PaymentEntryCubit::insertPaymentFromEntry() {
     const PaymentEntryState& s = state();
     const auto type = sources_.transactions.requireTransactionType(paymentTransactionKind(type_));
     if (!type.ok()) return type.failureText();
+    const PartyPayment p = buildPaymentFromEntry();
+    payment_ = p;
+    const books::VoucherTransaction money = buildPaymentTransaction(p, type.value(), uikit::generateUuid(), s.discount);
+    return sources_.payments.insertPayment(p, money).failureOrNone();
+}
+
+PartyPayment PaymentEntryCubit::buildPaymentFromEntry() const {
+    const PaymentEntryState& s = state();
     PartyPayment p;
     p.id = uikit::generateUuid();
     p.paymentType = type_;
@@ -372,9 +381,7 @@ std::optional<QString> PaymentEntryCubit::insertPaymentFromEntry() {
     p.stamp.createdAt = now_();
     p.payMode = s.payMode;
     p.note = s.note;
-    payment_ = p;
-    const books::VoucherTransaction money = buildPaymentTransaction(p, type.value(), uikit::generateUuid(), s.discount);
-    return sources_.payments.insertPayment(p, money).failureOrNone();
+    return p;
 }
 
 std::optional<QString> PaymentEntryCubit::updatePaymentFromEntry() {

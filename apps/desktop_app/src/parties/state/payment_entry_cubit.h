@@ -135,9 +135,11 @@ private:
     void writePayment(bool isUpdate, bool print, bool pictureChanged);
     void afterWrite(bool isUpdate, bool print);
     // Sends the stored payment's SMS to the party and tells its answer, then runs `then`.
-    void notifyPaymentSms(const Party& party, const PartyPayment& payment, std::function<void()> then);
+    void sendPaymentEntrySms(const Party& party, const PartyPayment& payment, std::function<void()> then);
     void finish(bool isUpdate, bool print);
     std::optional<QString> insertPaymentFromEntry();
+    // A new payment of the form's fields, with a new id.
+    PartyPayment buildPaymentFromEntry() const;
     std::optional<QString> updatePaymentFromEntry();
     PaymentEntryState next() const;
     QString attachmentLocalPath(const QString& name) const;

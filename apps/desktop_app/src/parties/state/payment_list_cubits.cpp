@@ -205,6 +205,11 @@ void TotalPaymentCubit::loadTotalPayments(const uikit::DateRange& range) {
 PaymentDetailsCubit::PaymentDetailsCubit(PaymentRepository& payments, QString businessId, QString paymentId,
                                          CreatorNameLookup creator, QObject* parent)
     : Cubit(PaymentDetailsState{}, parent), creator_(std::move(creator)) {
+    watchPaymentDetails(payments, businessId, paymentId);
+}
+
+void PaymentDetailsCubit::watchPaymentDetails(PaymentRepository& payments, const QString& businessId,
+                                              const QString& paymentId) {
     watch_ = payments.watchPartyPaymentById(
         businessId, paymentId,
         [this](const std::optional<PartyPayment>& payment) {

@@ -160,6 +160,8 @@ public:
                         QObject* parent = nullptr);
 
 private:
+    // Follows the payment: each value, with its creator's name, replaces the shown one.
+    void watchPaymentDetails(PaymentRepository& payments, const QString& businessId, const QString& paymentId);
     CreatorNameLookup creator_;
     database::engine::WatchSubscription watch_;
 };

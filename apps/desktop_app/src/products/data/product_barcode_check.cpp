@@ -12,7 +12,11 @@
 
 namespace products {
 
-QUrl checkBarcodesUrl(const core::ApiClient& api) { return api.apiUrl(QStringLiteral("/api/Product/check-barcodes")); }
+QUrl productApiUrl(const core::ApiClient& api, const QString& path) {
+    return api.apiUrl(QStringLiteral("/api/Product") + path);
+}
+
+QUrl checkBarcodesUrl(const core::ApiClient& api) { return productApiUrl(api, QStringLiteral("/check-barcodes")); }
 
 QFuture<QStringList> ProductBarcodeCheck::checkBarcodesOnServer(const QStringList& barcodes) const {
     if (barcodes.isEmpty()) {

@@ -9,7 +9,8 @@
 
 namespace products {
 
-// The API base followed by "/api/Product/check-barcodes".
+// The API base followed by "/api/Product", and that followed by "/check-barcodes".
+QUrl productApiUrl(const core::ApiClient& api, const QString& path = QString());
 QUrl checkBarcodesUrl(const core::ApiClient& api);
 
 class ProductBarcodeCheck : public ProductApiCalls {

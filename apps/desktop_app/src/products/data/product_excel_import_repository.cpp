@@ -29,17 +29,18 @@ QUrl productExcelImportUrl(const core::ApiClient& api, const QString& path) {
     return api.apiUrl(QStringLiteral("/api/product-excel-import") + path);
 }
 
+QUrl productTemplateUrl(const core::ApiClient& api) { return productExcelImportUrl(api, QStringLiteral("/template")); }
+
 QFuture<QByteArray> ProductExcelImportRepository::downloadProductImportTemplate() const {
     return callWithToken<QByteArray>(
         core::Logger::get(kLoggerName), std::nullopt,
         [](const core::ApiClient& api, const core::ApiRequestOptions& options) {
-            return api.getJson(options, productExcelImportUrl(api, QStringLiteral("/template")))
-                .then([](const core::ApiResponse& response) {
-                    if (response.statusCode != 200)
-                        throw core::InvalidJsonException(QStringLiteral("Failed to download template (status ") +
-                                                         QString::number(response.statusCode) + QStringLiteral(")."));
-                    return response.body;
-                });
+            return api.getJson(options, productTemplateUrl(api)).then([](const core::ApiResponse& response) {
+                if (response.statusCode != 200)
+                    throw core::InvalidJsonException(QStringLiteral("Failed to download template (status ") +
+                                                     QString::number(response.statusCode) + QStringLiteral(")."));
+                return response.body;
+            });
         });
 }
 

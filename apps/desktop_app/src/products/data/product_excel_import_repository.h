@@ -15,6 +15,8 @@ namespace products {
 
 // The API base followed by "/api/product-excel-import" and the operation's path.
 QUrl productExcelImportUrl(const core::ApiClient& api, const QString& path);
+// The spreadsheet template: productExcelImportUrl followed by "/template".
+QUrl productTemplateUrl(const core::ApiClient& api);
 
 class ProductExcelImportRepository : public ProductApiCalls {
 public:

@@ -7,6 +7,8 @@
 #include "database/schema/integrity.h"
 #include "database/schema/labelled_row.h"
 
+#include <QHash>
+
 namespace products {
 
 namespace {
@@ -180,6 +182,24 @@ VariantAttributeValue variantAttributeValueFromTableData(const database::Variant
 
 ProductVariant productVariantFromTableData(const database::ProductVariantTableData& row) {
     return fromRow<ProductVariant>(row, product_fields::variant);
+}
+
+QList<ProductVariant> variantsFromJoinedRows(const std::vector<database::ResultRow>& rows) {
+    QList<ProductVariant> variants;
+    const database::ProductVariantTable variantTable;
+    const database::VariantAttributeValueTable valueTable;
+    QHash<QString, qsizetype> positionById;
+    for (const database::ResultRow& row : rows) {
+        const database::ProductVariantTableData variantRow = variantTable.readTable(row);
+        auto found = positionById.constFind(variantRow.id());
+        if (found == positionById.constEnd()) {
+            found = positionById.insert(variantRow.id(), variants.size());
+            variants.append(productVariantFromTableData(variantRow));
+        }
+        if (auto valueRow = valueTable.readTableOrNull(row))
+            variants[*found].attributeValues.append(variantAttributeValueFromTableData(*valueRow));
+    }
+    return variants;
 }
 
 Product productFromJoinedRow(const std::vector<database::ResultRow>& rows) {

@@ -231,6 +231,9 @@ ProductVariant productVariantFromTableData(const database::ProductVariantTableDa
 // opening entries and opening serials) as one product; repeated batches and serials collapse, the
 // first occurrence keeping its place. Throws database::RowMappingError on rows of another shape.
 Product productFromJoinedRow(const std::vector<database::ResultRow>& rows);
+// The rows of "product_variant" left-joined with "variant_attribute_values" as one variant per id,
+// in the order first met, each with its attribute values.
+QList<ProductVariant> variantsFromJoinedRows(const std::vector<database::ResultRow>& rows);
 // A picker row from a result row: "id" and "name" required texts (else database::RowMappingError);
 // null prices read 0, a null text (also "strength") the empty text.
 ProductPickItem productPickRowFromMap(const database::ResultRow& row);

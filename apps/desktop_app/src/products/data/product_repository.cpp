@@ -617,21 +617,7 @@ WatchSubscription ProductVariantRepository::watchProductVariants(
                                  database::VariantAttributeValueTable().selectColumns());
     auto deliver = database::deliverMapped<QList<ProductVariant>>(
         std::move(onData), onError, [](const database::engine::QueryResult& result) {
-            QList<ProductVariant> variants;
-            const database::ProductVariantTable variantTable;
-            const database::VariantAttributeValueTable valueTable;
-            QHash<QString, qsizetype> positionById;
-            for (const ResultRow& row : database::engine::toResultRows(result)) {
-                const database::ProductVariantTableData variantRow = variantTable.readTable(row);
-                auto found = positionById.constFind(variantRow.id());
-                if (found == positionById.constEnd()) {
-                    found = positionById.insert(variantRow.id(), variants.size());
-                    variants.append(productVariantFromTableData(variantRow));
-                }
-                if (auto valueRow = valueTable.readTableOrNull(row))
-                    variants[*found].attributeValues.append(variantAttributeValueFromTableData(*valueRow));
-            }
-            return variants;
+            return variantsFromJoinedRows(database::engine::toResultRows(result));
         });
     return database::startWatch(
         [&] {

@@ -42,7 +42,9 @@ ProductDetailsCubit::ProductDetailsCubit(ProductDetailsRepositories repositories
         });
 }
 
-ProductDetailsCubit::~ProductDetailsCubit() {
+ProductDetailsCubit::~ProductDetailsCubit() { closeProductDetails(); }
+
+void ProductDetailsCubit::closeProductDetails() {
     productWatch_.cancel();
     batchesWatch_.cancel();
     activityWatch_.cancel();

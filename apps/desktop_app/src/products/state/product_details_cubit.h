@@ -65,6 +65,8 @@ public:
     ProductDetailsCubit(ProductDetailsRepositories repositories, ProductVoucherReaders readers, core::MenuViewer viewer,
                         QString productId, QObject* parent = nullptr);
     ~ProductDetailsCubit() override;
+    // Ends the product, batch and activity subscriptions.
+    void closeProductDetails();
 
     // Reads the row's voucher and its menu's permission once, then asks the page to open it.
     void openActivityEntry(const books::VoucherTransaction& tapped);

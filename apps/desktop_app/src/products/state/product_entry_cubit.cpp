@@ -544,8 +544,8 @@ void ProductEntryCubit::saveProductEntry(bool isEdit, OnSaved onSaved) {
     if (state().variants.isEmpty()) return saveCheckedEntry(isEdit, onSaved);
     // Another product may hold a variant's barcode: the database is asked first.
     QStringList barcodes;
-    for (const ProductEntryVariantRow& row : state().variants)
-        if (!row.removed) barcodes << row.variant.barcode.trimmed();
+    for (const ProductEntryVariantRow& row : activeVariantRows(state().variants))
+        barcodes << row.variant.barcode.trimmed();
     checkKeys({}, barcodes);
     whenKeysChecked(this, [this, isEdit, onSaved] { saveCheckedEntry(isEdit, onSaved); });
 }
@@ -599,7 +599,7 @@ std::optional<QString> ProductEntryCubit::insertProductFromEntry() {
     if (auto failure = addOpeningVoucherToInsert(insert, repositories_.transactions, openingVoucherAuthor()))
         return failure;
     insert.variants = variantsToInsert();
-    insert.attributeValues = linksToInsert();
+    insert.attributeValues = buildNewVariantAttributeValues(activeVariantRows(state().variants));
     return repositories_.products.insertProduct(insert).failureOrNone();
 }
 

@@ -212,7 +212,8 @@ private:
     void loadStoredVariants(const QList<ProductVariant>& stored);
     ProductEntryVariantRow newVariantRow(const QList<AttributeValue>& values, const QSet<QString>& barcodes) const;
     QList<ProductVariant> variantsToInsert() const;
-    QList<VariantAttributeValue> linksToInsert() const;
+    // The attribute value links of new variants for the given rows.
+    QList<VariantAttributeValue> buildNewVariantAttributeValues(const QList<ProductEntryVariantRow>& rows) const;
     VariantAttributeValue newLink(const QString& variantId, const AttributeValue& value) const;
 
     std::map<QString, database::engine::WatchSubscription> valueWatches_;

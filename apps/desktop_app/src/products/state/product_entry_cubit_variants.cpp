@@ -156,7 +156,7 @@ void ProductEntryCubit::assignSerialToVariant(const QString& serialId, const std
     for (QList<ProductSerial>* list : {&s.productSerials, &s.batchSerials})
         for (ProductSerial& serial : *list)
             if (serial.id == serialId) serial.productVariantId = newVariantId;
-    const int assigned = serialsAssignedTo(s, variantId);
+    const int assigned = variantSerialCount(s, variantId);
     for (ProductEntryVariantRow& row : s.variants)
         if (row.id == variantId) row.variant.quantity = assigned;
     publish({.productSerials = s.productSerials, .batchSerials = s.batchSerials, .variants = s.variants});
@@ -186,8 +186,7 @@ VariantAttributeValue ProductEntryCubit::newLink(const QString& variantId, const
 
 QList<ProductVariant> ProductEntryCubit::variantsToInsert() const {
     QList<ProductVariant> variants;
-    for (const ProductEntryVariantRow& row : state().variants) {
-        if (row.removed) continue;
+    for (const ProductEntryVariantRow& row : activeVariantRows(state().variants)) {
         ProductVariant v = applyVariantStockStatus(row.variant, state());
         v.productId = savedProduct_ ? savedProduct_->id : entryProductId();
         variants.append(v);
@@ -195,11 +194,11 @@ QList<ProductVariant> ProductEntryCubit::variantsToInsert() const {
     return variants;
 }
 
-QList<VariantAttributeValue> ProductEntryCubit::linksToInsert() const {
+QList<VariantAttributeValue> ProductEntryCubit::buildNewVariantAttributeValues(
+    const QList<ProductEntryVariantRow>& rows) const {
     QList<VariantAttributeValue> links;
-    for (const ProductEntryVariantRow& row : state().variants)
-        if (!row.removed)
-            for (const AttributeValue& value : row.values) links.append(newLink(row.variant.id, value));
+    for (const ProductEntryVariantRow& row : rows)
+        for (const AttributeValue& value : row.values) links.append(newLink(row.variant.id, value));
     return links;
 }
 

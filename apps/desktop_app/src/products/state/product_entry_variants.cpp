@@ -35,6 +35,13 @@ QList<QList<AttributeValue>> variantCombinations(const QStringList& attributeIds
     return combinations;
 }
 
+QList<ProductEntryVariantRow> activeVariantRows(const QList<ProductEntryVariantRow>& rows) {
+    QList<ProductEntryVariantRow> active;
+    for (const ProductEntryVariantRow& row : rows)
+        if (!row.removed) active.append(row);
+    return active;
+}
+
 QList<ProductEntryVariantRow> regenerateVariantRows(
     const QList<ProductEntryVariantRow>& rows, const QList<QList<AttributeValue>>& combinations,
     const std::function<ProductEntryVariantRow(const QList<AttributeValue>&)>& makeNew) {
@@ -64,18 +71,22 @@ QList<ProductEntryVariantRow> regenerateVariantRows(
     return result;
 }
 
-int serialsAssignedTo(const ProductEntryState& state, const QString& variantId) {
-    int count = 0;
-    for (const QList<ProductSerial>* list : {&state.productSerials, &state.batchSerials})
-        for (const ProductSerial& serial : *list)
-            if (serial.productVariantId == variantId) ++count;
-    return count;
+QList<ProductSerial> serialsOfVariant(const QList<ProductSerial>& serials, const QString& variantId) {
+    QList<ProductSerial> of;
+    for (const ProductSerial& serial : serials)
+        if (serial.productVariantId == variantId) of.append(serial);
+    return of;
+}
+
+int variantSerialCount(const ProductEntryState& state, const QString& variantId) {
+    return int(serialsOfVariant(state.productSerials, variantId).size() +
+               serialsOfVariant(state.batchSerials, variantId).size());
 }
 
 ProductVariant applyVariantStockStatus(const ProductVariant& variant, const ProductEntryState& state) {
     ProductVariant v = variant;
-    const double quantity = (state.hasProductSerials || state.hasBatchSerials) ? serialsAssignedTo(state, v.id)
-                                                                              : v.quantity.value_or(0);
+    const double quantity =
+        (state.hasProductSerials || state.hasBatchSerials) ? variantSerialCount(state, v.id) : v.quantity.value_or(0);
     v.quantity = quantity;
     v.stockStatus = quantity <= 0 ? kOutOfStock : quantity <= state.minStockLevel ? kLowStock : kInStock;
     return v;

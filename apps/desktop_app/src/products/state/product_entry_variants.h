@@ -30,12 +30,17 @@ QList<QList<AttributeValue>> variantCombinations(const QStringList& attributeIds
 // The rows after a change of the chosen values: rows still wanted stay (their removed mark is
 // cleared), stored rows no longer wanted become removed, new ones are dropped; then a new row for
 // each combination not covered, made by `makeNew`.
+// The rows not marked removed, in order.
+QList<ProductEntryVariantRow> activeVariantRows(const QList<ProductEntryVariantRow>& rows);
+
 QList<ProductEntryVariantRow> regenerateVariantRows(
     const QList<ProductEntryVariantRow>& rows, const QList<QList<AttributeValue>>& combinations,
     const std::function<ProductEntryVariantRow(const QList<AttributeValue>&)>& makeNew);
 
+// The serials of the list assigned to the variant, in list order.
+QList<ProductSerial> serialsOfVariant(const QList<ProductSerial>& serials, const QString& variantId);
 // The serials of both lists assigned to the variant.
-int serialsAssignedTo(const ProductEntryState& state, const QString& variantId);
+int variantSerialCount(const ProductEntryState& state, const QString& variantId);
 
 inline const QString kOutOfStock = QStringLiteral("Out of Stock");
 inline const QString kLowStock = QStringLiteral("Low Stock");

@@ -42,7 +42,7 @@ ProductListCubit::ProductListCubit(ProductListRepositories repositories, QString
             next.brands = brands;
             emitState(next);
         });
-    reload();
+    loadProductList();
 }
 
 ProductListCubit::~ProductListCubit() {
@@ -51,7 +51,7 @@ ProductListCubit::~ProductListCubit() {
     brandsWatch_.cancel();
 }
 
-void ProductListCubit::reload() {
+void ProductListCubit::loadProductList() {
     productsWatch_.cancel();
     ProductPickerFilter filter;
     if (!state().selectedCategory.id.isEmpty()) filter.categoryId = state().selectedCategory.id;
@@ -88,7 +88,7 @@ void ProductListCubit::changeFilter(const std::function<void(ProductListState&)>
     change(s);
     emitState(s);
     newList_ = true;
-    reload();
+    loadProductList();
 }
 
 void ProductListCubit::onProductSearchChanged(const QString& text) {

@@ -79,7 +79,7 @@ public:
 private:
     // Emits the state with `change` applied, then lists again with the new search or filter.
     void changeFilter(const std::function<void(ProductListState&)>& change);
-    void reload();
+    void loadProductList();
     void onCount(int count);
     // The product's picture goes first, then the product (a failed removal keeps it).
     void deletePicture(const ProductPickItem& item);

@@ -79,6 +79,27 @@ void showText(uikit::GridTextCell* cell, const QString& text, bool asNumber) {
     if (cell->initialText() != text || cell->text() != text) cell->setInitialText(text);
 }
 
+// One count of the save summary, with the object name of its figure.
+struct BulkSummaryLine {
+    QString label;
+    int count = 0;
+    QColor colour;
+    QString objectName;
+};
+
+// Saved, then deleted (only when there are any), then failed (grey when none).
+QList<BulkSummaryLine> bulkSummaryLines(const BulkSaveSummary& summary) {
+    QList<BulkSummaryLine> lines{{QStringLiteral("Saved successfully"), summary.saved, uikit::colors::successGreen,
+                                  QStringLiteral("bulkSummarySaved")}};
+    if (summary.deleted >= 1)
+        lines.append({QStringLiteral("Deleted"), summary.deleted, uikit::colors::errorRed,
+                      QStringLiteral("bulkSummaryDeleted")});
+    lines.append({QStringLiteral("Failed"), summary.failed,
+                  summary.failed == 0 ? QColor(Qt::gray) : uikit::colors::errorRed,
+                  QStringLiteral("bulkSummaryFailed")});
+    return lines;
+}
+
 QColor statusColour(BulkStatusTone tone) {
     switch (tone) {
     case BulkStatusTone::error: return uikit::colors::errorRed;
@@ -791,23 +812,17 @@ QFrame* makeBulkSaveSummaryCard(const BulkSaveSummary& summary, std::function<vo
                              .arg((summary.failed == 0 ? uikit::colors::successGreen : uikit::colors::warningOrange)
                                       .name()));
     column->addWidget(title);
-    auto line = [&](const QString& label, int count, const QColor& colour, const QString& name) {
+    for (const BulkSummaryLine& line : bulkSummaryLines(summary)) {
         auto* row = new QHBoxLayout;
-        auto* l = new QLabel(label, card);
-        auto* n = new QLabel(QString::number(count), card);
-        n->setObjectName(name);
-        n->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+        auto* l = new QLabel(line.label, card);
+        auto* n = new QLabel(QString::number(line.count), card);
+        n->setObjectName(line.objectName);
+        n->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(line.colour.name()));
         row->addWidget(l);
         row->addStretch(1);
         row->addWidget(n);
         column->addLayout(row);
-    };
-    line(QStringLiteral("Saved successfully"), summary.saved, uikit::colors::successGreen,
-         QStringLiteral("bulkSummarySaved"));
-    if (summary.deleted >= 1)
-        line(QStringLiteral("Deleted"), summary.deleted, uikit::colors::errorRed, QStringLiteral("bulkSummaryDeleted"));
-    line(QStringLiteral("Failed"), summary.failed, summary.failed == 0 ? QColor(Qt::gray) : uikit::colors::errorRed,
-         QStringLiteral("bulkSummaryFailed"));
+    }
     if (summary.serverCheckFailed) {
         auto* note = new QLabel(QStringLiteral("Server-side duplicate barcode check could not be reached (offline?) - "
                                                "only in-grid duplicates were checked."),

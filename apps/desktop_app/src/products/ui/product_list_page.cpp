@@ -31,11 +31,14 @@ namespace ls = list_screen;
 using uikit::Tx;
 using uikit::TableCell;
 
-QStringList columnTitles() {
+QStringList productTableColumnTitles() {
     QStringList out;
     for (const Tx& t : {ls::kSn, ls::kName, ls::kCategory, ls::kPurchase, ls::kMrp, ls::kProfit, ls::kAction}) out << uikit::tr2(t);
     return out;
 }
+
+// The seven columns' flex weights.
+const std::vector<int> productListColumnFlexes{1, 5, 3, 3, 3, 3, 3};
 
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 
@@ -154,16 +157,16 @@ ProductListPage::ProductListPage(std::unique_ptr<ProductListCubit> cubit, core::
 
     // Cells are made from the row's product when a row is drawn.
     model_ = new uikit::WindowedListModel(
-        columnTitles(),
+        productTableColumnTitles(),
         [](const uikit::WindowedListModel::Row& row, int index, int column) {
             return productCell(productOfRow(row), index, column);
         },
         this);
     connect(model_, &uikit::WindowedListModel::readFailed, this,
             [this](const QString& failure) { uikit::showStatusToast(this, failure); });
-    table_ = new uikit::FlexTable(columnTitles(), this);
+    table_ = new uikit::FlexTable(productTableColumnTitles(), this);
     table_->setObjectName(QStringLiteral("productListTable"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
+    table_->setFlexes(productListColumnFlexes);
     table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setRowActions(6, [this](int row) { return rowActions(row); });
@@ -179,7 +182,7 @@ ProductListPage::ProductListPage(std::unique_ptr<ProductListCubit> cubit, core::
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         header_->titleLabel()->setText(uikit::tr2(ls::kTotalProduct));
-        model_->setColumnTitles(columnTitles());
+        model_->setColumnTitles(productTableColumnTitles());
         // The cells are made when drawn: the shown rows are drawn again in the language.
         table_->view()->viewport()->update();
         shown_.reset();

@@ -367,7 +367,7 @@ void ProductVariantCard::render(const ProductEntryState& state) {
             batch_->setEntries(std::move(entries));
         }
     }
-    serials_->setText(uikit::formatCountOnScreen(serialsAssignedTo(state, rowId_)) + uikit::tr2(kTabAssignedSuffix));
+    serials_->setText(uikit::formatCountOnScreen(variantSerialCount(state, rowId_)) + uikit::tr2(kTabAssignedSuffix));
     default_->setValue(v.isDefault);
     active_->setValue(v.status);
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
@@ -526,8 +526,7 @@ void ProductVariationsTab::renderAttributes(const ProductEntryState& s) {
 
 void ProductVariationsTab::render(const ProductEntryState& s) {
     renderAttributes(s);
-    int active = 0;
-    for (const ProductEntryVariantRow& row : s.variants) active += row.removed ? 0 : 1;
+    const qsizetype active = activeVariantRows(s.variants).size();
     count_->setText(uikit::formatCountOnScreen(active) + uikit::tr2(kTabVariantsSuffix));
     count_->setVisible(active > 0);
 
@@ -596,13 +595,11 @@ void VariantSerialSheet::render(const ProductEntryState& s) {
         delete item;
     }
     if (!row) return;
-    QList<ProductSerial> mine, free;
-    for (const ProductSerial& serial : candidateSerials(s, row->variant)) {
-        if (serial.productVariantId == rowId_)
-            mine << serial;
-        else if (!serial.productVariantId)
-            free << serial;
-    }
+    const QList<ProductSerial> candidates = candidateSerials(s, row->variant);
+    QList<ProductSerial> mine = serialsOfVariant(candidates, rowId_);
+    QList<ProductSerial> free;
+    for (const ProductSerial& serial : candidates)
+        if (!serial.productVariantId) free << serial;
     assigned_->setText(uikit::tr2(kTabAssigned) + uikit::formatCountOnScreen(mine.size()));
     if (mine.isEmpty() && free.isEmpty()) {
         auto* none = new QLabel(uikit::tr2(kTabNoSerials), this);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 
 class QLineEdit;
@@ -40,20 +41,29 @@ private:
     QString message_;
 };
 
-// A page over the state object: the view follows every state, and its buttons call `open`.
-template <typename Cubit>
-SerialHistoryView* makeSerialNumberPage(std::unique_ptr<Cubit> cubit, std::function<void(const QString& which,
-                                                                                          Cubit& cubit)> open) {
-    Cubit* c = cubit.get();
-    SerialHistoryView::Actions actions;
-    actions.search = [c](const QString& serial) { c->loadSerialHistory(serial); };
-    actions.openPurchase = [c, open] { open(QStringLiteral("purchase"), *c); };
-    actions.openSale = [c, open] { open(QStringLiteral("sale"), *c); };
-    actions.openProduct = [c, open] { open(QStringLiteral("product"), *c); };
-    auto* view = new SerialHistoryView(std::move(actions));
-    cubit.release()->setParent(view);
-    QObject::connect(c, &Cubit::stateChanged, view, [view, c] { view->showEntry(c->state().entry, c->state().message); });
-    return view;
-}
+// The page of "serial_number" over its state object: the view follows every state, and its
+// buttons call `open`.
+class SerialNumberPage : public SerialHistoryView {
+public:
+    template <typename Cubit>
+    SerialNumberPage(std::unique_ptr<Cubit> cubit,
+                     std::type_identity_t<std::function<void(const QString& which, Cubit& cubit)>> open)
+        : SerialHistoryView(actionsOf(cubit.get(), std::move(open))) {
+        Cubit* c = cubit.get();
+        cubit.release()->setParent(this);
+        QObject::connect(c, &Cubit::stateChanged, this, [this, c] { showEntry(c->state().entry, c->state().message); });
+    }
+
+private:
+    template <typename Cubit>
+    static Actions actionsOf(Cubit* c, std::function<void(const QString& which, Cubit& cubit)> open) {
+        Actions actions;
+        actions.search = [c](const QString& serial) { c->loadSerialHistory(serial); };
+        actions.openPurchase = [c, open] { open(QStringLiteral("purchase"), *c); };
+        actions.openSale = [c, open] { open(QStringLiteral("sale"), *c); };
+        actions.openProduct = [c, open] { open(QStringLiteral("product"), *c); };
+        return actions;
+    }
+};
 
 }  // namespace products

@@ -90,6 +90,14 @@ DamagedSerialItem damagedSerialItemFromTableData(const database::DamageProductSe
     };
 }
 
+namespace {
+// The "products" part of a row as a product, without its relations.
+products::Product plainProductFromRow(const ResultRow& row) {
+    return products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
+                                          std::nullopt, std::nullopt);
+}
+}  // namespace
+
 DamagedProduct damagedProductFromRow(const ResultRow& row) {
     const auto damage = database::ProductDamageTable().readTable(row);
     const auto unit = catalogue::unitFromTableData(database::UnitTable().readTable(row));
@@ -99,8 +107,7 @@ DamagedProduct damagedProductFromRow(const ResultRow& row) {
                   .updatedBy = damage.createdBy(),
                   .createdAt = damage.createdAt(),
                   .updatedAt = damage.updatedAt()},
-        .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
-                                                  std::nullopt, std::nullopt),
+        .product = plainProductFromRow(row),
         .unit = unit,
         .serials = std::nullopt,
         .stockAdjustmentId = damage.stockAdjustmentId(),

@@ -540,20 +540,25 @@ RepositoryResult<QList<products::ProductSerial>> StockRepository::readAvailableS
     });
 }
 
+namespace {
+// The unit price of a product's latest purchase or opening line (business, product id). The two
+// kinds by content key, never by a fixed id.
+QString lastPurchasePricesQuery() {
+    return QStringLiteral(
+        "SELECT d.\"product_id\", d.\"unit_price\" FROM \"transaction_detail\" d "
+        "JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
+        "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+        "JOIN \"products\" p ON p.\"id\" = d.\"product_id\" AND p.\"business_id\" = ? "
+        "WHERE d.\"product_id\" = ? AND tt.\"content_key\" IN ('purchase', 'product_opening_entry') "
+        "ORDER BY t.\"transaction_date\" DESC LIMIT 1");
+}
+}  // namespace
+
 RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const QString& businessId,
                                                                            const QString& productId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("read last unit price"), kStockReadFailed, [&]() -> std::optional<double> {
-            // The two kinds by content key, never by a fixed id.
-            const auto row = client_.getFirstOrNull(
-                QStringLiteral(
-                    "SELECT d.\"product_id\", d.\"unit_price\" FROM \"transaction_detail\" d "
-                    "JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
-                    "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
-                    "JOIN \"products\" p ON p.\"id\" = d.\"product_id\" AND p.\"business_id\" = ? "
-                    "WHERE d.\"product_id\" = ? AND tt.\"content_key\" IN ('purchase', 'product_opening_entry') "
-                    "ORDER BY t.\"transaction_date\" DESC LIMIT 1"),
-                {businessId, productId});
+            const auto row = client_.getFirstOrNull(lastPurchasePricesQuery(), {businessId, productId});
             if (!row || row->value(1).isNull()) return std::nullopt;
             return row->value(1).toDouble();
         });

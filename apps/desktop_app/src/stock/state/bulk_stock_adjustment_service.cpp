@@ -119,6 +119,14 @@ BulkStockAdjustmentService::CachedType BulkStockAdjustmentService::typeOf(books:
     return missing;
 }
 
+BulkStockAdjustmentService::CachedType BulkStockAdjustmentService::damageTypeId() {
+    return typeOf(books::TransactionType::productDamage, damageType_);
+}
+
+BulkStockAdjustmentService::CachedType BulkStockAdjustmentService::openingEntryTypeId() {
+    return typeOf(books::TransactionType::productOpeningEntry, openingType_);
+}
+
 database::RepositoryResult<double> BulkStockAdjustmentService::unitCostOf(const StockLedgerRow& ledger) {
     if (!ledger.batchNo || ledger.batchNo->isEmpty()) return ledger.purchasePrice;
     const auto prices = ops_.readBatchPrices(ledger.productId, *ledger.batchNo);
@@ -151,8 +159,7 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
                                      .stamp = {.createdBy = userId_, .createdAt = now}};
     const bool increase = difference > 0;
     const double q = increase ? difference : -difference;
-    const CachedType type = increase ? typeOf(books::TransactionType::productOpeningEntry, openingType_)
-                                     : typeOf(books::TransactionType::productDamage, damageType_);
+    const CachedType type = increase ? openingEntryTypeId() : damageTypeId();
     // Without its voucher kind the booking would never reach the stock: nothing is written.
     if (type.id.isEmpty()) return asError(type.failure);
 

@@ -72,6 +72,9 @@ private:
         QString failure;  // the text a save without it fails with
     };
     CachedType typeOf(books::TransactionType kind, std::optional<CachedType>& cache);
+    // The voucher kinds of a decrease (a damage) and an increase (an opening entry).
+    CachedType damageTypeId();
+    CachedType openingEntryTypeId();
     struct Run;
     void runChunk(std::shared_ptr<Run> run, QObject* context);
 

@@ -244,7 +244,7 @@ void DamagedProductEntryCubit::loadDamageForEdit(const DamagedProduct& damage) {
         s.product = product;
         s.quantity = damage.quantity;
         s.price = damage.price;
-        s.selectedSerials = damage.serials.value_or(QList<DamagedSerialItem>{});
+        s.serialItems = damage.serials.value_or(QList<DamagedSerialItem>{});
         s.baseUnit = product ? product->unit : std::nullopt;
         s.availableSerials = serials;
     }, true);
@@ -264,21 +264,25 @@ void DamagedProductEntryCubit::loadDamageForEdit(const DamagedProduct& damage) {
 
 void DamagedProductEntryCubit::addDamagedSerial(const QString& serialNo) {
     const QString productId = state().product ? state().product->id : QString();
-    const auto change = stock::addDamagedSerial(state().selectedSerials, serialNo,
-                                                {context_.userId, context_.businessId, productId});
-    update([&](DamagedProductEntryState& s) {
-        s.selectedSerials = change.items;
-        s.quantity = change.quantity;
-    }, true);
+    const auto change =
+        stock::addDamagedSerial(state().serialItems, serialNo, {context_.userId, context_.businessId, productId});
+    update(
+        [&](DamagedProductEntryState& s) {
+            s.serialItems = change.items;
+            s.quantity = change.quantity;
+        },
+        true);
 }
 
 void DamagedProductEntryCubit::removeDamagedSerial(const QString& serialNo) {
     // With no serial left the quantity is 0, so the form asks for a quantity again.
-    const auto change = stock::removeDamagedSerial(state().selectedSerials, serialNo);
-    update([&](DamagedProductEntryState& s) {
-        s.selectedSerials = change.items;
-        s.quantity = change.quantity;
-    }, true);
+    const auto change = stock::removeDamagedSerial(state().serialItems, serialNo);
+    update(
+        [&](DamagedProductEntryState& s) {
+            s.serialItems = change.items;
+            s.quantity = change.quantity;
+        },
+        true);
 }
 
 void DamagedProductEntryCubit::markEntrySubmitted() {
@@ -303,7 +307,7 @@ DamagedProduct DamagedProductEntryCubit::buildDamagedProduct(qint64 now) const {
                                             .productId = s.product ? s.product->id : QString(),
                                             .updatedBy = context_.userId,
                                             .updatedAt = now,
-                                            .serials = s.selectedSerials,
+                                            .serials = s.serialItems,
                                         });
 }
 

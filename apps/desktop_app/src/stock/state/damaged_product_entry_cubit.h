@@ -37,7 +37,7 @@ struct DamagedProductEntryState {
     QList<products::BatchStock> batches{products::BatchStock{}};
     products::BatchStock batch{};
     QList<products::ProductSerial> availableSerials{};
-    QList<DamagedSerialItem> selectedSerials{};
+    QList<DamagedSerialItem> serialItems{};
     bool operator==(const DamagedProductEntryState&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "stock/state/expiring_products_cubit.h"
 
+#include "stock/data/product_name_search.h"
+
 namespace stock {
 
 namespace {
@@ -56,11 +58,9 @@ void ExpiringProductListCubit::onExpiringSearchChanged(const QString& text) {
     ExpiringProductListState s = state();
     s.searchActive = !text.isEmpty();
     s.searchResults.clear();
-    if (s.searchActive) {
-        const QString needle = text.toLower();
-        for (const products::Product& product : s.products)
-            if (product.name.toLower().contains(needle)) s.searchResults.append(product);
-    }
+    if (s.searchActive)
+        s.searchResults = filterItemsByKeys(
+            s.products, [](const products::Product& product) { return QStringList{product.name}; }, text.toLower());
     s.message.clear();
     emitState(s);
 }

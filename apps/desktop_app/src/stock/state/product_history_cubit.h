@@ -75,7 +75,13 @@ public:
         s.status = ProductHistoryStatus::loading;
         s.message.clear();
         this->emitState(s);
-        const auto found = products_.readSerialHistory(serialNo);
+        applySerialHistoryResult(products_.readSerialHistory(serialNo));
+    }
+
+    // Stores a read's entry (or its failure), then reads the purchase and the sale it names.
+    void applySerialHistoryResult(
+        const database::RepositoryResult<std::optional<products::SerialHistoryEntry>>& found) {
+        State s = this->state();
         if (!found.ok()) {
             s.status = ProductHistoryStatus::failure;
             s.message = found.failureText();

@@ -177,7 +177,7 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
             this, *c,
             {.availableSerials = [c] { return c->state().availableSerials; },
              .batchNo = [c] { return c->state().batch.batchNo; },
-             .chosenItems = [c] { return c->state().selectedSerials; }},
+             .chosenItems = [c] { return c->state().serialItems; }},
             [c](const QString& serial) { c->addDamagedSerial(serial); },
             [c](const QString& serial) { c->removeDamagedSerial(serial); });
     });
@@ -270,7 +270,7 @@ void DamagedProductEntryPage::render() {
     bool serialsOfBatch = false;
     for (const auto& serial : s.availableSerials)
         if (serial.batchNo.value_or(QString()) == s.batch.batchNo) serialsOfBatch = true;
-    serialLine_->setText(txt(kSerialNumber) + QStringLiteral(": ") + uikit::formatCountOnScreen(s.selectedSerials.size()));
+    serialLine_->setText(txt(kSerialNumber) + QStringLiteral(": ") + uikit::formatCountOnScreen(s.serialItems.size()));
     serialLine_->setEnabled(serialsOfBatch);
     serialButton_->setEnabled(serialsOfBatch);
     const double price = s.price.value_or(0);
