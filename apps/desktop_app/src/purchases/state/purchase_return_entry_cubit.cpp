@@ -127,6 +127,12 @@ PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices s
 PurchaseReturnEntryCubit::~PurchaseReturnEntryCubit() = default;
 
 void PurchaseReturnEntryCubit::startWatches() {
+    subscribePurchaseReturnBills();
+    subscribePurchaseReturnCharges();
+    subscribePurchaseReturnPayModes();
+}
+
+void PurchaseReturnEntryCubit::subscribePurchaseReturnBills() {
     billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
         if (closed_) return;
         PurchaseReturnEntryState s = state();
@@ -134,9 +140,15 @@ void PurchaseReturnEntryCubit::startWatches() {
         s.isBillsLoading = false;
         emitState(std::move(s));
     });
+}
+
+void PurchaseReturnEntryCubit::subscribePurchaseReturnCharges() {
     chargesWatch_ = services_.charges.watchAdditionalCharges(
         settings::AdditionalChargeFilter::purchaseReturn(),
-        [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
+        [this](const QList<settings::AdditionalCharge>& list) { addMissingPurchaseReturnCharges(list); });
+}
+
+void PurchaseReturnEntryCubit::subscribePurchaseReturnPayModes() {
     payModesWatch_ =
         services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
 }
@@ -146,7 +158,7 @@ void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
     vouchers::cancelEach(billsWatch_, chargesWatch_, payModesWatch_, billLinesWatch_);
 }
 
-void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
+void PurchaseReturnEntryCubit::addMissingPurchaseReturnCharges(const QList<settings::AdditionalCharge>& list) {
     if (!closed_) addChargesOf(list);
 }
 
@@ -248,13 +260,13 @@ bool PurchaseReturnEntryCubit::purchaseReturnLineFromEntry(const std::optional<P
     s.status = PurchaseReturnEntryStatus::initial;
     s.message.clear();
     emitState(std::move(s));
-    loadLineUnits(*line);
+    loadReturnLineUnits(*line);
     loadReturned(*line);
-    loadBatchStock(*line);
+    loadReturnLineBatchStock(*line);
     return true;
 }
 
-void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
+void PurchaseReturnEntryCubit::loadReturnLineUnits(const PurchaseLine& line) {
     std::vector<catalogue::Unit> units;
     const QString productUnit = line.product ? line.product->unitId : QString();
     if (services_.units && !productUnit.isEmpty()) {
@@ -286,7 +298,7 @@ void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
     emitState(std::move(s));
 }
 
-void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
+void PurchaseReturnEntryCubit::loadReturnLineBatchStock(const PurchaseLine& line) {
     std::optional<double> stock;
     if (services_.stock) {
         const auto read = services_.stock->readBatchWiseStock(setup_.businessId, line.productId);
@@ -307,12 +319,19 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
     emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::batchStock, stock));
 }
 
-void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
-                                                 bool figureChanged, std::optional<double> amount) const {
+void PurchaseReturnEntryCubit::recomputePurchaseReturnLineDiscount(PurchaseReturnEntryState& s,
+                                                                   std::optional<double> percent, bool figureChanged,
+                                                                   std::optional<double> amount) const {
     const vouchers::DiscountPair d = vouchers::recomputeLineDiscount(
         {s.lineDiscountPercent, s.lineDiscountAmount}, purchaseReturnEditorGross(s), percent, figureChanged, amount);
     s.lineDiscountPercent = d.percent;
     s.lineDiscountAmount = d.amount;
+}
+
+void PurchaseReturnEntryCubit::setPurchaseReturnLinePrice(PurchaseReturnEntryState& s, double price) {
+    s.lineUnitPrice = price;
+    const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
+    s.lineBasePrice = otherUnit ? price * books::conversionRateOf(s.chosenUnit) : price;
 }
 
 void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<double> quantity, std::optional<double> price,
@@ -321,16 +340,14 @@ void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<dou
     PurchaseReturnEntryState s = state();
     if (quantity) {
         s.lineQuantity = *quantity;
-        recomputeDiscount(s, std::nullopt, true, std::nullopt);
+        recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     } else if (price) {
-        s.lineUnitPrice = *price;
-        const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
-        s.lineBasePrice = otherUnit ? *price * books::conversionRateOf(s.chosenUnit) : *price;
-        recomputeDiscount(s, std::nullopt, true, std::nullopt);
+        setPurchaseReturnLinePrice(s, *price);
+        recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     } else if (discountPercent) {
-        recomputeDiscount(s, discountPercent, false, std::nullopt);
+        recomputePurchaseReturnLineDiscount(s, discountPercent, false, std::nullopt);
     } else if (discountAmount) {
-        recomputeDiscount(s, std::nullopt, false, discountAmount);
+        recomputePurchaseReturnLineDiscount(s, std::nullopt, false, discountAmount);
     } else {
         return;
     }
@@ -342,7 +359,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
     PurchaseReturnEntryState s = state();
     s.chosenUnit = unit;
     s.lineUnitPrice = s.lineBasePrice / books::conversionRateOf(unit);
-    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
 
@@ -395,7 +412,7 @@ void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) 
     s.chosenSerials.push_back(vouchers::newSerialRow<PurchaseReturnSerial>(
         setup_.businessId, setup_.userId, now(), serialNo, s.chosenBillLine ? s.chosenBillLine->productId : QString()));
     s.lineQuantity = double(s.chosenSerials.size());
-    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
 
@@ -403,14 +420,14 @@ void PurchaseReturnEntryCubit::removePurchaseReturnSerial(const QString& serialN
     PurchaseReturnEntryState s = state();
     std::erase_if(s.chosenSerials, [&](const PurchaseReturnSerial& c) { return c.serialNo == serialNo; });
     s.lineQuantity = s.chosenSerials.empty() ? 1.0 : double(s.chosenSerials.size());
-    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
 
 bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     {
         PurchaseReturnEntryState s = state();
-        s.validateAlways = true;
+        setPurchaseReturnValidateAlways(s);
         s.status = PurchaseReturnEntryStatus::loading;
         s.message.clear();
         emitState(std::move(s));
@@ -421,16 +438,36 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     if (auto problem = linePriceProblem(QString::number(st.lineUnitPrice, 'g', 15))) return fail(*problem), false;
     if (auto problem = validatePurchaseReturnLineSerials()) return fail(*problem), false;
 
-    const PurchaseLine& bought = *st.chosenBillLine;
+    const PurchaseReturnLine line =
+        st.isEditingLine && st.editedLine ? updatePurchaseReturnLine(st, *st.editedLine) : addPurchaseReturnLine(st);
+    PurchaseReturnEntryState s = state();
+    s.pendingLine = line;
+    emitState(s);
+    applyPendingPurchaseReturnLine(s);
+    // The bill's supplier is the return's.
+    if (st.chosenBill->supplier) s.supplier = st.chosenBill->supplier;
+    emitState(std::move(s));
+    loadReturnSupplier(st.chosenBill->supplierId);
+    return true;
+}
+
+PurchaseReturnLine PurchaseReturnEntryCubit::addPurchaseReturnLine(const PurchaseReturnEntryState& st) const {
     const qint64 t = now();
     PurchaseReturnLine line;
-    if (st.isEditingLine && st.editedLine) {
-        line = *st.editedLine;
-    } else {
-        vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, t);
-        line.billNo = st.chosenBill->billNo;
-        line.purchaseId = st.chosenBill->id;
-    }
+    vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, t);
+    line.billNo = st.chosenBill->billNo;
+    line.purchaseId = st.chosenBill->id;
+    return pendingLineOf(st, std::move(line), t);
+}
+
+PurchaseReturnLine PurchaseReturnEntryCubit::updatePurchaseReturnLine(const PurchaseReturnEntryState& st,
+                                                                      const PurchaseReturnLine& edited) const {
+    return pendingLineOf(st, edited, now());
+}
+
+PurchaseReturnLine PurchaseReturnEntryCubit::pendingLineOf(const PurchaseReturnEntryState& st, PurchaseReturnLine line,
+                                                           qint64 t) const {
+    const PurchaseLine& bought = *st.chosenBillLine;
     line.quantity = st.lineQuantity;
     line.price = st.lineUnitPrice;
     line.discountAmount = st.lineDiscountAmount;
@@ -445,15 +482,15 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     }
     line.returnsProductSerials = st.chosenSerials;
     vouchers::stampChangedRow(line, setup_.userId, t);
+    return line;
+}
 
-    PurchaseReturnEntryState s = state();
-    s.pendingLine = line;
-    emitState(s);
+void PurchaseReturnEntryCubit::applyPendingPurchaseReturnLine(PurchaseReturnEntryState& s) const {
+    if (!s.pendingLine) return;
     if (s.isEditingLine && s.editedLine) {
-        for (PurchaseReturnLine& l : s.lines)
-            if (l.id == s.editedLine->id) l = line;
+        replacePurchaseReturnLine(s, *s.editedLine, *s.pendingLine);
     } else {
-        s.lines.push_back(line);
+        appendPurchaseReturnLine(s, *s.pendingLine);
     }
     s.editedLine.reset();
     s.isEditingLine = false;
@@ -461,11 +498,16 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     s.status = PurchaseReturnEntryStatus::initial;
     s.validateAlways = false;
     resetEditor(s);
-    // The bill's supplier is the return's.
-    if (st.chosenBill->supplier) s.supplier = st.chosenBill->supplier;
-    emitState(std::move(s));
-    loadReturnSupplier(st.chosenBill->supplierId);
-    return true;
+}
+
+void PurchaseReturnEntryCubit::appendPurchaseReturnLine(PurchaseReturnEntryState& s, const PurchaseReturnLine& line) {
+    s.lines.push_back(line);
+}
+
+void PurchaseReturnEntryCubit::replacePurchaseReturnLine(PurchaseReturnEntryState& s, const PurchaseReturnLine& edited,
+                                                         const PurchaseReturnLine& line) {
+    for (PurchaseReturnLine& l : s.lines)
+        if (l.id == edited.id) l = line;
 }
 
 void PurchaseReturnEntryCubit::loadReturnSupplier(const QString& partyId) {

@@ -191,7 +191,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     extras->addWidget(note_);
     uikit::AttachmentPreview::Callbacks pick;
     pick.onGallery = [this] { cubit_.pickPurchaseAttachment(actions_.pickImage); };
-    pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
+    pick.onRemove = [this] { cubit_.removePurchaseAttachment(); };
     attachment_ = core::previewedAttachment(pick, bottom_);
     attachment_->setObjectName(QStringLiteral("purchaseAttachment"));
     attachment_->setVisible(bool(actions_.pickImage));

@@ -136,7 +136,7 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
 
     connect(bill_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownBills_.size())) return;
-        clearTexts();
+        resetPurchaseReturnLineControllers();
         cubit_.selectReturnBill(shownBills_[size_t(index)]);
         product_->lineEdit()->setFocus();
     });
@@ -182,7 +182,7 @@ void PurchaseReturnLineEditor::setNumber(uikit::LabeledTextField* field, double 
     field->setText(uikit::formatNumberForDisplay(value));
 }
 
-void PurchaseReturnLineEditor::clearTexts() {
+void PurchaseReturnLineEditor::resetPurchaseReturnLineControllers() {
     rendering_ = true;
     product_->lineEdit()->clear();
     for (uikit::LabeledTextField* f : {quantity_, price_}) {
@@ -260,7 +260,7 @@ void PurchaseReturnLineEditor::submit() {
     const bool priceValid = price_->validate();
     if (!quantityValid || !priceValid) return;
     if (!cubit_.submitPurchaseReturnLine()) return;
-    clearTexts();
+    resetPurchaseReturnLineControllers();
     bill_->lineEdit()->setFocus();
 }
 
@@ -290,7 +290,7 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                                                          .quantity = uikit::formatNumberOnScreen(l.quantity),
                                                          .unit = l.unit ? l.unit->name : QString(),
                                                          .price = l.price,
-                                                         .total = purchaseReturnLineAmount(l)};
+                                                         .total = purchaseReturnLineTotal(l)};
                     },
                 .key = [](const PurchaseReturnLine& l) { return l.id; },
                 .name = [](const PurchaseReturnLine& l) { return l.product ? l.product->name : l.productId; },
@@ -316,7 +316,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
          uikit::formatNumberOnScreen(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
         {t::price, uikit::formatTakaAmount(line.price, locale)},
         {t::discount, uikit::formatTakaAmount(line.discountAmount.value_or(0), locale)},
-        {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineAmount(line), locale)},
+        {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineTotal(line), locale)},
         {t::productSerialNumber,
          [&] {
              QStringList serials;
@@ -340,56 +340,67 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
 
 // ---- The serials' sheet ----
 
+PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
+    : vouchers::ReturnSerialFrame(
+          {.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
+           .prefix = QStringLiteral("purchaseReturnSerial"),
+           .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
+           .serialNo = t::serialNo,
+           .closeOnTop = true},
+          {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
+           .add =
+               [&cubit](const QString& serial) {
+                   cubit.addPurchaseReturnSerial(serial);
+                   return true;
+               },
+           .remove = [&cubit](const QString& serial) { cubit.removePurchaseReturnSerial(serial); },
+           .offered =
+               [&cubit] {
+                   std::vector<QString> offered;
+                   for (const products::ProductSerial& r : cubit.state().returnableSerials)
+                       offered.push_back(r.serialNo);
+                   return offered;
+               },
+           .chosen =
+               [&cubit] {
+                   std::vector<QString> chosen;
+                   for (const PurchaseReturnSerial& c : cubit.state().chosenSerials) chosen.push_back(c.serialNo);
+                   return chosen;
+               }},
+          parent) {
+    follow(cubit);
+}
+
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
-    auto* sheet = new vouchers::ReturnSerialFrame(
-        {.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
-         .prefix = QStringLiteral("purchaseReturnSerial"),
-         .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
-         .serialNo = t::serialNo,
-         .closeOnTop = true},
-        {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
-         .add =
-             [&cubit](const QString& serial) {
-                 cubit.addPurchaseReturnSerial(serial);
-                 return true;
-             },
-         .remove = [&cubit](const QString& serial) { cubit.removePurchaseReturnSerial(serial); },
-         .offered =
-             [&cubit] {
-                 std::vector<QString> offered;
-                 for (const products::ProductSerial& r : cubit.state().returnableSerials) offered.push_back(r.serialNo);
-                 return offered;
-             },
-         .chosen =
-             [&cubit] {
-                 std::vector<QString> chosen;
-                 for (const PurchaseReturnSerial& c : cubit.state().chosenSerials) chosen.push_back(c.serialNo);
-                 return chosen;
-             }});
-    sheet->follow(cubit);
+    auto* sheet = new PurchaseReturnSerialPicker(cubit);
     return vouchers::showReturnSerialFrame(sheet, context, QStringLiteral("purchaseReturnSerialOverlay"));
 }
 
 // ---- The charges' dialog ----
 
+PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
+                                                         OpenChargeEntry openChargeEntry, QWidget* parent)
+    : vouchers::ReturnChargesFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                    .title = t::additionalCharges,
+                                    .addNew = t::addNewCharge,
+                                    .done = t::done,
+                                    .titleWraps = true,
+                                    .addNewNeedsEntry = true},
+                                   {.check = chargeAmountValidator,
+                                    .typed =
+                                        [&cubit](int index, const QString& text, bool percentage) {
+                                            if (chargeAmountValidator(text, percentage)) return;
+                                            cubit.setAdditionalChargeAmount(
+                                                index, uikit::parseAmountText(text, 6).value_or(0));
+                                        },
+                                    .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().charges); }},
+                                   std::move(openChargeEntry), parent) {
+    follow(cubit);
+}
+
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
-    auto* dialog = new vouchers::ReturnChargesFrame(
-        {.prefix = QStringLiteral("purchaseReturn"),
-         .title = t::additionalCharges,
-         .addNew = t::addNewCharge,
-         .done = t::done,
-         .titleWraps = true,
-         .addNewNeedsEntry = true},
-        {.check = chargeAmountValidator,
-         .typed =
-             [&cubit](int index, const QString& text, bool percentage) {
-                 if (chargeAmountValidator(text, percentage)) return;
-                 cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
-             },
-         .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().charges); }},
-        std::move(openChargeEntry));
-    dialog->follow(cubit);
+    auto* dialog = new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry));
     return vouchers::showReturnChargesFrame(dialog, context, QStringLiteral("purchaseReturnChargesOverlay"));
 }
 

@@ -63,7 +63,7 @@ private:
     void openSerials() override;
     void render(const PurchaseReturnEntryState& s);
     void setNumber(uikit::LabeledTextField* field, double value);
-    void clearTexts();
+    void resetPurchaseReturnLineControllers();
 
     PurchaseReturnEntryCubit& cubit_;
     QPointer<PurchaseReturnEntryCubit> alive_;
@@ -92,9 +92,25 @@ public:
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
 // The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
+// The picker sheet of the serials sent back with the line: typed or chosen from the bill line's
+// returnable serials, each through the entry's checks.
+class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
+    Q_OBJECT
+public:
+    explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
+};
+
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
 
 // The return's additional charges, over the context's window.
+// The return's additional charges, each typed amount going into the entry's state.
+class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
+    Q_OBJECT
+public:
+    PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry,
+                                QWidget* parent = nullptr);
+};
+
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 
