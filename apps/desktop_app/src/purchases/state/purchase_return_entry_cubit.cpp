@@ -46,7 +46,7 @@ double purchaseReturnInvoiceAmount(const PurchaseReturnEntryState& s) {
     return purchaseReturnInvoiceAmount(s.lines, s.charges);
 }
 
-PurchaseReturnBalance purchaseReturnBalance(const PurchaseReturnEntryState& s) {
+PurchaseReturnBalance purchaseReturnDueOrAdvance(const PurchaseReturnEntryState& s) {
     return purchaseReturnBalance(purchaseReturnLinesTotal(s), s.paidAmount);
 }
 
@@ -88,7 +88,7 @@ bool isGeneralSupplier(const std::optional<parties::Party>& supplier) {
 }
 
 PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& s, bool creditLimitSetting) {
-    const PurchaseReturnBalance b = purchaseReturnBalance(s);
+    const PurchaseReturnBalance b = purchaseReturnDueOrAdvance(s);
     const double linesTotal = purchaseReturnLinesTotal(s);
     const bool owed = b.kind == ReturnBalance::owed;
     if (isGeneralSupplier(s.supplier) && owed) return PurchaseReturnSaveCheck::generalSupplierDue;
@@ -212,6 +212,10 @@ void PurchaseReturnEntryCubit::selectReturnBill(const Purchase& chosen) {
     s.chosenBill = bill;
     s.billLines.clear();
     emitState(std::move(s));
+    subscribeReturnBillLines(bill);
+}
+
+void PurchaseReturnEntryCubit::subscribeReturnBillLines(const Purchase& bill) {
     const QString billId = bill.id;
     billLinesWatch_ = services_.returns.watchPurchaseLinesForReturn(billId, [this, billId](const std::vector<PurchaseLine>& lines) {
         if (closed_ || !state().chosenBill || state().chosenBill->id != billId) return;
@@ -527,27 +531,7 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     s.isEditingLine = true;
     emitState(std::move(s));
     if (bill) selectReturnBill(*bill);
-    // The bill line with what can still go back: its returnable serials and this line's own.
-    std::optional<PurchaseLine> bought = line.purchaseDetails;
-    for (const PurchaseLine& l : state().billLines)
-        if (l.id == line.purchaseDetailsId) bought = l;
-    if (bought) {
-        if (!bought->unit) bought->unit = line.unit;
-        if (!bought->product) bought->product = line.product;
-        const auto read = services_.returns.returnableSerials(bought->productId, bought->purchaseId);
-        QList<products::ProductSerial> serials;
-        for (const PurchaseReturnSerial& own : line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
-            serials.append({.id = own.id,
-                            .businessId = own.businessId,
-                            .stamp = {.createdBy = own.stamp.createdBy, .createdAt = own.stamp.createdAt},
-                            .serialNo = own.serialNo,
-                            .productId = own.productId,
-                            .purchaseId = bought->purchaseId});
-        if (read.ok())
-            for (const products::ProductSerial& r : read.value()) serials.append(r);
-        bought->productSerials = serials;
-        purchaseReturnLineFromEntry(bought);
-    }
+    loadPurchaseReturnLineChoices(line);
     PurchaseReturnEntryState next = state();
     next.chosenSerials = line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{});
     next.lineQuantity = line.quantity;
@@ -557,6 +541,29 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     if (line.unit) next.chosenUnit = line.unit;
     next.lineBasePrice = line.price * books::conversionRateOf(next.chosenUnit);
     emitState(std::move(next));
+}
+
+void PurchaseReturnEntryCubit::loadPurchaseReturnLineChoices(const PurchaseReturnLine& line) {
+    // The bill line with what can still go back: its returnable serials and this line's own.
+    std::optional<PurchaseLine> bought = line.purchaseDetails;
+    for (const PurchaseLine& l : state().billLines)
+        if (l.id == line.purchaseDetailsId) bought = l;
+    if (!bought) return;
+    if (!bought->unit) bought->unit = line.unit;
+    if (!bought->product) bought->product = line.product;
+    const auto read = services_.returns.returnableSerials(bought->productId, bought->purchaseId);
+    QList<products::ProductSerial> serials;
+    for (const PurchaseReturnSerial& own : line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
+        serials.append({.id = own.id,
+                        .businessId = own.businessId,
+                        .stamp = {.createdBy = own.stamp.createdBy, .createdAt = own.stamp.createdAt},
+                        .serialNo = own.serialNo,
+                        .productId = own.productId,
+                        .purchaseId = bought->purchaseId});
+    if (read.ok())
+        for (const products::ProductSerial& r : read.value()) serials.append(r);
+    bought->productSerials = serials;
+    purchaseReturnLineFromEntry(bought);
 }
 
 void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine& removed) {

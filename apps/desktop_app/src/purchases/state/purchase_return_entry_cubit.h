@@ -122,6 +122,10 @@ private:
     void subscribePurchaseReturnPayModes();
     void onPayModes(const std::vector<settings::PayMode>& list);
     void addMissingPurchaseReturnCharges(const QList<settings::AdditionalCharge>& list);
+    // Watches the bill's lines (with their returnable serials) into the editor.
+    void subscribeReturnBillLines(const Purchase& bill);
+    // The units, batch stock and returnable serials of a line of the return opened for Update.
+    void loadPurchaseReturnLineChoices(const PurchaseReturnLine& line);
     void loadReturnLineUnits(const PurchaseLine& line);
     void loadReturnLineBatchStock(const PurchaseLine& line);
     void loadReturned(const PurchaseLine& line);

@@ -91,7 +91,6 @@ public:
 // The details of one line of the return, read-only.
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
-// The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
 // The picker sheet of the serials sent back with the line: typed or chosen from the bill line's
 // returnable serials, each through the entry's checks.
 class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
@@ -100,9 +99,9 @@ public:
     explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
 };
 
+// The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
 
-// The return's additional charges, over the context's window.
 // The return's additional charges, each typed amount going into the entry's state.
 class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
     Q_OBJECT
@@ -111,6 +110,7 @@ public:
                                 QWidget* parent = nullptr);
 };
 
+// The return's additional charges, over the context's window.
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 

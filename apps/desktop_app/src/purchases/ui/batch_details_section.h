@@ -20,10 +20,10 @@ class SectionCard;
 
 namespace purchases {
 
-class PurchaseBatchDetailsSection : public QWidget {
+class BatchDetailsSection : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseBatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* parent = nullptr);
+    explicit BatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* parent = nullptr);
 
     uikit::SectionCard* card() const { return card_; }
     uikit::LabeledTextField* batchField() const { return batch_; }
