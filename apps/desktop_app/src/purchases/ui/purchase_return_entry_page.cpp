@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace purchases {
 
@@ -299,8 +300,10 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                 .remove = [&cubit](const PurchaseReturnLine& l) { cubit.removePurchaseReturnLine(l); }});
 }
 
-void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
-    auto* frame = new QFrame;
+PurchaseReturnLineDetailsDialog::PurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line,
+                                                                 std::function<void()> onDone, QWidget* parent)
+    : QFrame(parent) {
+    QFrame* frame = this;
     vouchers::entry::dressDialogCard(frame, QStringLiteral("purchaseReturnLineDetails"));
     frame->setMinimumWidth(420);
     auto* column = new QVBoxLayout(frame);
@@ -331,11 +334,17 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
         row->setText(uikit::tr2(label) + QStringLiteral(": ") + value);
         column->addWidget(row);
     }
-    auto* overlay = new uikit::ModalOverlay(context, frame, true);
-    overlay->setObjectName(QStringLiteral("purchaseReturnLineDetailsOverlay"));
-    auto* done = new uikit::PrimaryButton(
-        t::done, [overlay] { overlay->closeOverlay(); }, frame);
+    auto* done = new uikit::PrimaryButton(t::done, std::move(onDone), frame);
     column->addWidget(done);
+}
+
+void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
+    auto overlay = std::make_shared<QPointer<uikit::ModalOverlay>>();
+    auto* dialog = new PurchaseReturnLineDetailsDialog(line, [overlay] {
+        if (*overlay) (*overlay)->closeOverlay();
+    });
+    *overlay = new uikit::ModalOverlay(context, dialog, true);
+    (*overlay)->setObjectName(QStringLiteral("purchaseReturnLineDetailsOverlay"));
 }
 
 // ---- The serials' sheet ----

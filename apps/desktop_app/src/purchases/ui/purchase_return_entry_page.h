@@ -15,6 +15,7 @@
 #include "vouchers/return_entry/ui/return_payment_panel.h"
 #include "vouchers/return_entry/ui/return_serial_frame.h"
 
+#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
@@ -88,7 +89,15 @@ public:
     explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
 };
 
-// The details of one line of the return, read-only.
+// "Product Line Details": one line of the return, read-only; "Done" runs onDone.
+class PurchaseReturnLineDetailsDialog : public QFrame {
+    Q_OBJECT
+public:
+    PurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, std::function<void()> onDone,
+                                    QWidget* parent = nullptr);
+};
+
+// The details of one line of the return, read-only, over the context.
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
 // The picker sheet of the serials sent back with the line: typed or chosen from the bill line's
