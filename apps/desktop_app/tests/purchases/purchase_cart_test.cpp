@@ -1,6 +1,6 @@
 #include "purchases/state/purchase_cart_texts.h"
 #include "purchases/state/purchase_line_rules.h"
-#include "purchases/ui/batch_details_section.h"
+#include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/ui/purchase_cart_table.h"
 #include "purchases/ui/purchase_cart_ui_texts.h"
 #include "purchases/ui/purchase_line_details_dialog.h"
@@ -263,7 +263,7 @@ TEST_F(PurchaseCartTest, TheBatchSectionSwitchesKeepsTheTypedNumberAndTakesDates
     feeds.batches["pr-1"] = {{.productId = "pr-1", .batchNo = "OLD"}};
     auto cubit = open();
     cubit->loadScannedProduct(stockItem("pr-1"));
-    auto* section = new BatchDetailsSection(*cubit);
+    auto* section = new PurchaseBatchDetailsSection(*cubit);
     show(section);
     EXPECT_FALSE(section->batchField()->isVisible()) << "only the header shows while off";
 

@@ -1,6 +1,6 @@
 #include "purchases/ui/purchase_discount_charges_dialog.h"
 #include "purchases/ui/purchase_line_panel.h"
-#include "purchases/ui/batch_details_section.h"
+#include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/state/purchase_cart_texts.h"
 
 #include "discount_typing.h"
@@ -237,7 +237,7 @@ TEST_F(PurchasePanelsTest, TypedBatchDatesAreKeptOnTheLineAndAWrongOneIsRefused)
     auto cubit = open();
     auto* panel = new PurchaseLinePanel(*cubit);
     show(panel);
-    BatchDetailsSection* section = panel->batchSection();
+    PurchaseBatchDetailsSection* section = panel->batchSection();
 
     scan(panel, "bc-pr-1");
     ASSERT_TRUE(fieldShows(panel->priceField(), "10"));

@@ -28,7 +28,7 @@ TEST(PurchaseReturnAmounts, GrossChargesAndBalance) {
     EXPECT_EQ(purchaseReturnLineGross(returnLine("a", "pl-1", 5, 0)), 0);
     PurchaseReturnLine discounted = returnLine("a", "pl-1", 2, 50);
     discounted.discountAmount = 10;
-    EXPECT_EQ(purchaseReturnLineTotal(discounted), 90);
+    EXPECT_EQ(purchaseReturnLineAmount(discounted), 90);
 
     EXPECT_EQ(purchaseReturnChargesTotal({returnCharge("c", "ac-pct", 10, true)}, 200), 20);
     EXPECT_EQ(purchaseReturnChargesTotal({returnCharge("c", "ac-pct", 150, true)}, 200), 0);

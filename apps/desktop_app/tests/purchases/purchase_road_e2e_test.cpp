@@ -6,7 +6,7 @@
 #include "app/application_view.h"
 #include "app/root_view.h"
 #include "database/engine/database_client.h"
-#include "purchases/ui/batch_details_section.h"
+#include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/ui/purchase_discount_charges_dialog.h"
 #include "purchases/ui/purchase_entry_page.h"
 #include "purchases/ui/purchase_line_panel.h"
@@ -88,7 +88,7 @@ protected:
         screen.click(screen.visible<QWidget>("purchaseSerialSheetClose"));
         ASSERT_TRUE(waitUntil([&] { return !screen.window()->findChild<purchases::PurchaseSerialEditorSheet*>(); }));
 
-        purchases::BatchDetailsSection* section = panel->batchSection();
+        purchases::PurchaseBatchDetailsSection* section = panel->batchSection();
         screen.click(section->card()->switchRow()->toggle());
         ASSERT_TRUE(focusIs(section->batchField()->lineEdit()));
         screen.type(batch);

@@ -12,7 +12,7 @@ namespace purchases {
 
 double purchaseReturnLinesTotal(const std::vector<PurchaseReturnLine>& lines) {
     double total = 0;
-    for (const PurchaseReturnLine& line : lines) total += purchaseReturnLineTotal(line);
+    for (const PurchaseReturnLine& line : lines) total += purchaseReturnLineAmount(line);
     return total;
 }
 
@@ -37,7 +37,7 @@ std::vector<PurchaseReturnAdditionalCharge> chargedOf(const PurchaseReturnDraft&
     return vouchers::chargedOnly(draft.charges);
 }
 
-PurchaseReturn buildPurchaseReturnModel(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored) {
+PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored) {
     PurchaseReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
     // An edit keeps its number.
     if (!stored) r.returnNo = draft.returnNo;
@@ -68,14 +68,14 @@ books::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDra
     return t;
 }
 
-books::TransactionDetailLine buildPurchaseReturnDetailLine(const PurchaseReturnDraft& draft,
+books::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
                                                            const PurchaseReturnLine& line, const QString& transactionId,
                                                            const std::optional<books::TransactionDetailLine>& stored) {
     const double rate = returnLineRate(line);
     books::TransactionDetailLine d = vouchers::startVoucherStockRow(
         stored, {draft.businessId, draft.userId, line.stamp.createdAt}, transactionId, line.id);
     if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
-    d.totalAmount = purchaseReturnLineTotal(line);
+    d.totalAmount = purchaseReturnLineAmount(line);
     vouchers::finishReturnStockRow(d, line, rate, draft.userId);
     if (line.discountAmount) d.discount = line.discountAmount;
     return d;

@@ -23,7 +23,7 @@ struct PurchaseReturnDraft : vouchers::ReturnDraftHead {
     std::vector<PurchaseReturnAdditionalCharge> charges{};
 };
 
-// Σ purchaseReturnLineTotal, unrounded.
+// Σ purchaseReturnLineAmount, unrounded.
 double purchaseReturnLinesTotal(const std::vector<PurchaseReturnLine>& lines);
 // A percentage charge takes amount % of the lines total when that is above 0 and 0 < amount ≤
 // 100, else nothing; any other charge counts as it stands.
@@ -47,7 +47,7 @@ std::vector<PurchaseReturnAdditionalCharge> chargedOf(const PurchaseReturnDraft&
 // A new return (id a new UUID) or the stored one with updatedAt/updatedBy set; then date, paid,
 // lines total, supplier, pay mode (each kept when the draft has none), attachment and note; the
 // lines and the written charges attached.
-PurchaseReturn buildPurchaseReturnModel(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored);
+PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored);
 // The money row of `saving`: new (id a new UUID, reference the return) or the stored one, with
 // total the lines total, the charges apart, cash the paid amount and the balance as receivable or
 // advance_receive; the other amounts stay empty or as stored.
@@ -56,7 +56,7 @@ books::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDra
                                                          const std::optional<books::VoucherTransaction>& stored);
 // One stock row of a line: quantity q / rate, unit price p × rate, the line amount, its discount
 // (kept when none) and the purchased line's batch; new or rebuilt from the stored row.
-books::TransactionDetailLine buildPurchaseReturnDetailLine(const PurchaseReturnDraft& draft,
+books::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
                                                            const PurchaseReturnLine& line, const QString& transactionId,
                                                            const std::optional<books::TransactionDetailLine>& stored);
 

@@ -55,7 +55,7 @@ double purchaseReturnLineGross(const PurchaseReturnLine& line) {
     return line.price;
 }
 
-double purchaseReturnLineTotal(const PurchaseReturnLine& line) {
+double purchaseReturnLineAmount(const PurchaseReturnLine& line) {
     return purchaseReturnLineGross(line) - line.discountAmount.value_or(0);
 }
 

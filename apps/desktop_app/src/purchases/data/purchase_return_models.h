@@ -110,7 +110,7 @@ PurchaseReturn purchaseReturnCopyWith(const PurchaseReturn& purchaseReturn, cons
 // price × quantity when both are above 0, else the price.
 double purchaseReturnLineGross(const PurchaseReturnLine& line);
 // The gross less the line's discount.
-double purchaseReturnLineTotal(const PurchaseReturnLine& line);
+double purchaseReturnLineAmount(const PurchaseReturnLine& line);
 // The unit's rate (1 without a unit or with a rate that is not above 0).
 double returnLineRate(const PurchaseReturnLine& line);
 // The quantity in the product's own unit.

@@ -142,8 +142,8 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(cons
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {
     return vouchers::saveNewReturn<PurchaseReturn>(
-        transactions_, books::TransactionType::purchaseReturn, draft, buildPurchaseReturnModel,
-        buildPurchaseReturnTransaction, buildPurchaseReturnDetailLine,
+        transactions_, books::TransactionType::purchaseReturn, draft, buildPurchaseReturn,
+        buildPurchaseReturnTransaction, buildPurchaseReturnStockLine,
         [&](const PurchaseReturn& saving, const books::VoucherTransaction& money,
             const std::vector<books::TransactionDetailLine>& stockLines) {
             return insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
@@ -155,8 +155,8 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseRet
     // Without a stored money row the edit writes no money.
     return vouchers::saveEditedReturn(
         transactions_, books::TransactionType::purchaseReturn, draft, stored, stored.charges,
-        [](const PurchaseReturnLine& line) { return line.id; }, false, buildPurchaseReturnModel,
-        buildPurchaseReturnTransaction, buildPurchaseReturnDetailLine,
+        [](const PurchaseReturnLine& line) { return line.id; }, false, buildPurchaseReturn,
+        buildPurchaseReturnTransaction, buildPurchaseReturnStockLine,
         [this](const auto&... parts) { return updatePurchaseReturn(parts...); });
 }
 
@@ -202,7 +202,7 @@ std::vector<PurchaseReturnSerial> PurchaseReturnRepository::readPurchaseReturnSe
         returnIds, QStringLiteral(" ORDER BY \"created_at\", \"id\""), purchaseReturnSerialFromRow);
 }
 
-std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnsFromRows(
+std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels(
     const std::vector<ResultRow>& rows) const {
     const database::PurchaseReturnTable headers;
     const database::PurchaseReturnDetailsTable lineTable;
@@ -247,7 +247,7 @@ WatchSubscription PurchaseReturnRepository::watchPurchaseReturns(const QString& 
     const PurchaseReturnQuery query = purchaseReturnsQuery(businessId, filter);
     return vouchers::watchFolded<PurchaseReturn>(
         client_, query.sql, query.params, returnTables(),
-        [this](const std::vector<ResultRow>& rows) { return purchaseReturnsFromRows(rows); }, std::move(onData),
+        [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); }, std::move(onData),
         onError);
 }
 
@@ -261,7 +261,7 @@ RepositoryResult<std::optional<PurchaseReturn>> PurchaseReturnRepository::getPur
                 QStringLiteral("ORDER BY \"purchase_return_details\".\"created_at\", \"purchase_return_details\".\"id\", "
                                "\"purchase_return_additional_charges\".\"created_at\", "
                                "\"purchase_return_additional_charges\".\"id\""),
-                [this](const std::vector<ResultRow>& rows) { return purchaseReturnsFromRows(rows); });
+                [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); });
         });
 }
 

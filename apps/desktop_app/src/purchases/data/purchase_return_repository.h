@@ -90,7 +90,7 @@ public:
     static PurchaseReturnQuery purchaseReturnsQuery(const QString& businessId, const PurchaseReturnFilter& filter);
     // One return per id in order of first appearance, lines by id and charges by value once
     // each, serials from one extra query. Throws on a failed read.
-    std::vector<PurchaseReturn> purchaseReturnsFromRows(const std::vector<database::ResultRow>& rows) const;
+    std::vector<PurchaseReturn> purchaseReturnRowsToModels(const std::vector<database::ResultRow>& rows) const;
 
     // The serials of the product bought on the bill that are still in the shop: unsold, or
     // brought back by a customer strictly after their last sale; never returned to a supplier,

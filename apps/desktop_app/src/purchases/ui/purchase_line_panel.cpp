@@ -1,7 +1,7 @@
 #include "purchases/ui/purchase_line_panel.h"
 
 #include "purchases/ui/purchase_ui_texts.h"
-#include "purchases/ui/batch_details_section.h"
+#include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/ui/purchase_serial_editor_sheet.h"
 
 #include "catalogue/data/unit_models.h"
@@ -85,7 +85,7 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
 
     serials_ = new PurchaseSerialSection(cubit_, this);
     column->addWidget(serials_);
-    batch_ = new BatchDetailsSection(cubit_, this);
+    batch_ = new PurchaseBatchDetailsSection(cubit_, this);
     column->addWidget(batch_);
     subTotal_ = new QLabel(this);
     subTotal_->setObjectName(QStringLiteral("purchaseLineSubTotal"));

@@ -18,7 +18,7 @@ class SearchableDropdown;
 
 namespace purchases {
 
-class BatchDetailsSection;
+class PurchaseBatchDetailsSection;
 class PurchaseSerialSection;
 
 // The business settings the panel follows.
@@ -43,7 +43,7 @@ public:
     QLabel* subTotalLabel() const { return subTotal_; }
     uikit::PrimaryButton* submitButton() const { return submit_; }
     PurchaseSerialSection* serialSection() const { return serials_; }
-    BatchDetailsSection* batchSection() const { return batch_; }
+    PurchaseBatchDetailsSection* batchSection() const { return batch_; }
     // The line's field problem shown under the panel once an add was tried.
     QLabel* problemLabel() const { return problem_; }
 
@@ -69,7 +69,7 @@ private:
     uikit::LabeledTextField* discountPercent_;
     uikit::LabeledTextField* discountAmount_;
     PurchaseSerialSection* serials_;
-    BatchDetailsSection* batch_;
+    PurchaseBatchDetailsSection* batch_;
     QLabel* subTotal_;
     QLabel* problem_;
     uikit::PrimaryButton* submit_;

@@ -291,7 +291,7 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                                                          .quantity = uikit::formatNumberOnScreen(l.quantity),
                                                          .unit = l.unit ? l.unit->name : QString(),
                                                          .price = l.price,
-                                                         .total = purchaseReturnLineTotal(l)};
+                                                         .total = purchaseReturnLineAmount(l)};
                     },
                 .key = [](const PurchaseReturnLine& l) { return l.id; },
                 .name = [](const PurchaseReturnLine& l) { return l.product ? l.product->name : l.productId; },
@@ -319,7 +319,7 @@ PurchaseReturnLineDetailsDialog::PurchaseReturnLineDetailsDialog(const PurchaseR
          uikit::formatNumberOnScreen(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
         {t::price, uikit::formatTakaAmount(line.price, locale)},
         {t::discount, uikit::formatTakaAmount(line.discountAmount.value_or(0), locale)},
-        {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineTotal(line), locale)},
+        {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineAmount(line), locale)},
         {t::productSerialNumber,
          [&] {
              QStringList serials;

@@ -227,7 +227,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
                     case 3:
                         return {uikit::formatTakaAmount(l.price, loc)};
                     default:
-                        return {uikit::formatTakaAmount(purchaseReturnLineTotal(l), loc)};
+                        return {uikit::formatTakaAmount(purchaseReturnLineAmount(l), loc)};
                 }
             },
             host);

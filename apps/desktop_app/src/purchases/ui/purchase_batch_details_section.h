@@ -20,10 +20,10 @@ class SectionCard;
 
 namespace purchases {
 
-class BatchDetailsSection : public QWidget {
+class PurchaseBatchDetailsSection : public QWidget {
     Q_OBJECT
 public:
-    explicit BatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* parent = nullptr);
+    explicit PurchaseBatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* parent = nullptr);
 
     uikit::SectionCard* card() const { return card_; }
     uikit::LabeledTextField* batchField() const { return batch_; }

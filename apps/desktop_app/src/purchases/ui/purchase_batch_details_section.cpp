@@ -1,4 +1,4 @@
-#include "purchases/ui/batch_details_section.h"
+#include "purchases/ui/purchase_batch_details_section.h"
 
 #include "purchases/state/purchase_line_rules.h"
 #include "purchases/ui/purchase_cart_ui_texts.h"
@@ -43,7 +43,7 @@ qint64 millisOf(const QDate& day) { return day.startOfDay().toMSecsSinceEpoch();
 
 }  // namespace
 
-BatchDetailsSection::BatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* parent)
+PurchaseBatchDetailsSection::PurchaseBatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* parent)
     : QWidget(parent), cubit_(cubit), alive_(&cubit) {
     setObjectName(QStringLiteral("purchaseBatchSection"));
     auto* column = new QVBoxLayout(this);
@@ -94,15 +94,15 @@ BatchDetailsSection::BatchDetailsSection(PurchaseEntryCubit& cubit, QWidget* par
     render(cubit_.state());
 }
 
-uikit::ModalOverlay* BatchDetailsSection::pickMfgDate() {
-    QPointer<BatchDetailsSection> self(this);
+uikit::ModalOverlay* PurchaseBatchDetailsSection::pickMfgDate() {
+    QPointer<PurchaseBatchDetailsSection> self(this);
     return uikit::pickDate(this, dayOf(cubit_.state().editorMfgDate), [self](std::optional<QDate> day) {
         if (self && self->alive_ && day) self->cubit_.updatePurchaseLineEditor({.mfgDate = millisOf(*day)});
     });
 }
 
-uikit::ModalOverlay* BatchDetailsSection::pickExpDate() {
-    QPointer<BatchDetailsSection> self(this);
+uikit::ModalOverlay* PurchaseBatchDetailsSection::pickExpDate() {
+    QPointer<PurchaseBatchDetailsSection> self(this);
     return uikit::pickDate(this, dayOf(cubit_.state().editorExpDate), [self](std::optional<QDate> day) {
         if (self && self->alive_ && day) self->cubit_.updatePurchaseLineEditor({.expDate = millisOf(*day)});
     });
@@ -110,7 +110,7 @@ uikit::ModalOverlay* BatchDetailsSection::pickExpDate() {
 
 // A typed date counts as a picked one once it reads as a whole date; an emptied field clears it.
 // The shown value is noted first, so the field keeps the text as typed.
-void BatchDetailsSection::keepTypedDate(const QString& text, bool mfg) {
+void PurchaseBatchDetailsSection::keepTypedDate(const QString& text, bool mfg) {
     if (rendering_ || !alive_) return;
     std::optional<qint64> millis;
     if (text.trimmed().isEmpty())
@@ -125,12 +125,12 @@ void BatchDetailsSection::keepTypedDate(const QString& text, bool mfg) {
                                         : PurchaseLineFieldChange{.expDate = millis});
 }
 
-bool BatchDetailsSection::datesValid() const {
+bool PurchaseBatchDetailsSection::datesValid() const {
     if (!cubit_.state().editorBatchOn) return true;
     return !purchaseTypedDateProblem(mfg_->text()) && !purchaseTypedDateProblem(exp_->text());
 }
 
-bool BatchDetailsSection::validate() {
+bool PurchaseBatchDetailsSection::validate() {
     if (!cubit_.state().editorBatchOn) return true;
     const bool batchOk = batch_->validate();
     const bool mfgOk = mfg_->validate();
@@ -138,7 +138,7 @@ bool BatchDetailsSection::validate() {
     return batchOk && mfgOk && datesOk;
 }
 
-void BatchDetailsSection::render(const PurchaseEntryState& s) {
+void PurchaseBatchDetailsSection::render(const PurchaseEntryState& s) {
     rendering_ = true;
     if (card_->isExpanded() != s.editorBatchOn) card_->setExpanded(s.editorBatchOn);
     // The fields are rewritten only when the state's values change, so typing is kept.
