@@ -125,9 +125,7 @@ public:
         entry.charges = charges;
         const books::VoucherTransaction t =
             purchases::buildPurchaseVoucherTransaction(p, entry, "tt-purchase", std::nullopt, context);
-        std::vector<books::TransactionDetailLine> rows;
-        for (const auto& l : lines) rows.push_back(purchases::buildPurchaseStockRow(l, t.id, std::nullopt, context));
-        return repository.insertPurchase(charges, p, lines, t, rows);
+        return repository.insertPurchase(charges, p, lines, t, purchases::buildPurchaseStockRows(lines, t.id, context));
     }
 
     // A purchase return of `quantity` of the purchase line in the unit.

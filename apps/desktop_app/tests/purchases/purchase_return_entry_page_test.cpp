@@ -11,6 +11,7 @@
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
+#include "uikit/dialogs.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "uikit/l10n.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace purchases;
@@ -202,4 +204,32 @@ TEST_F(PurchaseReturnEntryPageTest, TheEntryReadsInBangla) {
     ASSERT_TRUE(waitUntil([&] { return page->cubit().state().lines.size() == 1; }));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("পণ্যের মোট")));
     screen.shot(QStringLiteral("purchase_return_entry_bn"));
+}
+
+TEST_F(PurchaseReturnEntryPageTest, TheLineDetailsDialogShowsTheLineAndDoneClosesIt) {
+    PurchaseReturnLine line;
+    line.id = QStringLiteral("rl-details");
+    line.billNo = QStringLiteral("B-77");
+    line.quantity = 2;
+    line.price = 50;
+    line.discountAmount = 10;
+    PurchaseReturnSerial serial;
+    serial.serialNo = QStringLiteral("SN-77");
+    line.returnsProductSerials = std::vector<PurchaseReturnSerial>{serial};
+    showPurchaseReturnLineDetailsDialog(line, page);
+    QPointer<uikit::ModalOverlay> overlay =
+        window.findChild<uikit::ModalOverlay*>(QStringLiteral("purchaseReturnLineDetailsOverlay"));
+    ASSERT_TRUE(overlay);
+    auto* dialog = overlay->findChild<PurchaseReturnLineDetailsDialog*>();
+    ASSERT_TRUE(dialog);
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.filter(QStringLiteral("B-77")).size() == 1) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("SN-77")).size() == 1) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(texts.filter(uikit::formatTakaAmount(90, uikit::currentLocale())).size() == 1)
+        << texts.join(QStringLiteral(" | ")).toStdString();
+    auto* done = dialog->findChild<uikit::PrimaryButton*>();
+    ASSERT_TRUE(done);
+    screen.click(done);
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull(); }));
 }

@@ -268,7 +268,7 @@ TEST_F(PurchaseReturnEntryTest, TheSaveWritesOnceClosesOnSuccessAndNeedsTheWrite
     c->fillPaidAmount();
     EXPECT_EQ(c->state().paidAmount, 100) << "2 × 50, without the charge";
     EXPECT_DOUBLE_EQ(purchaseReturnInvoiceAmount(c->state()), 110);
-    EXPECT_EQ(purchaseReturnBalance(c->state()).kind, ReturnBalance::settled);
+    EXPECT_EQ(purchaseReturnDueOrAdvance(c->state()).kind, ReturnBalance::settled);
     EXPECT_EQ(c->state().payMode->id, "pm-cash");
     c->savePurchaseReturn();
     ASSERT_TRUE(waitUntil([&] { return c->state().status == PurchaseReturnEntryStatus::success; }));

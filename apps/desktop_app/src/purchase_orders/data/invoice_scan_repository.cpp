@@ -43,6 +43,14 @@ QString headerSafeFileName(const QString& path) {
     return name;
 }
 
+// The file part of a multipart body: the file's bytes under `field`, its name as the file name.
+core::ApiFilePart multipartFileFromPath(const QString& field, const QString& filePath, const QString& contentType) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw core::AppException(QStringLiteral("Cannot open the file: ") + file.errorString());
+    return {field, file.readAll(), headerSafeFileName(filePath), contentType};
+}
+
 }  // namespace
 
 std::optional<QUrl> invoiceImageUrl(const QString& apiBase, const QString& sourceFileUrl) {
@@ -74,11 +82,8 @@ QFuture<InvoiceScanResult> PurchaseInvoiceScanRepository::uploadInvoiceForScan(
     const core::ApiClient* api = &client_;
     const core::StorageClient* store = &storage_;
     return core::runApiCall<InvoiceScanResult>(&connectivity_, logger_, {}, [=]() -> QFuture<InvoiceScanResult> {
-        const QString contentType = invoiceFileContentType(filePath);
-        QFile file(filePath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw core::AppException(QStringLiteral("Cannot open the file: ") + file.errorString());
-        core::ApiFilePart filePart{QStringLiteral("file"), file.readAll(), headerSafeFileName(filePath), contentType};
+        const core::ApiFilePart filePart =
+            multipartFileFromPath(QStringLiteral("file"), filePath, invoiceFileContentType(filePath));
         QMap<QString, QString> fields;
         fields.insert(QStringLiteral("businessId"), businessId);
         if (supplierId) fields.insert(QStringLiteral("supplierId"), *supplierId);

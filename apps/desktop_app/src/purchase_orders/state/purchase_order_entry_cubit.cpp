@@ -299,6 +299,11 @@ std::optional<QString> PurchaseOrderEntryCubit::writePurchaseOrder(const std::op
     return std::nullopt;
 }
 
+QFuture<core::AttachmentChangeResult> PurchaseOrderEntryCubit::storePurchaseOrderAttachment() {
+    const PurchaseOrderEditorState& s = state();
+    return services_.files->storeAttachmentChange(s.order.attachment.value_or(QString()), *s.pendingAttachment, true);
+}
+
 QFuture<std::optional<QString>> PurchaseOrderEntryCubit::persistPurchaseOrder() {
     const PurchaseOrderEditorState& s = state();
     if (!s.pendingAttachment) return ready(writePurchaseOrder(s.order.attachment));
@@ -306,8 +311,7 @@ QFuture<std::optional<QString>> PurchaseOrderEntryCubit::persistPurchaseOrder() 
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
     const QFuture<std::optional<QString>> result = promise->future();
-    QFuture<core::AttachmentChangeResult> stored =
-        services_.files->storeAttachmentChange(s.order.attachment.value_or(QString()), *s.pendingAttachment, true);
+    QFuture<core::AttachmentChangeResult> stored = storePurchaseOrderAttachment();
     auto alive = alive_;
     core::whenFinished(this, stored, [this, promise, alive](QFuture<core::AttachmentChangeResult> done) {
         std::optional<QString> failure;

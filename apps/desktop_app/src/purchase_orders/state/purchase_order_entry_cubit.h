@@ -124,6 +124,8 @@ private:
     void report(const QString& message);
     // The attachment step, then the write; the future ends with the failure text, none on success.
     QFuture<std::optional<QString>> persistPurchaseOrder();
+    // The pending attachment stored in place of the order's own (needs the files and a pending one).
+    QFuture<core::AttachmentChangeResult> storePurchaseOrderAttachment();
     std::optional<QString> writePurchaseOrder(const std::optional<QString>& attachment);
     void notifyPurchaseOrderSms(const PurchaseOrder& order, std::function<void()> done);
     qint64 now() const;

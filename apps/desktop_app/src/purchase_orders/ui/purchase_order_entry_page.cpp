@@ -56,7 +56,7 @@ const GridColumn kColumns[] = {
     {"Unit Price", 100, kRight},        {"VAT %", 80, kRight},     {"Amount", 110, kRight},
     {"Actions", 50, Qt::AlignCenter},
 };
-enum Column { colSl, colItem, colVariant, colSku, colQuantity, colUom, colUnitPrice, colVat, colAmount, colActions };
+enum PurchaseOrderColumn { colSl, colItem, colVariant, colSku, colQuantity, colUom, colUnitPrice, colVat, colAmount, colActions };
 
 constexpr uikit::Tx kSmsTick{"Send Purchase Order SMS", "ক্রয় আদেশ এসএমএস পাঠান"};
 const QString kDatePattern = QStringLiteral("dd/MM/yyyy");

@@ -118,10 +118,10 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
                         const core::RouteSession who = core::readSession(session);
                         core::Navigator* navigator = &context.navigator;
                         const core::MenuPermission permission = args.permission;
-                        std::function<void(const PurchaseOrder&)> print;
+                        std::function<void(const PurchaseOrder&)> printPurchaseOrderFromList;
                         auto shownPage = std::make_shared<QPointer<QWidget>>();
                         if (printDocument)
-                            print = [p, navigator, printDocument, shownPage](const PurchaseOrder& order) {
+                            printPurchaseOrderFromList = [p, navigator, printDocument, shownPage](const PurchaseOrder& order) {
                                 printPurchaseOrder(*shownPage, p->get<PurchaseOrderRepository>(), order.id, printDocument,
                                                    [navigator](std::any extra) { pushOrderPrintPage(*navigator, std::move(extra)); });
                             };
@@ -132,7 +132,7 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
                                 navigator->push(routes::purchaseOrderEntry.name,
                                                 purchaseOrderEntryExtras(permission, order));
                             },
-                            nullptr, std::move(print));
+                            nullptr, std::move(printPurchaseOrderFromList));
                         *shownPage = page;
                         return page;
                     });

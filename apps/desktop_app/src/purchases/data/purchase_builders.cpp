@@ -72,6 +72,16 @@ books::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, con
     return row;
 }
 
+std::vector<books::TransactionDetailLine> buildPurchaseStockRows(const std::vector<PurchaseLine>& lines,
+                                                                 const QString& transactionId,
+                                                                 const PurchaseSaveContext& context) {
+    std::vector<books::TransactionDetailLine> rows;
+    rows.reserve(lines.size());
+    for (const PurchaseLine& line : lines)
+        rows.push_back(buildPurchaseStockRow(line, transactionId, std::nullopt, context));
+    return rows;
+}
+
 books::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<books::TransactionDetailLine>& storedRows,
                                                       const uikit::KeyDiff<PurchaseLine>& lineDiff,
                                                       const QString& transactionId,

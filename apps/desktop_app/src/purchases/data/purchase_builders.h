@@ -61,6 +61,10 @@ books::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purcha
 books::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, const QString& transactionId,
                                                    const std::optional<books::TransactionDetailLine>& stored,
                                                    const PurchaseSaveContext& context);
+// The new stock rows of a new purchase, one per line in order.
+std::vector<books::TransactionDetailLine> buildPurchaseStockRows(const std::vector<PurchaseLine>& lines,
+                                                                 const QString& transactionId,
+                                                                 const PurchaseSaveContext& context);
 
 // The stock-row changes of an update: new rows for added lines, the rows of kept lines rebuilt,
 // the rows of removed lines deleted (matched through referenceNo).

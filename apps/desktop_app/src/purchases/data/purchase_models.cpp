@@ -3,6 +3,8 @@
 #include "database/schema/model_fields.h"
 #include "books/data/voucher_units.h"
 
+#include <algorithm>
+
 namespace purchases {
 
 // The field tables (named apart from the other model files of a unity build).
@@ -68,6 +70,13 @@ PurchaseAdditionalCharge purchaseChargeFromRow(const database::PurchaseAdditiona
 double lineUnitRate(const PurchaseLine& line) {
     // A rate of 0 would divide by zero in the stock row; such a unit counts as the own unit.
     return books::conversionRateOf(line.unit);
+}
+
+std::vector<PurchaseLine> sortPurchaseLinesForPrint(std::vector<PurchaseLine> lines) {
+    std::stable_sort(lines.begin(), lines.end(), [](const PurchaseLine& a, const PurchaseLine& b) {
+        return a.stamp.createdAt > b.stamp.createdAt;
+    });
+    return lines;
 }
 
 QStringList lineSerialNumbers(const PurchaseLine& line) {

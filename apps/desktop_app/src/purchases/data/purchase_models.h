@@ -154,6 +154,8 @@ PurchaseAdditionalCharge purchaseChargeFromRow(const database::PurchaseAdditiona
 
 // The conversion rate of the line's unit; 1 without a unit.
 double lineUnitRate(const PurchaseLine& line);
+// The lines newest `createdAt` first; equal times keep their order.
+std::vector<PurchaseLine> sortPurchaseLinesForPrint(std::vector<PurchaseLine> lines);
 
 // The serial numbers of a line (empty without serials).
 QStringList lineSerialNumbers(const PurchaseLine& line);

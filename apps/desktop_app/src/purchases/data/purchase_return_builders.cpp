@@ -69,8 +69,8 @@ books::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDra
 }
 
 books::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
-                                                          const PurchaseReturnLine& line, const QString& transactionId,
-                                                          const std::optional<books::TransactionDetailLine>& stored) {
+                                                           const PurchaseReturnLine& line, const QString& transactionId,
+                                                           const std::optional<books::TransactionDetailLine>& stored) {
     const double rate = returnLineRate(line);
     books::TransactionDetailLine d = vouchers::startVoucherStockRow(
         stored, {draft.businessId, draft.userId, line.stamp.createdAt}, transactionId, line.id);

@@ -57,7 +57,7 @@ books::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDra
 // One stock row of a line: quantity q / rate, unit price p × rate, the line amount, its discount
 // (kept when none) and the purchased line's batch; new or rebuilt from the stored row.
 books::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
-                                                          const PurchaseReturnLine& line, const QString& transactionId,
-                                                          const std::optional<books::TransactionDetailLine>& stored);
+                                                           const PurchaseReturnLine& line, const QString& transactionId,
+                                                           const std::optional<books::TransactionDetailLine>& stored);
 
 }  // namespace purchases

@@ -47,6 +47,47 @@ using vouchers::joinedProduct;
 using vouchers::joinedUnit;
 using vouchers::voucherProductKey;
 
+void purchaseReturnInsertBatch(Batch& b, const std::vector<PurchaseReturnAdditionalCharge>& charges,
+                               const std::vector<PurchaseReturnLine>& lines, const PurchaseReturn& purchaseReturn,
+                               const std::optional<books::VoucherTransaction>& transaction,
+                               const std::vector<books::TransactionDetailLine>& stockLines,
+                               const std::vector<database::PurchaseReturnProductSerialTableData>& serialRows) {
+    using namespace database::engine;
+    batchInsert(b, database::PurchaseReturnTable::definition(), purchaseReturnToRow(purchaseReturn).toColumns(false));
+    vouchers::batchInsertChildren(b, database::PurchaseReturnDetailsTable::definition(), lines, purchaseReturnLineToRow,
+                                  purchaseReturn.id);
+    vouchers::batchInsertChildren(b, database::PurchaseReturnAdditionalChargeTable::definition(), charges,
+                                  purchaseReturnChargeToRow, purchaseReturn.id);
+    vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
+    vouchers::batchInsertVoucherMoney(b, transaction, stockLines);
+}
+
+void purchaseReturnUpdateBatch(Batch& b, const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges,
+                               const ListChanges<PurchaseReturnLine>& lineChanges, const PurchaseReturn& purchaseReturn,
+                               const std::optional<books::TransactionDetailLineDiff>& stockChanges,
+                               const std::optional<books::VoucherTransaction>& transaction,
+                               const std::vector<database::PurchaseReturnProductSerialTableData>& serialRows) {
+    using namespace database::engine;
+    const auto& lineTable = database::PurchaseReturnDetailsTable::definition();
+    const auto& chargeTable = database::PurchaseReturnAdditionalChargeTable::definition();
+    vouchers::batchDeleteIds(b, lineTable, lineChanges.removedKeys);
+    vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
+    vouchers::batchInsertChildren(b, lineTable, lineChanges.insertedItems, purchaseReturnLineToRow, purchaseReturn.id);
+    vouchers::batchReplaceChildren(b, lineTable, lineChanges.keptItems, purchaseReturnLineToRow);
+    vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, purchaseReturnChargeToRow,
+                                  purchaseReturn.id);
+    vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, purchaseReturnChargeToRow);
+    // An absent optional value keeps the stored column.
+    batchUpdate(b, database::PurchaseReturnTable::definition(), purchaseReturnToRow(purchaseReturn).toColumns(true),
+                kById, {purchaseReturn.id});
+    b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
+    vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
+    if (transaction)
+        batchUpdate(b, database::TransactionTable::definition(), books::toTransactionData(*transaction).toColumns(true),
+                    kById, {transaction->id});
+    if (stockChanges) books::batchWriteDetailLineDiff(b, *stockChanges);
+}
+
 }  // namespace
 
 PurchaseReturnRepository::PurchaseReturnRepository(database::engine::DatabaseClient& client)
@@ -59,16 +100,8 @@ RepositoryResult<> PurchaseReturnRepository::insertPurchaseReturn(
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("insert Purchase Return"), uikit::tr2(texts::createPurchaseReturnFailed),
         [&](Batch& b) {
-            using namespace database::engine;
-            const auto serialRows = purchaseReturnSerialRows(lines, purchaseReturn.id);
-            batchInsert(b, database::PurchaseReturnTable::definition(),
-                        purchaseReturnToRow(purchaseReturn).toColumns(false));
-            vouchers::batchInsertChildren(b, database::PurchaseReturnDetailsTable::definition(), lines,
-                                          purchaseReturnLineToRow, purchaseReturn.id);
-            vouchers::batchInsertChildren(b, database::PurchaseReturnAdditionalChargeTable::definition(), charges,
-                                          purchaseReturnChargeToRow, purchaseReturn.id);
-            vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
-            vouchers::batchInsertVoucherMoney(b, transaction, stockLines);
+            purchaseReturnInsertBatch(b, charges, lines, purchaseReturn, transaction, stockLines,
+                                      purchaseReturnSerialRows(lines, purchaseReturn.id));
         });
 }
 
@@ -80,28 +113,8 @@ RepositoryResult<> PurchaseReturnRepository::updatePurchaseReturn(
     return vouchers::runBatchWrite(
         client_, logger_, QStringLiteral("update Purchase Return"), uikit::tr2(texts::updatePurchaseReturnFailed),
         [&](Batch& b) {
-            using namespace database::engine;
-            const auto serialRows =
-                purchaseReturnSerialRows(vouchers::insertedThenKept(lineChanges), purchaseReturn.id);
-            const auto& lineTable = database::PurchaseReturnDetailsTable::definition();
-            const auto& chargeTable = database::PurchaseReturnAdditionalChargeTable::definition();
-            vouchers::batchDeleteIds(b, lineTable, lineChanges.removedKeys);
-            vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
-            vouchers::batchInsertChildren(b, lineTable, lineChanges.insertedItems, purchaseReturnLineToRow,
-                                          purchaseReturn.id);
-            vouchers::batchReplaceChildren(b, lineTable, lineChanges.keptItems, purchaseReturnLineToRow);
-            vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, purchaseReturnChargeToRow,
-                                          purchaseReturn.id);
-            vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, purchaseReturnChargeToRow);
-            // An absent optional value keeps the stored column.
-            batchUpdate(b, database::PurchaseReturnTable::definition(),
-                        purchaseReturnToRow(purchaseReturn).toColumns(true), kById, {purchaseReturn.id});
-            b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
-            vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
-            if (transaction)
-                batchUpdate(b, database::TransactionTable::definition(),
-                            books::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
-            if (stockChanges) books::batchWriteDetailLineDiff(b, *stockChanges);
+            purchaseReturnUpdateBatch(b, chargeChanges, lineChanges, purchaseReturn, stockChanges, transaction,
+                                      purchaseReturnSerialRowsForUpdate(lineChanges, purchaseReturn.id));
         });
 }
 
@@ -291,6 +304,11 @@ RepositoryResult<std::vector<products::ProductSerial>> PurchaseReturnRepository:
                                             [&] { return readReturnableSerials(productId, purchaseId); });
 }
 
+void PurchaseReturnRepository::attachReturnableSerials(PurchaseLine& line, const QString& purchaseId) const {
+    const auto serials = readReturnableSerials(line.productId, purchaseId);
+    line.productSerials = QList<products::ProductSerial>(serials.begin(), serials.end());
+}
+
 std::vector<PurchaseLine> PurchaseReturnRepository::purchaseLinesWithReturnableSerials(
     const std::vector<ResultRow>& rows, const QString& purchaseId) const {
     std::vector<PurchaseLine> lines;
@@ -301,8 +319,7 @@ std::vector<PurchaseLine> PurchaseReturnRepository::purchaseLinesWithReturnableS
         seen.insert(line.id);
         line.product = joinedProduct(row);
         line.unit = joinedUnit(row);
-        const auto serials = readReturnableSerials(line.productId, purchaseId);
-        line.productSerials = QList<products::ProductSerial>(serials.begin(), serials.end());
+        attachReturnableSerials(line, purchaseId);
         lines.push_back(std::move(line));
     }
     return lines;

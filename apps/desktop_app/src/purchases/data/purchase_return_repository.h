@@ -107,6 +107,8 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchPurchaseLinesForReturn(const QString& purchaseId,
                                                                                   LinesCallback onData,
                                                                                   ErrorCallback onError = {}) const;
+    // The line's returnable serials as its product serials. Throws on a failed read.
+    void attachReturnableSerials(PurchaseLine& line, const QString& purchaseId) const;
     std::vector<PurchaseLine> purchaseLinesWithReturnableSerials(const std::vector<database::ResultRow>& rows,
                                                                  const QString& purchaseId) const;
 

@@ -56,4 +56,9 @@ std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerial
         });
 }
 
+std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerialRowsForUpdate(
+    const vouchers::ListChanges<PurchaseReturnLine>& lineChanges, const QString& purchaseReturnId) {
+    return purchaseReturnSerialRows(vouchers::insertedThenKept(lineChanges), purchaseReturnId);
+}
+
 }  // namespace purchases

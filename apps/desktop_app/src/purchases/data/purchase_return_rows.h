@@ -4,6 +4,7 @@
 // anything of the return is written.
 #include "database/generated/rows.h"
 #include "purchases/data/purchase_return_models.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <optional>
 #include <vector>
@@ -23,5 +24,8 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
 // that comes again with a later line is written once.
 std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerialRows(
     const std::vector<PurchaseReturnLine>& lines, const QString& purchaseReturnId);
+// The serial rows of an edit: those of the added lines, then those of the kept lines.
+std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerialRowsForUpdate(
+    const vouchers::ListChanges<PurchaseReturnLine>& lineChanges, const QString& purchaseReturnId);
 
 }  // namespace purchases

@@ -10,10 +10,14 @@ double purchaseLineSubtotal(const PurchaseLine& line) {
     return line.quantity * line.price - line.discount.value_or(0);
 }
 
-double purchaseLinesSubtotal(const std::vector<PurchaseLine>& lines, int decimals) {
+double sumLineTotals(const std::vector<PurchaseLine>& lines) {
     double sum = 0;
     for (const PurchaseLine& line : lines) sum += purchaseLineSubtotal(line);
-    return uikit::roundHalfAwayFromZero(sum, decimals);
+    return sum;
+}
+
+double purchaseLinesSubtotal(const std::vector<PurchaseLine>& lines, int decimals) {
+    return uikit::roundHalfAwayFromZero(sumLineTotals(lines), decimals);
 }
 
 double purchaseChargesTotal(const std::vector<PurchaseAdditionalCharge>& charges, double subtotal) {

@@ -10,7 +10,9 @@ namespace purchases {
 
 // quantity × price − the line's discount (0 when none); not rounded.
 double purchaseLineSubtotal(const PurchaseLine& line);
-// The sum of purchaseLineSubtotal over the lines, rounded.
+// The sum of purchaseLineSubtotal over the lines (0 for none); not rounded.
+double sumLineTotals(const std::vector<PurchaseLine>& lines);
+// sumLineTotals, rounded.
 double purchaseLinesSubtotal(const std::vector<PurchaseLine>& lines, int decimals);
 // Fixed charges count their amount; a percentage charge amount/100 × subtotal when the subtotal is
 // above 0 and 0 < amount <= 100, else 0. Not rounded.

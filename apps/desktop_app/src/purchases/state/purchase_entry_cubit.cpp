@@ -5,6 +5,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "purchases/state/purchase_entry_texts.h"
+#include "purchases/state/purchase_line_rules.h"
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
@@ -41,7 +42,7 @@ QDate dayOf(qint64 millis) { return QDateTime::fromMSecsSinceEpoch(millis).date(
 
 }  // namespace
 
-double PurchaseEntryState::editorGross() const {
+double PurchaseEntryState::purchaseLineEditorAmount() const {
     return uikit::roundHalfAwayFromZero(vouchers::lineGross(editorPrice, editorQuantity), decimalPlaces);
 }
 
@@ -69,14 +70,35 @@ bool isDefaultSupplier(const parties::Party& party) {
     return isGeneralSupplier(party) && party.partyType == parties::PartyType::supplier;
 }
 
+bool isGeneralOrNoSupplier(const PurchaseEntryState& s) { return !s.supplier || isGeneralSupplier(*s.supplier); }
+
+bool purchaseGeneralSupplierHasDue(const PurchaseEntryState& s) {
+    return isGeneralOrNoSupplier(s) && s.dueOrAdvance().kind == Balance::due;
+}
+
+bool purchaseGeneralSupplierAdvance(const PurchaseEntryState& s) {
+    return isGeneralOrNoSupplier(s) && s.payableTotal() < s.paidAmount;
+}
+
 bool exceedsCreditLimit(double limit, double partyBalance, double newDue) {
     return limit > 0 && vouchers::crossesCreditLimit(limit, partyBalance, newDue);
+}
+
+// The purchase leaves a due that takes a chosen supplier past its credit limit.
+bool purchaseExceedsCreditLimit(const PurchaseEntryState& s) {
+    if (!s.supplier || s.dueOrAdvance().kind != Balance::due) return false;
+    return exceedsCreditLimit(s.supplier->creditLimit, vouchers::partyBalance(*s.supplier),
+                              s.payableTotal() - s.paidAmount);
 }
 
 PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseEntrySetup setup, QObject* parent)
     : core::Cubit<PurchaseEntryState>(PurchaseEntryState{}, parent),
       services_(services),
       setup_(std::move(setup)) {
+    initPurchaseEntryCubit();
+}
+
+void PurchaseEntryCubit::initPurchaseEntryCubit() {
     if (!setup_.now) setup_.now = [] { return uikit::nowEpochMillis(); };
     PurchaseEntryState s;
     s.decimalPlaces = setup_.decimalPlaces;
@@ -133,12 +155,13 @@ void PurchaseEntryCubit::startWatches() {
         followSupplier(*wanted);
     }
     generalParties_ =
-        services_.feeds.watchGeneralParties([this](const QList<parties::Party>& p) { onGeneralParties(p); });
+        services_.feeds.watchGeneralParties([this](const QList<parties::Party>& p) { selectSupplierFromList(p); });
     if (services_.businesses)
         business_ = services_.businesses->watchBusinessProfile(setup_.businessId, [this](const accounts::Business& b) {
             publish(vouchers::withMember(state(), &PurchaseEntryState::business, b));
         });
-    charges_ = services_.feeds.watchCharges([this](const QList<settings::AdditionalCharge>& c) { onCharges(c); });
+    charges_ =
+        services_.feeds.watchCharges([this](const QList<settings::AdditionalCharge>& c) { mergePurchaseCharges(c); });
     payModes_ = services_.feeds.watchPayModes([this](const std::vector<settings::PayMode>& m) { onPayModes(m); });
     billNumbers_ = services_.feeds.watchBillNumbers([this](const QStringList& numbers) {
         PurchaseEntryState s = state();
@@ -175,7 +198,7 @@ void PurchaseEntryCubit::onFollowedSupplier(const QString& partyId, const std::o
     publish(std::move(s));
 }
 
-void PurchaseEntryCubit::onGeneralParties(const QList<parties::Party>& parties) {
+void PurchaseEntryCubit::selectSupplierFromList(const QList<parties::Party>& parties) {
     const auto general = std::find_if(parties.begin(), parties.end(), isDefaultSupplier);
     generalSupplier_ = general != parties.end() ? std::optional(*general) : std::nullopt;
     PurchaseEntryState s = state();
@@ -236,7 +259,7 @@ void PurchaseEntryCubit::onPayModes(const std::vector<settings::PayMode>& modes)
     publish(std::move(s));
 }
 
-void PurchaseEntryCubit::onCharges(const QList<settings::AdditionalCharge>& masters) {
+void PurchaseEntryCubit::mergePurchaseCharges(const QList<settings::AdditionalCharge>& masters) {
     PurchaseEntryState s = state();
     vouchers::addMissingCharges(s.charges, masters, {setup_.businessId, setup_.userId}, setup_.now());
     publish(std::move(s));
@@ -252,13 +275,10 @@ void PurchaseEntryCubit::loadExistingPurchase() {
     const Purchase& entry = *setup_.entry;
     attachmentName_ = entry.attachment.value_or(QString());
     PurchaseEntryState s = state();
-    std::vector<PurchaseLine> lines = entry.lines.value_or(std::vector<PurchaseLine>{});
+    const std::vector<PurchaseLine> lines = entry.lines.value_or(std::vector<PurchaseLine>{});
     for (const PurchaseLine& line : lines)
         if (line.product) s.cartProducts.push_back(*line.product);
-    std::stable_sort(lines.begin(), lines.end(), [](const PurchaseLine& a, const PurchaseLine& b) {
-        return a.stamp.createdAt > b.stamp.createdAt;
-    });
-    s.lines = std::move(lines);
+    s.lines = sortPurchaseLinesForPrint(lines);
     s.discountPercentage = entry.discountPercentage.value_or(0);
     s.discountAmount = entry.discountAmount.value_or(0);
     s.paidAmount = entry.totalPaid.value_or(0);
@@ -343,6 +363,8 @@ void PurchaseEntryCubit::setAttachmentPath(const QString& path) {
     publish(vouchers::withMember(state(), &PurchaseEntryState::attachmentPath, path));
 }
 
+void PurchaseEntryCubit::removePurchaseAttachment() { setAttachmentPath(QString()); }
+
 void PurchaseEntryCubit::pickPurchaseAttachment(const std::function<QString()>& pick) {
     if (!pick) return;
     PurchaseEntryState cleared = state();
@@ -403,19 +425,13 @@ void PurchaseEntryCubit::loadPurchaseProductLine(const std::optional<stock::Prod
         return;
     }
     const products::Product product = stocked.value();
-    const auto last = services_.feeds.lastPrices(product.id);
-    const books::LastPurchasePrices prices =
-        books::withProductPrices(last.ok() ? last.value() : books::LastPurchasePrices{}, product);
     s.editorItem = *item;
     s.editorProduct = product;
     s.editorUnit = ownUnitOf(product);
-    s.editorBasePrice = s.editorPrice = prices.unitPrice;
-    s.editorBaseMrp = s.editorMrp = prices.mrpPrice;
-    s.editorSalePrice = prices.salePrice;
+    applyLastPurchasePrices(s, product);
     publish(std::move(s));
 
-    batchWatch_ = services_.feeds.watchBatchStock(
-        product.id, [this](const QList<products::BatchStock>& batches) { applyBatchStock(batches); });
+    loadProductBatchStock(product.id);
     const std::optional<QString> preselect =
         state().editingLine ? std::optional(state().editedLine.unitId) : std::nullopt;
     const QString unitId = product.unitId;
@@ -423,6 +439,20 @@ void PurchaseEntryCubit::loadPurchaseProductLine(const std::optional<stock::Prod
         applyProductUnits(units, unitId, preselect);
     });
     if (product.warrantyDays > 0) toggleSerialSection();
+}
+
+void PurchaseEntryCubit::applyLastPurchasePrices(PurchaseEntryState& s, const products::Product& product) const {
+    const auto last = services_.feeds.lastPrices(product.id);
+    const books::LastPurchasePrices prices =
+        books::withProductPrices(last.ok() ? last.value() : books::LastPurchasePrices{}, product);
+    s.editorBasePrice = s.editorPrice = prices.unitPrice;
+    s.editorBaseMrp = s.editorMrp = prices.mrpPrice;
+    s.editorSalePrice = prices.salePrice;
+}
+
+void PurchaseEntryCubit::loadProductBatchStock(const QString& productId) {
+    batchWatch_ = services_.feeds.watchBatchStock(
+        productId, [this](const QList<products::BatchStock>& batches) { applyBatchStock(batches); });
 }
 
 void PurchaseEntryCubit::applyBatchStock(const QList<products::BatchStock>& batches) {
@@ -451,9 +481,9 @@ void PurchaseEntryCubit::applyProductUnits(const QList<catalogue::Unit>& units, 
     publish(std::move(s));
 }
 
-void PurchaseEntryCubit::recomputeEditorDiscount(PurchaseEntryState& s, std::optional<double> percent,
-                                                 std::optional<double> amount, bool byPercent) const {
-    const double gross = s.editorGross();
+void PurchaseEntryCubit::recomputePurchaseLineDiscount(PurchaseEntryState& s, std::optional<double> percent,
+                                                       std::optional<double> amount, bool byPercent) const {
+    const double gross = s.purchaseLineEditorAmount();
     if (byPercent) {
         if (gross > 0) {
             const double p = percent.value_or(s.editorDiscountPercentage);
@@ -472,24 +502,29 @@ void PurchaseEntryCubit::recomputeEditorDiscount(PurchaseEntryState& s, std::opt
     }
 }
 
+void PurchaseEntryCubit::setPurchaseLinePrices(PurchaseEntryState& s, std::optional<double> price,
+                                               std::optional<double> mrp) const {
+    // Prices typed in another unit are kept per the product's own unit too.
+    const double factor = s.editorUnit.id != s.editorProduct.unitId ? books::conversionRateOf(s.editorUnit) : 1.0;
+    if (price) {
+        s.editorPrice = *price;
+        s.editorBasePrice = *price * factor;
+    }
+    if (mrp) {
+        s.editorMrp = *mrp;
+        s.editorBaseMrp = *mrp * factor;
+    }
+}
+
 void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange& c) {
     PurchaseEntryState s = state();
     if (c.quantity) s.editorQuantity = *c.quantity;
     if (c.mfgDate) s.editorMfgDate = *c.mfgDate;
     if (c.expDate) s.editorExpDate = *c.expDate;
     if (c.salePrice) s.editorSalePrice = *c.salePrice;
-    // Prices typed in another unit are kept per the product's own unit too.
-    const double factor = s.editorUnit.id != s.editorProduct.unitId ? books::conversionRateOf(s.editorUnit) : 1.0;
-    if (c.unitPrice) {
-        s.editorPrice = *c.unitPrice;
-        s.editorBasePrice = *c.unitPrice * factor;
-    }
-    if (c.mrp) {
-        s.editorMrp = *c.mrp;
-        s.editorBaseMrp = *c.mrp * factor;
-    }
+    setPurchaseLinePrices(s, c.unitPrice, c.mrp);
     const bool byPercent = c.discountPercentage || c.unitPrice || c.quantity;
-    recomputeEditorDiscount(s, c.discountPercentage, c.discountAmount, byPercent);
+    recomputePurchaseLineDiscount(s, c.discountPercentage, c.discountAmount, byPercent);
     publish(std::move(s));
 }
 
@@ -500,7 +535,7 @@ void PurchaseEntryCubit::changePurchaseLineUnit(const std::optional<catalogue::U
     s.editorPrice = s.editorBasePrice / rate;
     s.editorMrp = s.editorBaseMrp / rate;
     s.editorUnit = *unit;
-    recomputeEditorDiscount(s, std::nullopt, std::nullopt, true);
+    recomputePurchaseLineDiscount(s, std::nullopt, std::nullopt, true);
     publish(std::move(s));
 }
 
@@ -568,8 +603,12 @@ std::optional<QString> PurchaseEntryCubit::purchaseLineProblem() const {
     return std::nullopt;
 }
 
-bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
+void PurchaseEntryCubit::setPurchaseLineValidateAlways() {
     publish(vouchers::withMember(state(), &PurchaseEntryState::lineValidation, true));
+}
+
+bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
+    setPurchaseLineValidateAlways();
     if (purchaseLineProblem()) return false;
     const PurchaseEntryState& s0 = state();
     if (s0.editorProduct.warrantyDays > 0 && s0.editorSerials.isEmpty()) {
@@ -586,6 +625,22 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     }
 
     PurchaseEntryState s = state();
+    const PurchaseLine line = newPurchaseLine(s);
+    if (s.editingLine) {
+        replaceEditedLine(s, line);
+    } else {
+        putPendingLineFirst(s, line);
+    }
+    s.pendingLine.reset();
+    // The next line starts as a fresh form: its checks show after its own first add.
+    s.lineValidation = false;
+    s.status = PurchaseEntryStatus::initial;
+    publish(std::move(s));
+    loadPurchaseProductLine(std::nullopt);
+    return true;
+}
+
+PurchaseLine PurchaseEntryCubit::newPurchaseLine(const PurchaseEntryState& s) const {
     const qint64 now = setup_.now();
     PurchaseLine line = s.editingLine ? s.editedLine : PurchaseLine{};
     if (!s.editingLine) vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, now);
@@ -605,27 +660,23 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
         line.batchNo = s.editorBatchNo;
         if (s.editorMfgDate) line.mfgDate = s.editorMfgDate;
         if (s.editorExpDate) line.expDate = s.editorExpDate;
-        for (products::ProductSerial& serial : serials) serial.batchNo = s.editorBatchNo;
+        for (products::ProductSerial& serial : serials) serial = productSerialWithBatchNo(serial, s.editorBatchNo);
     } else {
         line.batchNo = QString();
     }
     line.productSerials = serials;
+    return line;
+}
 
-    if (s.editingLine) {
-        std::replace(s.lines.begin(), s.lines.end(), s.editedLine, line);
-        s.editingLine = false;
-        s.editedLine = {};
-    } else {
-        s.lines.insert(s.lines.begin(), line);
-        s.cartProducts.push_back(s.editorProduct);
-    }
-    s.pendingLine.reset();
-    // The next line starts as a fresh form: its checks show after its own first add.
-    s.lineValidation = false;
-    s.status = PurchaseEntryStatus::initial;
-    publish(std::move(s));
-    loadPurchaseProductLine(std::nullopt);
-    return true;
+void PurchaseEntryCubit::putPendingLineFirst(PurchaseEntryState& s, const PurchaseLine& line) {
+    s.lines.insert(s.lines.begin(), line);
+    s.cartProducts.push_back(s.editorProduct);
+}
+
+void PurchaseEntryCubit::replaceEditedLine(PurchaseEntryState& s, const PurchaseLine& line) {
+    std::replace(s.lines.begin(), s.lines.end(), s.editedLine, line);
+    s.editingLine = false;
+    s.editedLine = {};
 }
 
 // By value: the caller may hand a line of the state, which the first publish replaces.
@@ -636,6 +687,10 @@ void PurchaseEntryCubit::editPurchaseLine(PurchaseLine line) {
         s.editedLine = line;
         publish(std::move(s));
     }
+    loadEditedPurchaseLine(line);
+}
+
+void PurchaseEntryCubit::loadEditedPurchaseLine(const PurchaseLine& line) {
     // The editor reads the product by id; the line's own name and barcode stand for it meanwhile.
     stock::ProductStockItem item;
     item.item.id = line.productId;
@@ -679,9 +734,7 @@ void PurchaseEntryCubit::findProductByBarcode(const QString& barcode, std::funct
 }
 
 void PurchaseEntryCubit::loadScannedProduct(const stock::ProductStockItem& item) {
-    const auto& cart = state().cartProducts;
-    if (std::any_of(cart.begin(), cart.end(), [&](const products::Product& p) { return p.id == item.item.id; }))
-        return warn(uikit::tr2(texts::productAlreadyAdded));
+    if (containsItemWithKey(state().cartProducts, item.item.id)) return warn(uikit::tr2(texts::productAlreadyAdded));
     loadPurchaseProductLine(item);
 }
 
@@ -697,19 +750,13 @@ std::optional<QString> PurchaseEntryCubit::purchaseFormProblem() const {
 
 std::optional<QString> PurchaseEntryCubit::saveCheck() {
     const PurchaseEntryState& s = state();
-    const bool general = !s.supplier || isGeneralSupplier(*s.supplier);
-    const DueOrAdvance balance = s.dueOrAdvance();
-    if (general && balance.kind == Balance::due) return uikit::tr2(texts::generalSupplierNoDue);
+    if (purchaseGeneralSupplierHasDue(s)) return uikit::tr2(texts::generalSupplierNoDue);
     if (!s.supplier) return uikit::tr2(texts::selectParty);
     if (s.lines.empty()) return uikit::tr2(texts::emptyCart);
     // A discount above the lines would store a negative bill and a supplier advance from nothing.
     if (s.discountAmount > s.linesSubtotal()) return uikit::tr2(texts::discountAboveSubtotal);
-    if (setup_.creditLimit && balance.kind == Balance::due) {
-        const double partyBalance = vouchers::partyBalance(*s.supplier);
-        const double due = s.payableTotal() - s.paidAmount;
-        if (exceedsCreditLimit(s.supplier->creditLimit, partyBalance, due)) return uikit::tr2(texts::crossCreditLimit);
-    }
-    if (general && s.payableTotal() < s.paidAmount) return uikit::tr2(texts::generalSupplierNoAdvance);
+    if (setup_.creditLimit && purchaseExceedsCreditLimit(s)) return uikit::tr2(texts::crossCreditLimit);
+    if (purchaseGeneralSupplierAdvance(s)) return uikit::tr2(texts::generalSupplierNoAdvance);
     if (s.payMode && !settings::hasAccountNo(s.payMode)) {
         double available = s.payMode->balance.value_or(0);
         // The edited purchase's own payment comes back when it keeps its pay mode.
@@ -725,7 +772,7 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
         warn(uikit::tr2(texts::noWritePermission));
         return vouchers::finishedSave();
     }
-    publish(vouchers::withMember(state(), &PurchaseEntryState::submitted, true));
+    setPurchaseSaving();
     if (const auto problem = saveCheck()) {
         warn(*problem);
         return vouchers::finishedSave();
@@ -736,6 +783,10 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
     QFuture<void> future = done->future();
     savePurchase(setup_.permission.isPrint ? std::move(afterSave) : nullptr, done);
     return future;
+}
+
+void PurchaseEntryCubit::setPurchaseSaving() {
+    publish(vouchers::withMember(state(), &PurchaseEntryState::submitted, true));
 }
 
 PurchaseSaveContext PurchaseEntryCubit::context() const {
@@ -750,17 +801,28 @@ std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachme
     if (!setup_.entry) figures.billDate = uikit::dateOnSave(openedDate_, figures.billDate, ctx.now);
     const auto type = services_.transactions.requireTransactionType(books::TransactionType::purchase);
     if (!type.ok()) return type.failureText();
-    if (!setup_.entry) {
-        Purchase purchase = buildPurchaseFromEntry(figures, std::nullopt, ctx);
-        const books::VoucherTransaction t =
-            buildPurchaseVoucherTransaction(purchase, figures, type.value().id, std::nullopt, ctx);
-        std::vector<books::TransactionDetailLine> rows;
-        for (const PurchaseLine& line : s.lines) rows.push_back(buildPurchaseStockRow(line, t.id, std::nullopt, ctx));
-        const auto written = services_.purchases.insertPurchase(chargedOnly(s.charges), purchase, s.lines, t, rows);
-        if (!written.ok()) return written.failureText();
-        saved_ = std::move(purchase);
-        return std::nullopt;
-    }
+    return setup_.entry ? runPurchaseUpdate(figures, type.value().id, ctx)
+                        : runPurchaseInsert(figures, type.value().id, ctx);
+}
+
+std::optional<QString> PurchaseEntryCubit::runPurchaseInsert(const PurchaseEntryFigures& figures,
+                                                             const QString& transactionTypeId,
+                                                             const PurchaseSaveContext& ctx) {
+    const PurchaseEntryState& s = state();
+    Purchase purchase = buildPurchaseFromEntry(figures, std::nullopt, ctx);
+    const books::VoucherTransaction t =
+        buildPurchaseVoucherTransaction(purchase, figures, transactionTypeId, std::nullopt, ctx);
+    const auto written = services_.purchases.insertPurchase(chargedOnly(s.charges), purchase, s.lines, t,
+                                                            buildPurchaseStockRows(s.lines, t.id, ctx));
+    if (!written.ok()) return written.failureText();
+    saved_ = std::move(purchase);
+    return std::nullopt;
+}
+
+std::optional<QString> PurchaseEntryCubit::runPurchaseUpdate(const PurchaseEntryFigures& figures,
+                                                             const QString& transactionTypeId,
+                                                             const PurchaseSaveContext& ctx) {
+    const PurchaseEntryState& s = state();
     const Purchase& stored = *setup_.entry;
     const auto transactions = services_.transactions.readTransactionsByReference(stored.id);
     if (!transactions.ok()) return transactions.failureText();
@@ -770,7 +832,7 @@ std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachme
     std::optional<books::TransactionDetailLineDiff> rows;
     if (!transactions.value().empty()) {
         const books::VoucherTransaction& money = transactions.value().front();
-        t = buildPurchaseVoucherTransaction(purchase, figures, type.value().id, money, ctx);
+        t = buildPurchaseVoucherTransaction(purchase, figures, transactionTypeId, money, ctx);
         rows = purchaseStockRowDiff(money.details, lineDiff, t->id, ctx);
     }
     const auto written =
@@ -834,15 +896,21 @@ void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& 
         done->finish();
     };
     if (!state().sendSms || !services_.sms || !state().supplier) return succeed();
-    core::thenOn(services_.sms->sendPurchaseSms(*state().supplier, handed), this, [this, succeed](QFuture<bool> sent) {
-        // The purchase is saved whatever the SMS answer.
-        if (vouchers::smsAccepted(sent)) {
-            publish(vouchers::withMember(state(), &PurchaseEntryState::message, uikit::tr2(texts::smsSent)));
-        } else {
-            purchaseEntryFailed(uikit::tr2(texts::somethingWentWrong));
-        }
-        succeed();
-    });
+    sendPurchaseSmsAfterSave(*state().supplier, handed, succeed);
+}
+
+void PurchaseEntryCubit::sendPurchaseSmsAfterSave(const parties::Party& supplier, const Purchase& saved,
+                                                  std::function<void()> then) {
+    core::thenOn(
+        services_.sms->sendPurchaseSms(supplier, saved), this, [this, then = std::move(then)](QFuture<bool> sent) {
+            // The purchase is saved whatever the SMS answer.
+            if (vouchers::smsAccepted(sent)) {
+                publish(vouchers::withMember(state(), &PurchaseEntryState::message, uikit::tr2(texts::smsSent)));
+            } else {
+                purchaseEntryFailed(uikit::tr2(texts::somethingWentWrong));
+            }
+            then();
+        });
 }
 
 }  // namespace purchases

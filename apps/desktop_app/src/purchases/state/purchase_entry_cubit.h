@@ -104,6 +104,7 @@ public:
     void setAttachmentPath(const QString& path);
     // The picker's path becomes the attachment; a picker failure only puts its text in the message.
     void pickPurchaseAttachment(const std::function<QString()>& pick);
+    void removePurchaseAttachment();
     // Off: turns it off. On: only once the line is up and the business has SMS left; otherwise
     // a failure says why.
     void togglePurchaseSms();
@@ -149,6 +150,8 @@ public:
     bool isSaving() const { return saving_; }
 
 private:
+    // The state the page opens with (a new bill or the edited one), then the watches.
+    void initPurchaseEntryCubit();
     void publish(PurchaseEntryState next);
     void warn(const QString& text);
     void startWatches();
@@ -157,15 +160,38 @@ private:
     // give the default supplier.
     void followSupplier(const QString& partyId);
     void onFollowedSupplier(const QString& partyId, const std::optional<parties::Party>& party);
-    void onGeneralParties(const QList<parties::Party>& parties);
+    void selectSupplierFromList(const QList<parties::Party>& parties);
     void onPayModes(const std::vector<settings::PayMode>& modes);
-    void onCharges(const QList<settings::AdditionalCharge>& masters);
-    void recomputeEditorDiscount(PurchaseEntryState& s, std::optional<double> percent, std::optional<double> amount,
-                                 bool byPercent) const;
+    void mergePurchaseCharges(const QList<settings::AdditionalCharge>& masters);
+    // The last purchase's prices of the product (its own when none) into the editor.
+    void applyLastPurchasePrices(PurchaseEntryState& s, const products::Product& product) const;
+    // Follows the product's batch-wise stock into the editor.
+    void loadProductBatchStock(const QString& productId);
+    // A typed price and/or MRP in the chosen unit, kept per the product's own unit too.
+    void setPurchaseLinePrices(PurchaseEntryState& s, std::optional<double> price, std::optional<double> mrp) const;
+    // The line form shows its checks from now on.
+    void setPurchaseLineValidateAlways();
+    // The editor's line: the edited one changed, or a new row.
+    PurchaseLine newPurchaseLine(const PurchaseEntryState& s) const;
+    static void putPendingLineFirst(PurchaseEntryState& s, const PurchaseLine& line);
+    static void replaceEditedLine(PurchaseEntryState& s, const PurchaseLine& line);
+    // The cart line's values into the editor (its product read again by id).
+    void loadEditedPurchaseLine(const PurchaseLine& line);
+    void recomputePurchaseLineDiscount(PurchaseEntryState& s, std::optional<double> percent,
+                                       std::optional<double> amount, bool byPercent) const;
     std::optional<QString> saveCheck();
+    // Save was pressed: the form validates from now on, whatever the checks say.
+    void setPurchaseSaving();
     void savePurchase(std::function<void(const Purchase&)> afterSave, const std::shared_ptr<QPromise<void>>& done);
     std::optional<QString> writePurchase(const QString& attachmentName);
+    // The two save paths; each answers a failure text, none on success.
+    std::optional<QString> runPurchaseInsert(const PurchaseEntryFigures& figures, const QString& transactionTypeId,
+                                             const PurchaseSaveContext& ctx);
+    std::optional<QString> runPurchaseUpdate(const PurchaseEntryFigures& figures, const QString& transactionTypeId,
+                                             const PurchaseSaveContext& ctx);
     void finishSave(const std::function<void(const Purchase&)>& afterSave, const std::shared_ptr<QPromise<void>>& done);
+    // The supplier's SMS of the saved purchase; `then` runs after its answer, whatever it is.
+    void sendPurchaseSmsAfterSave(const parties::Party& supplier, const Purchase& saved, std::function<void()> then);
     PurchaseSaveContext context() const;
     QString storedAttachmentPath() const;
 

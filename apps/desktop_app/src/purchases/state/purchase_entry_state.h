@@ -91,7 +91,7 @@ struct PurchaseEntryState {
     DueOrAdvance dueOrAdvance() const { return purchaseDueOrAdvance(payableTotal(), paidAmount, decimalPlaces); }
     double discountTotal() const { return purchaseDiscountTotal(discountAmount, lines); }
     // The editor's line amount: price × quantity when both are above 0, else the price; rounded.
-    double editorGross() const;
+    double purchaseLineEditorAmount() const;
     // The header, lines and charges as the save builders take them.
     PurchaseEntryFigures figures(const QString& attachmentName) const;
 };

@@ -21,8 +21,8 @@ bool isKnownSerial(const QString& text, const QList<products::ProductSerial>& li
 }
 }  // namespace
 
-std::optional<QString> purchaseSerialNoProblem(const QString& text, const QList<products::ProductSerial>& lineSerials,
-                                               const QStringList& storedSerials) {
+std::optional<QString> serialNoValidator(const QString& text, const QList<products::ProductSerial>& lineSerials,
+                                         const QStringList& storedSerials) {
     if (text.trimmed().isEmpty()) return uikit::tr2(texts::serialBlank);
     if (isKnownSerial(text, lineSerials, storedSerials)) return uikit::tr2(texts::serialTaken);
     return std::nullopt;

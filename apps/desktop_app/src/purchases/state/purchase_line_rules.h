@@ -1,6 +1,7 @@
 #pragma once
-// The field checks of the purchase line editor's serial sheet and batch section; each answers
-// the message to show under the field, or none when the text is fine.
+// The field checks of the purchase line editor's serial sheet and batch section (each answers
+// the message to show under the field, or none when the text is fine), and the line editor's
+// serial copy and cart lookup.
 #include "products/data/product_models.h"
 
 #include <QDate>
@@ -8,13 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace purchases {
 
 // A typed serial: blank text, or one already on the line or stored for the business, is refused.
-std::optional<QString> purchaseSerialNoProblem(const QString& text, const QList<products::ProductSerial>& lineSerials,
-                                               const QStringList& storedSerials);
+std::optional<QString> serialNoValidator(const QString& text, const QList<products::ProductSerial>& lineSerials,
+                                         const QStringList& storedSerials);
 // The generated serials worth adding: those not among `known`, in their order.
 QStringList newPurchaseSerials(const QStringList& generated, const QList<products::ProductSerial>& lineSerials,
                                const QStringList& storedSerials);
@@ -27,5 +30,18 @@ std::optional<QDate> purchaseTypedDate(const QString& text);
 std::optional<QString> purchaseTypedDateProblem(const QString& text);
 // Two typed dates: an expiry before the manufacturing day is refused; either empty passes.
 std::optional<QString> purchaseExpiryProblem(const QString& mfgText, const QString& expText);
+
+// A copy of the serial with the new batch number; none keeps the old one.
+inline products::ProductSerial productSerialWithBatchNo(products::ProductSerial serial,
+                                                        const std::optional<QString>& batchNo) {
+    if (batchNo) serial.batchNo = batchNo;
+    return serial;
+}
+
+// Whether an item of the list has the key as its id.
+template <class List>
+bool containsItemWithKey(const List& items, const QString& key) {
+    return std::any_of(std::begin(items), std::end(items), [&](const auto& item) { return item.id == key; });
+}
 
 }  // namespace purchases

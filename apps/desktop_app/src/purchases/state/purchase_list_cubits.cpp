@@ -125,7 +125,7 @@ PurchaseDetailsCubit::PurchaseDetailsCubit(PurchaseListServices services, QStrin
       businessId_(std::move(businessId)) {
     if (services_.businesses)
         businessWatch_ = services_.businesses->watchBusinessProfile(
-            businessId_, [this](const accounts::Business& b) { emitState(PurchaseDetailsState{b}); });
+            businessId_, [this](const accounts::Business& b) { emitState(PurchaseDetailsState{.business = b}); });
 }
 
 PurchaseDetailsCubit::~PurchaseDetailsCubit() { businessWatch_.cancel(); }

@@ -100,7 +100,12 @@ private:
     core::Subscription businessWatch_;
 };
 
+// The details page only ever loads: the purchase is the page's, the state carries the business.
+enum class PurchaseDetailsStatus { loading };
+
 struct PurchaseDetailsState {
+    PurchaseDetailsStatus status = PurchaseDetailsStatus::loading;
+    QString message{};
     accounts::Business business{};
     bool operator==(const PurchaseDetailsState&) const = default;
 };

@@ -46,7 +46,7 @@ double purchaseReturnInvoiceAmount(const PurchaseReturnEntryState& s) {
     return purchaseReturnInvoiceAmount(s.lines, s.charges);
 }
 
-PurchaseReturnBalance purchaseReturnBalance(const PurchaseReturnEntryState& s) {
+PurchaseReturnBalance purchaseReturnDueOrAdvance(const PurchaseReturnEntryState& s) {
     return purchaseReturnBalance(purchaseReturnLinesTotal(s), s.paidAmount);
 }
 
@@ -88,7 +88,7 @@ bool isGeneralSupplier(const std::optional<parties::Party>& supplier) {
 }
 
 PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& s, bool creditLimitSetting) {
-    const PurchaseReturnBalance b = purchaseReturnBalance(s);
+    const PurchaseReturnBalance b = purchaseReturnDueOrAdvance(s);
     const double linesTotal = purchaseReturnLinesTotal(s);
     const bool owed = b.kind == ReturnBalance::owed;
     if (isGeneralSupplier(s.supplier) && owed) return PurchaseReturnSaveCheck::generalSupplierDue;
@@ -127,6 +127,12 @@ PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices s
 PurchaseReturnEntryCubit::~PurchaseReturnEntryCubit() = default;
 
 void PurchaseReturnEntryCubit::startWatches() {
+    subscribePurchaseReturnBills();
+    subscribePurchaseReturnCharges();
+    subscribePurchaseReturnPayModes();
+}
+
+void PurchaseReturnEntryCubit::subscribePurchaseReturnBills() {
     billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
         if (closed_) return;
         PurchaseReturnEntryState s = state();
@@ -134,9 +140,15 @@ void PurchaseReturnEntryCubit::startWatches() {
         s.isBillsLoading = false;
         emitState(std::move(s));
     });
+}
+
+void PurchaseReturnEntryCubit::subscribePurchaseReturnCharges() {
     chargesWatch_ = services_.charges.watchAdditionalCharges(
         settings::AdditionalChargeFilter::purchaseReturn(),
-        [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
+        [this](const QList<settings::AdditionalCharge>& list) { addMissingPurchaseReturnCharges(list); });
+}
+
+void PurchaseReturnEntryCubit::subscribePurchaseReturnPayModes() {
     payModesWatch_ =
         services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
 }
@@ -146,7 +158,7 @@ void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
     vouchers::cancelEach(billsWatch_, chargesWatch_, payModesWatch_, billLinesWatch_);
 }
 
-void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
+void PurchaseReturnEntryCubit::addMissingPurchaseReturnCharges(const QList<settings::AdditionalCharge>& list) {
     if (!closed_) addChargesOf(list);
 }
 
@@ -200,6 +212,10 @@ void PurchaseReturnEntryCubit::selectReturnBill(const Purchase& chosen) {
     s.chosenBill = bill;
     s.billLines.clear();
     emitState(std::move(s));
+    subscribeReturnBillLines(bill);
+}
+
+void PurchaseReturnEntryCubit::subscribeReturnBillLines(const Purchase& bill) {
     const QString billId = bill.id;
     billLinesWatch_ = services_.returns.watchPurchaseLinesForReturn(billId, [this, billId](const std::vector<PurchaseLine>& lines) {
         if (closed_ || !state().chosenBill || state().chosenBill->id != billId) return;
@@ -248,13 +264,13 @@ bool PurchaseReturnEntryCubit::purchaseReturnLineFromEntry(const std::optional<P
     s.status = PurchaseReturnEntryStatus::initial;
     s.message.clear();
     emitState(std::move(s));
-    loadLineUnits(*line);
+    loadReturnLineUnits(*line);
     loadReturned(*line);
-    loadBatchStock(*line);
+    loadReturnLineBatchStock(*line);
     return true;
 }
 
-void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
+void PurchaseReturnEntryCubit::loadReturnLineUnits(const PurchaseLine& line) {
     std::vector<catalogue::Unit> units;
     const QString productUnit = line.product ? line.product->unitId : QString();
     if (services_.units && !productUnit.isEmpty()) {
@@ -286,7 +302,7 @@ void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
     emitState(std::move(s));
 }
 
-void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
+void PurchaseReturnEntryCubit::loadReturnLineBatchStock(const PurchaseLine& line) {
     std::optional<double> stock;
     if (services_.stock) {
         const auto read = services_.stock->readBatchWiseStock(setup_.businessId, line.productId);
@@ -307,12 +323,19 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
     emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::batchStock, stock));
 }
 
-void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
-                                                 bool figureChanged, std::optional<double> amount) const {
+void PurchaseReturnEntryCubit::recomputePurchaseReturnLineDiscount(PurchaseReturnEntryState& s,
+                                                                   std::optional<double> percent, bool figureChanged,
+                                                                   std::optional<double> amount) const {
     const vouchers::DiscountPair d = vouchers::recomputeLineDiscount(
         {s.lineDiscountPercent, s.lineDiscountAmount}, purchaseReturnEditorGross(s), percent, figureChanged, amount);
     s.lineDiscountPercent = d.percent;
     s.lineDiscountAmount = d.amount;
+}
+
+void PurchaseReturnEntryCubit::setPurchaseReturnLinePrice(PurchaseReturnEntryState& s, double price) {
+    s.lineUnitPrice = price;
+    const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
+    s.lineBasePrice = otherUnit ? price * books::conversionRateOf(s.chosenUnit) : price;
 }
 
 void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<double> quantity, std::optional<double> price,
@@ -321,16 +344,14 @@ void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<dou
     PurchaseReturnEntryState s = state();
     if (quantity) {
         s.lineQuantity = *quantity;
-        recomputeDiscount(s, std::nullopt, true, std::nullopt);
+        recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     } else if (price) {
-        s.lineUnitPrice = *price;
-        const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
-        s.lineBasePrice = otherUnit ? *price * books::conversionRateOf(s.chosenUnit) : *price;
-        recomputeDiscount(s, std::nullopt, true, std::nullopt);
+        setPurchaseReturnLinePrice(s, *price);
+        recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     } else if (discountPercent) {
-        recomputeDiscount(s, discountPercent, false, std::nullopt);
+        recomputePurchaseReturnLineDiscount(s, discountPercent, false, std::nullopt);
     } else if (discountAmount) {
-        recomputeDiscount(s, std::nullopt, false, discountAmount);
+        recomputePurchaseReturnLineDiscount(s, std::nullopt, false, discountAmount);
     } else {
         return;
     }
@@ -342,7 +363,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
     PurchaseReturnEntryState s = state();
     s.chosenUnit = unit;
     s.lineUnitPrice = s.lineBasePrice / books::conversionRateOf(unit);
-    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
 
@@ -395,7 +416,7 @@ void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) 
     s.chosenSerials.push_back(vouchers::newSerialRow<PurchaseReturnSerial>(
         setup_.businessId, setup_.userId, now(), serialNo, s.chosenBillLine ? s.chosenBillLine->productId : QString()));
     s.lineQuantity = double(s.chosenSerials.size());
-    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
 
@@ -403,14 +424,14 @@ void PurchaseReturnEntryCubit::removePurchaseReturnSerial(const QString& serialN
     PurchaseReturnEntryState s = state();
     std::erase_if(s.chosenSerials, [&](const PurchaseReturnSerial& c) { return c.serialNo == serialNo; });
     s.lineQuantity = s.chosenSerials.empty() ? 1.0 : double(s.chosenSerials.size());
-    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    recomputePurchaseReturnLineDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
 
 bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     {
         PurchaseReturnEntryState s = state();
-        s.validateAlways = true;
+        setPurchaseReturnValidateAlways(s);
         s.status = PurchaseReturnEntryStatus::loading;
         s.message.clear();
         emitState(std::move(s));
@@ -421,16 +442,36 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     if (auto problem = linePriceProblem(QString::number(st.lineUnitPrice, 'g', 15))) return fail(*problem), false;
     if (auto problem = validatePurchaseReturnLineSerials()) return fail(*problem), false;
 
-    const PurchaseLine& bought = *st.chosenBillLine;
+    const PurchaseReturnLine line =
+        st.isEditingLine && st.editedLine ? updatePurchaseReturnLine(st, *st.editedLine) : addPurchaseReturnLine(st);
+    PurchaseReturnEntryState s = state();
+    s.pendingLine = line;
+    emitState(s);
+    applyPendingPurchaseReturnLine(s);
+    // The bill's supplier is the return's.
+    if (st.chosenBill->supplier) s.supplier = st.chosenBill->supplier;
+    emitState(std::move(s));
+    loadReturnSupplier(st.chosenBill->supplierId);
+    return true;
+}
+
+PurchaseReturnLine PurchaseReturnEntryCubit::addPurchaseReturnLine(const PurchaseReturnEntryState& st) const {
     const qint64 t = now();
     PurchaseReturnLine line;
-    if (st.isEditingLine && st.editedLine) {
-        line = *st.editedLine;
-    } else {
-        vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, t);
-        line.billNo = st.chosenBill->billNo;
-        line.purchaseId = st.chosenBill->id;
-    }
+    vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, t);
+    line.billNo = st.chosenBill->billNo;
+    line.purchaseId = st.chosenBill->id;
+    return pendingLineOf(st, std::move(line), t);
+}
+
+PurchaseReturnLine PurchaseReturnEntryCubit::updatePurchaseReturnLine(const PurchaseReturnEntryState& st,
+                                                                      const PurchaseReturnLine& edited) const {
+    return pendingLineOf(st, edited, now());
+}
+
+PurchaseReturnLine PurchaseReturnEntryCubit::pendingLineOf(const PurchaseReturnEntryState& st, PurchaseReturnLine line,
+                                                           qint64 t) const {
+    const PurchaseLine& bought = *st.chosenBillLine;
     line.quantity = st.lineQuantity;
     line.price = st.lineUnitPrice;
     line.discountAmount = st.lineDiscountAmount;
@@ -445,15 +486,15 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     }
     line.returnsProductSerials = st.chosenSerials;
     vouchers::stampChangedRow(line, setup_.userId, t);
+    return line;
+}
 
-    PurchaseReturnEntryState s = state();
-    s.pendingLine = line;
-    emitState(s);
+void PurchaseReturnEntryCubit::applyPendingPurchaseReturnLine(PurchaseReturnEntryState& s) const {
+    if (!s.pendingLine) return;
     if (s.isEditingLine && s.editedLine) {
-        for (PurchaseReturnLine& l : s.lines)
-            if (l.id == s.editedLine->id) l = line;
+        replacePurchaseReturnLine(s, *s.editedLine, *s.pendingLine);
     } else {
-        s.lines.push_back(line);
+        appendPurchaseReturnLine(s, *s.pendingLine);
     }
     s.editedLine.reset();
     s.isEditingLine = false;
@@ -461,11 +502,16 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     s.status = PurchaseReturnEntryStatus::initial;
     s.validateAlways = false;
     resetEditor(s);
-    // The bill's supplier is the return's.
-    if (st.chosenBill->supplier) s.supplier = st.chosenBill->supplier;
-    emitState(std::move(s));
-    loadReturnSupplier(st.chosenBill->supplierId);
-    return true;
+}
+
+void PurchaseReturnEntryCubit::appendPurchaseReturnLine(PurchaseReturnEntryState& s, const PurchaseReturnLine& line) {
+    s.lines.push_back(line);
+}
+
+void PurchaseReturnEntryCubit::replacePurchaseReturnLine(PurchaseReturnEntryState& s, const PurchaseReturnLine& edited,
+                                                         const PurchaseReturnLine& line) {
+    for (PurchaseReturnLine& l : s.lines)
+        if (l.id == edited.id) l = line;
 }
 
 void PurchaseReturnEntryCubit::loadReturnSupplier(const QString& partyId) {
@@ -485,27 +531,7 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     s.isEditingLine = true;
     emitState(std::move(s));
     if (bill) selectReturnBill(*bill);
-    // The bill line with what can still go back: its returnable serials and this line's own.
-    std::optional<PurchaseLine> bought = line.purchaseDetails;
-    for (const PurchaseLine& l : state().billLines)
-        if (l.id == line.purchaseDetailsId) bought = l;
-    if (bought) {
-        if (!bought->unit) bought->unit = line.unit;
-        if (!bought->product) bought->product = line.product;
-        const auto read = services_.returns.returnableSerials(bought->productId, bought->purchaseId);
-        QList<products::ProductSerial> serials;
-        for (const PurchaseReturnSerial& own : line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
-            serials.append({.id = own.id,
-                            .businessId = own.businessId,
-                            .stamp = {.createdBy = own.stamp.createdBy, .createdAt = own.stamp.createdAt},
-                            .serialNo = own.serialNo,
-                            .productId = own.productId,
-                            .purchaseId = bought->purchaseId});
-        if (read.ok())
-            for (const products::ProductSerial& r : read.value()) serials.append(r);
-        bought->productSerials = serials;
-        purchaseReturnLineFromEntry(bought);
-    }
+    loadPurchaseReturnLineChoices(line);
     PurchaseReturnEntryState next = state();
     next.chosenSerials = line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{});
     next.lineQuantity = line.quantity;
@@ -515,6 +541,29 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     if (line.unit) next.chosenUnit = line.unit;
     next.lineBasePrice = line.price * books::conversionRateOf(next.chosenUnit);
     emitState(std::move(next));
+}
+
+void PurchaseReturnEntryCubit::loadPurchaseReturnLineChoices(const PurchaseReturnLine& line) {
+    // The bill line with what can still go back: its returnable serials and this line's own.
+    std::optional<PurchaseLine> bought = line.purchaseDetails;
+    for (const PurchaseLine& l : state().billLines)
+        if (l.id == line.purchaseDetailsId) bought = l;
+    if (!bought) return;
+    if (!bought->unit) bought->unit = line.unit;
+    if (!bought->product) bought->product = line.product;
+    const auto read = services_.returns.returnableSerials(bought->productId, bought->purchaseId);
+    QList<products::ProductSerial> serials;
+    for (const PurchaseReturnSerial& own : line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
+        serials.append({.id = own.id,
+                        .businessId = own.businessId,
+                        .stamp = {.createdBy = own.stamp.createdBy, .createdAt = own.stamp.createdAt},
+                        .serialNo = own.serialNo,
+                        .productId = own.productId,
+                        .purchaseId = bought->purchaseId});
+    if (read.ok())
+        for (const products::ProductSerial& r : read.value()) serials.append(r);
+    bought->productSerials = serials;
+    purchaseReturnLineFromEntry(bought);
 }
 
 void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine& removed) {

@@ -117,15 +117,36 @@ public:
 
 private:
     void startWatches();
+    void subscribePurchaseReturnBills();
+    void subscribePurchaseReturnCharges();
+    void subscribePurchaseReturnPayModes();
     void onPayModes(const std::vector<settings::PayMode>& list);
-    void onCharges(const QList<settings::AdditionalCharge>& list);
-    void loadLineUnits(const PurchaseLine& line);
-    void loadBatchStock(const PurchaseLine& line);
+    void addMissingPurchaseReturnCharges(const QList<settings::AdditionalCharge>& list);
+    // Watches the bill's lines (with their returnable serials) into the editor.
+    void subscribeReturnBillLines(const Purchase& bill);
+    // The units, batch stock and returnable serials of a line of the return opened for Update.
+    void loadPurchaseReturnLineChoices(const PurchaseReturnLine& line);
+    void loadReturnLineUnits(const PurchaseLine& line);
+    void loadReturnLineBatchStock(const PurchaseLine& line);
     void loadReturned(const PurchaseLine& line);
     void loadReturnSupplier(const QString& partyId);
     void resetEditor(PurchaseReturnEntryState& s) const;
-    void recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent, bool figureChanged,
-                           std::optional<double> amount) const;
+    static void setPurchaseReturnValidateAlways(PurchaseReturnEntryState& s) { s.validateAlways = true; }
+    // The editor's price in the chosen unit, and per the product's own unit.
+    static void setPurchaseReturnLinePrice(PurchaseReturnEntryState& s, double price);
+    // The pending line of an Add (a new row of the chosen bill line) or of an Update (the edited
+    // line changed); both take the editor's figures, unit and serials.
+    PurchaseReturnLine addPurchaseReturnLine(const PurchaseReturnEntryState& st) const;
+    PurchaseReturnLine updatePurchaseReturnLine(const PurchaseReturnEntryState& st,
+                                                const PurchaseReturnLine& edited) const;
+    PurchaseReturnLine pendingLineOf(const PurchaseReturnEntryState& st, PurchaseReturnLine line, qint64 t) const;
+    // The pending line goes last (or in the edited one's place) and the editor is reset.
+    void applyPendingPurchaseReturnLine(PurchaseReturnEntryState& s) const;
+    static void appendPurchaseReturnLine(PurchaseReturnEntryState& s, const PurchaseReturnLine& line);
+    static void replacePurchaseReturnLine(PurchaseReturnEntryState& s, const PurchaseReturnLine& edited,
+                                          const PurchaseReturnLine& line);
+    void recomputePurchaseReturnLineDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
+                                             bool figureChanged, std::optional<double> amount) const;
     PurchaseReturnDraft draftOf(const PurchaseReturnEntryState& s) const;
     void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) override;
     std::optional<settings::PayMode> duePayMode() const;

@@ -74,7 +74,7 @@ struct PurchaseReturnEntryState {
 double purchaseReturnLinesTotal(const PurchaseReturnEntryState& state);
 double purchaseReturnChargesTotal(const PurchaseReturnEntryState& state);
 double purchaseReturnInvoiceAmount(const PurchaseReturnEntryState& state);
-PurchaseReturnBalance purchaseReturnBalance(const PurchaseReturnEntryState& state);
+PurchaseReturnBalance purchaseReturnDueOrAdvance(const PurchaseReturnEntryState& state);
 
 // The editor's gross: unit price × quantity when both are above 0, else the unit price.
 double purchaseReturnEditorGross(const PurchaseReturnEntryState& state);

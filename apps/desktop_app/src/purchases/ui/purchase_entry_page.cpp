@@ -73,7 +73,7 @@ QString supplierRow(const parties::Party& p) {
 }
 
 // The paid amount's problem: empty or unreadable text, then a negative amount.
-std::optional<QString> paidAmountProblem(const QString& text) {
+std::optional<QString> purchasePaidAmountValidator(const QString& text) {
     const auto value = text.trimmed().isEmpty() ? std::nullopt : uikit::parseAmountText(text.trimmed(), 6);
     if (!value) return uikit::tr2(texts::invalidAmount);
     if (*value < 0) return uikit::tr2(texts::paidNegative);
@@ -156,7 +156,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
     // Digits with at most one decimal point.
     uikit::applyDigitsInput(paid_->lineEdit());
-    paid_->setValidator([](const QString& text) { return paidAmountProblem(text); });
+    paid_->setValidator([](const QString& text) { return purchasePaidAmountValidator(text); });
     auto* fill = new uikit::IconTileButton(uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);
     fill->setObjectName(QStringLiteral("purchaseFillPaid"));
     fill_ = fill;
@@ -191,7 +191,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     extras->addWidget(note_);
     uikit::AttachmentPreview::Callbacks pick;
     pick.onGallery = [this] { cubit_.pickPurchaseAttachment(actions_.pickImage); };
-    pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
+    pick.onRemove = [this] { cubit_.removePurchaseAttachment(); };
     attachment_ = core::previewedAttachment(pick, bottom_);
     attachment_->setObjectName(QStringLiteral("purchaseAttachment"));
     attachment_->setVisible(bool(actions_.pickImage));

@@ -155,7 +155,7 @@ void PurchaseLinePanel::followNumber(uikit::LabeledTextField* field, double valu
     field->setText(uikit::formatNumberForDisplay(value));
 }
 
-void PurchaseLinePanel::clearFields() {
+void PurchaseLinePanel::clearLinePanelFields() {
     for (uikit::LabeledTextField* f : {price_, mrp_, salePrice_, discountAmount_}) f->setText(QString());
     product_->lineEdit()->clear();
 }
@@ -172,7 +172,7 @@ void PurchaseLinePanel::render(const PurchaseEntryState& s) {
     if (shownProductId_ != s.editorProduct.id) {
         shownProductId_ = s.editorProduct.id;
         if (shownProductId_.isEmpty())
-            clearFields();
+            clearLinePanelFields();
         else if (product_->lineEdit()->text() != s.editorProduct.name)
             product_->lineEdit()->setText(s.editorProduct.name);
     }
@@ -209,7 +209,8 @@ void PurchaseLinePanel::render(const PurchaseEntryState& s) {
     if (s.editorProduct.id.isEmpty()) {
         subTotal_->setText(uikit::tr2(texts::subTotal) + QStringLiteral(": "));
     } else {
-        const double amount = uikit::roundHalfAwayFromZero(s.editorGross() - s.editorDiscount, s.decimalPlaces);
+        const double amount =
+            uikit::roundHalfAwayFromZero(s.purchaseLineEditorAmount() - s.editorDiscount, s.decimalPlaces);
         subTotal_->setText(QStringLiteral("%1: (%2 %3 * %4) %5")
                                .arg(uikit::tr2(texts::subTotal), uikit::formatNumberOnScreen(s.editorQuantity),
                                     s.editorUnit.name, uikit::formatAmountUpTo6(locale, s.editorPrice),

@@ -53,7 +53,7 @@ public:
 private:
     void render(const PurchaseEntryState& state);
     void followNumber(uikit::LabeledTextField* field, double value);
-    void clearFields();
+    void clearLinePanelFields();
     // The picker's rows for a search answer; an answer for another text is dropped.
     void showProducts(const QString& text, const QList<stock::ProductStockItem>& items);
 

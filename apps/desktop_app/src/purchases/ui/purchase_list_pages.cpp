@@ -187,19 +187,14 @@ void PurchaseListPage::render() {
 // ---- The details ----
 
 std::vector<PurchaseLine> purchaseDetailsLines(const Purchase& purchase) {
-    std::vector<PurchaseLine> lines = purchase.lines.value_or(std::vector<PurchaseLine>{});
-    std::stable_sort(lines.begin(), lines.end(), [](const PurchaseLine& a, const PurchaseLine& b) {
-        return a.stamp.createdAt > b.stamp.createdAt;
-    });
-    return lines;
+    return sortPurchaseLinesForPrint(purchase.lines.value_or(std::vector<PurchaseLine>{}));
 }
 
 QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& p, const QLocale& locale) {
     QList<QPair<QString, QString>> rows;
     auto taka = [&](double v) { return uikit::formatTakaAmount(v, locale); };
     const std::vector<PurchaseLine> lines = p.lines.value_or(std::vector<PurchaseLine>{});
-    double subtotal = 0;
-    for (const PurchaseLine& l : lines) subtotal += purchaseLineSubtotal(l);
+    const double subtotal = sumLineTotals(lines);
     rows.append({uikit::tr2(texts::listTotalAmount), taka(subtotal)});
     if (p.discountAmount.value_or(0) > 0)
         rows.append({uikit::tr2(texts::detailDiscount) + QStringLiteral(" (") +

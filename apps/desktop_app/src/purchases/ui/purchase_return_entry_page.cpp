@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace purchases {
 
@@ -136,7 +137,7 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
 
     connect(bill_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownBills_.size())) return;
-        clearTexts();
+        resetPurchaseReturnLineControllers();
         cubit_.selectReturnBill(shownBills_[size_t(index)]);
         product_->lineEdit()->setFocus();
     });
@@ -182,7 +183,7 @@ void PurchaseReturnLineEditor::setNumber(uikit::LabeledTextField* field, double 
     field->setText(uikit::formatNumberForDisplay(value));
 }
 
-void PurchaseReturnLineEditor::clearTexts() {
+void PurchaseReturnLineEditor::resetPurchaseReturnLineControllers() {
     rendering_ = true;
     product_->lineEdit()->clear();
     for (uikit::LabeledTextField* f : {quantity_, price_}) {
@@ -260,7 +261,7 @@ void PurchaseReturnLineEditor::submit() {
     const bool priceValid = price_->validate();
     if (!quantityValid || !priceValid) return;
     if (!cubit_.submitPurchaseReturnLine()) return;
-    clearTexts();
+    resetPurchaseReturnLineControllers();
     bill_->lineEdit()->setFocus();
 }
 
@@ -299,8 +300,10 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                 .remove = [&cubit](const PurchaseReturnLine& l) { cubit.removePurchaseReturnLine(l); }});
 }
 
-void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
-    auto* frame = new QFrame;
+PurchaseReturnLineDetailsDialog::PurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line,
+                                                                 std::function<void()> onDone, QWidget* parent)
+    : QFrame(parent) {
+    QFrame* frame = this;
     vouchers::entry::dressDialogCard(frame, QStringLiteral("purchaseReturnLineDetails"));
     frame->setMinimumWidth(420);
     auto* column = new QVBoxLayout(frame);
@@ -331,65 +334,82 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
         row->setText(uikit::tr2(label) + QStringLiteral(": ") + value);
         column->addWidget(row);
     }
-    auto* overlay = new uikit::ModalOverlay(context, frame, true);
-    overlay->setObjectName(QStringLiteral("purchaseReturnLineDetailsOverlay"));
-    auto* done = new uikit::PrimaryButton(
-        t::done, [overlay] { overlay->closeOverlay(); }, frame);
+    auto* done = new uikit::PrimaryButton(t::done, std::move(onDone), frame);
     column->addWidget(done);
+}
+
+void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
+    auto overlay = std::make_shared<QPointer<uikit::ModalOverlay>>();
+    auto* dialog = new PurchaseReturnLineDetailsDialog(line, [overlay] {
+        if (*overlay) (*overlay)->closeOverlay();
+    });
+    *overlay = new uikit::ModalOverlay(context, dialog, true);
+    (*overlay)->setObjectName(QStringLiteral("purchaseReturnLineDetailsOverlay"));
 }
 
 // ---- The serials' sheet ----
 
+PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
+    : vouchers::ReturnSerialFrame(
+          {.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
+           .prefix = QStringLiteral("purchaseReturnSerial"),
+           .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
+           .serialNo = t::serialNo,
+           .closeOnTop = true},
+          {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
+           .add =
+               [&cubit](const QString& serial) {
+                   cubit.addPurchaseReturnSerial(serial);
+                   return true;
+               },
+           .remove = [&cubit](const QString& serial) { cubit.removePurchaseReturnSerial(serial); },
+           .offered =
+               [&cubit] {
+                   std::vector<QString> offered;
+                   for (const products::ProductSerial& r : cubit.state().returnableSerials)
+                       offered.push_back(r.serialNo);
+                   return offered;
+               },
+           .chosen =
+               [&cubit] {
+                   std::vector<QString> chosen;
+                   for (const PurchaseReturnSerial& c : cubit.state().chosenSerials) chosen.push_back(c.serialNo);
+                   return chosen;
+               }},
+          parent) {
+    follow(cubit);
+}
+
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
-    auto* sheet = new vouchers::ReturnSerialFrame(
-        {.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
-         .prefix = QStringLiteral("purchaseReturnSerial"),
-         .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
-         .serialNo = t::serialNo,
-         .closeOnTop = true},
-        {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
-         .add =
-             [&cubit](const QString& serial) {
-                 cubit.addPurchaseReturnSerial(serial);
-                 return true;
-             },
-         .remove = [&cubit](const QString& serial) { cubit.removePurchaseReturnSerial(serial); },
-         .offered =
-             [&cubit] {
-                 std::vector<QString> offered;
-                 for (const products::ProductSerial& r : cubit.state().returnableSerials) offered.push_back(r.serialNo);
-                 return offered;
-             },
-         .chosen =
-             [&cubit] {
-                 std::vector<QString> chosen;
-                 for (const PurchaseReturnSerial& c : cubit.state().chosenSerials) chosen.push_back(c.serialNo);
-                 return chosen;
-             }});
-    sheet->follow(cubit);
+    auto* sheet = new PurchaseReturnSerialPicker(cubit);
     return vouchers::showReturnSerialFrame(sheet, context, QStringLiteral("purchaseReturnSerialOverlay"));
 }
 
 // ---- The charges' dialog ----
 
+PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
+                                                         OpenChargeEntry openChargeEntry, QWidget* parent)
+    : vouchers::ReturnChargesFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                    .title = t::additionalCharges,
+                                    .addNew = t::addNewCharge,
+                                    .done = t::done,
+                                    .titleWraps = true,
+                                    .addNewNeedsEntry = true},
+                                   {.check = chargeAmountValidator,
+                                    .typed =
+                                        [&cubit](int index, const QString& text, bool percentage) {
+                                            if (chargeAmountValidator(text, percentage)) return;
+                                            cubit.setAdditionalChargeAmount(
+                                                index, uikit::parseAmountText(text, 6).value_or(0));
+                                        },
+                                    .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().charges); }},
+                                   std::move(openChargeEntry), parent) {
+    follow(cubit);
+}
+
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
-    auto* dialog = new vouchers::ReturnChargesFrame(
-        {.prefix = QStringLiteral("purchaseReturn"),
-         .title = t::additionalCharges,
-         .addNew = t::addNewCharge,
-         .done = t::done,
-         .titleWraps = true,
-         .addNewNeedsEntry = true},
-        {.check = chargeAmountValidator,
-         .typed =
-             [&cubit](int index, const QString& text, bool percentage) {
-                 if (chargeAmountValidator(text, percentage)) return;
-                 cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
-             },
-         .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().charges); }},
-        std::move(openChargeEntry));
-    dialog->follow(cubit);
+    auto* dialog = new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry));
     return vouchers::showReturnChargesFrame(dialog, context, QStringLiteral("purchaseReturnChargesOverlay"));
 }
 

@@ -15,6 +15,7 @@
 #include "vouchers/return_entry/ui/return_payment_panel.h"
 #include "vouchers/return_entry/ui/return_serial_frame.h"
 
+#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
@@ -63,7 +64,7 @@ private:
     void openSerials() override;
     void render(const PurchaseReturnEntryState& s);
     void setNumber(uikit::LabeledTextField* field, double value);
-    void clearTexts();
+    void resetPurchaseReturnLineControllers();
 
     PurchaseReturnEntryCubit& cubit_;
     QPointer<PurchaseReturnEntryCubit> alive_;
@@ -88,11 +89,35 @@ public:
     explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
 };
 
-// The details of one line of the return, read-only.
+// "Product Line Details": one line of the return, read-only; "Done" runs onDone.
+class PurchaseReturnLineDetailsDialog : public QFrame {
+    Q_OBJECT
+public:
+    PurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, std::function<void()> onDone,
+                                    QWidget* parent = nullptr);
+};
+
+// The details of one line of the return, read-only, over the context.
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
+
+// The picker sheet of the serials sent back with the line: typed or chosen from the bill line's
+// returnable serials, each through the entry's checks.
+class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
+    Q_OBJECT
+public:
+    explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
+};
 
 // The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
+
+// The return's additional charges, each typed amount going into the entry's state.
+class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
+    Q_OBJECT
+public:
+    PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry,
+                                QWidget* parent = nullptr);
+};
 
 // The return's additional charges, over the context's window.
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,

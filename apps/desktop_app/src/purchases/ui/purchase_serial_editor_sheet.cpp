@@ -41,7 +41,7 @@ PurchaseSerialEditorSheet::PurchaseSerialEditorSheet(PurchaseEntryCubit& cubit, 
     field_ = new uikit::LabeledTextField(texts::serialNoLabel, options, this);
     field_->setObjectName(QStringLiteral("purchaseSerialField"));
     field_->setValidator([this](const QString& text) {
-        return purchaseSerialNoProblem(text, cubit_.state().editorSerials, cubit_.state().serialNumbers);
+        return serialNoValidator(text, cubit_.state().editorSerials, cubit_.state().serialNumbers);
     });
     entry->addWidget(field_, 1);
     add_ = new QToolButton(this);

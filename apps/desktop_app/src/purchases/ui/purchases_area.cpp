@@ -334,7 +334,8 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
                                                        p->get<messages::PartySmsRepository>(), who.businessId,
                                                        who.userId)
                     : nullptr;
-            auto make = [p, app, feeds, sms, who, wired, permission, fromParty](const std::optional<Purchase>& entry) {
+            auto createPurchaseEntryCubit = [p, app, feeds, sms, who, wired, permission,
+                                             fromParty](const std::optional<Purchase>& entry) {
                 PurchaseEntryServices services{p->get<PurchaseRepository>(), p->get<books::TransactionRepository>(),
                                                *feeds};
                 services.attachments = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
@@ -365,7 +366,7 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             actions.smsAllowed = wired.settings.sendSms;
             actions.itemWiseDiscount = wired.settings.itemWiseDiscount;
             const std::optional<Purchase> entry = args.entry ? std::optional(*args.entry) : std::nullopt;
-            return new PurchaseEntryPage(std::move(make), entry, args.pop, std::move(actions));
+            return new PurchaseEntryPage(std::move(createPurchaseEntryCubit), entry, args.pop, std::move(actions));
         });
     attachListRoutes(registry, p, session, hooks);
     attachReturnEntryRoute(registry, p, session, hooks);
