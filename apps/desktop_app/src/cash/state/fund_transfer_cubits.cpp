@@ -61,7 +61,10 @@ FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payM
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
         emitState(uikit::withMember(state(), &FundTransferEntryState::payModes, list));
     });
-    if (!edited_) return;
+    if (edited_) loadExistingTransfer();
+}
+
+void FundTransferEntryCubit::loadExistingTransfer() {
     if (edited_->attachment) storedAttachmentName_ = *edited_->attachment;
     FundTransferEntryState s = state();
     s.amount = edited_->amount;
@@ -114,8 +117,9 @@ FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::option
                                                           .stamp = {.createdBy = session_.userId, .createdAt = now}});
     const FundTransferEntryState& s = state();
     // A new transfer is dated when it is saved unless another day was chosen.
-    const qint64 date = base ? s.date.toMSecsSinceEpoch()
-                             : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
+    const qint64 date =
+        base ? s.date.toMSecsSinceEpoch()
+             : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
     return fundTransferCopyWith(start, {.date = date,
                                         .fromPaymentModeId = s.from ? std::optional(s.from->id) : std::nullopt,
                                         .toPaymentModeId = s.to ? std::optional(s.to->id) : std::nullopt,
@@ -144,7 +148,8 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
         editing ? (!edited_->attachment || s.imagePath != attachmentPathOf(files_, edited_->attachment))
                 : !s.imagePath.isEmpty();
     storeImageThenWrite(
-        this, files_, storedAttachmentName_, imageChanged, s.imagePath, [this, editing] { return write(editing); },
+        this, files_, storedAttachmentName_, imageChanged, s.imagePath,
+        [this, editing] { return editing ? editFundTransfer() : createFundTransfer(); },
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
             emitState(uikit::withStatus(state(), FundTransferEntryStatus::success,
@@ -156,9 +161,8 @@ std::optional<QString> FundTransferEntryCubit::write(bool isUpdate) {
     const FundTransfer transfer = buildFundTransferFromForm(isUpdate ? entry_ : std::nullopt);
     entry_ = transfer;
     std::optional<QString> failure;
-    const auto money =
-        buildFundTransferTransaction(transactions_, transfer, *state().from, *state().to, session_.businessId,
-                                     session_.userId);
+    const auto money = buildFundTransferTransaction(transactions_, transfer, *state().from, *state().to,
+                                                    session_.businessId, session_.userId);
     if (!money) {
         failure = money.failureText();
     } else {
@@ -169,6 +173,10 @@ std::optional<QString> FundTransferEntryCubit::write(bool isUpdate) {
     if (failure && !isUpdate) entry_.reset();
     return failure;
 }
+
+std::optional<QString> FundTransferEntryCubit::createFundTransfer() { return write(false); }
+
+std::optional<QString> FundTransferEntryCubit::editFundTransfer() { return write(true); }
 
 void FundTransferEntryCubit::close() { payModesWatch_.cancel(); }
 

@@ -78,8 +78,12 @@ public:
     void close();
 
 private:
+    // The edited transfer's amount, note, pay modes, image and From balance into the form.
+    void loadExistingTransfer();
     // The transfer and its money row written; the failure text or nothing.
     std::optional<QString> write(bool isUpdate);
+    std::optional<QString> createFundTransfer();
+    std::optional<QString> editFundTransfer();
     void fail(const QString& text);
     double balanceOf(const settings::PayMode& payMode) const;
 
@@ -88,7 +92,7 @@ private:
     FundTransferRepository& transfers_;
     CashBookFiles files_;
     EntryImage<FundTransferEntryState> image_{&FundTransferEntryState::imagePath, [this] { return state(); },
-                          [this](FundTransferEntryState s) { emitState(std::move(s)); }};
+                                              [this](FundTransferEntryState s) { emitState(std::move(s)); }};
     CashBookSession session_;
     std::optional<FundTransfer> edited_;
     std::optional<FundTransfer> entry_;

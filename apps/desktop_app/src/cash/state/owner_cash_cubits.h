@@ -75,6 +75,10 @@ private:
     void onPayModes(const std::vector<settings::PayMode>& list);
     // The entry written; the failure text or nothing (the entry kept before it then).
     std::optional<QString> write(bool isUpdate);
+    std::optional<QString> insertOwnerCash();
+    std::optional<QString> updateOwnerCash();
+    // The entry's money row: its stored row changed, else a new one of the kind's type.
+    database::RepositoryResult<books::VoucherTransaction> loadOwnerCashTransaction(const OwnerCashEntry& entry) const;
     std::optional<QString> writeEntry(const OwnerCashEntry& entry, bool isUpdate);
     void fail(const QString& text);
 
@@ -84,7 +88,7 @@ private:
     settings::PayModeRepository& payModes_;
     CashBookFiles files_;
     EntryImage<OwnerCashInOutEntryState> image_{&OwnerCashInOutEntryState::attachmentPath, [this] { return state(); },
-                          [this](OwnerCashInOutEntryState s) { emitState(std::move(s)); }};
+                                                [this](OwnerCashInOutEntryState s) { emitState(std::move(s)); }};
     CashBookSession session_;
     std::optional<OwnerCashEntry> edited_;
     std::optional<OwnerCashEntry> entry_;
@@ -141,8 +145,7 @@ class TotalOwnerCashInOutListCubit : public core::Cubit<TotalOwnerCashInOutListS
 public:
     // With a period the date filter starts on; without one every record is listed.
     TotalOwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn, OwnerCashOutRepository& cashOut,
-                                 QString businessId, std::optional<uikit::DateRange> period,
-                                 QObject* parent = nullptr);
+                                 QString businessId, std::optional<uikit::DateRange> period, QObject* parent = nullptr);
     bool isCashIn() const { return isCashIn_; }
     void loadTotalOwnerCashList(const uikit::DateRange& period);
     void setOwnerCashDateFilter(bool on);
