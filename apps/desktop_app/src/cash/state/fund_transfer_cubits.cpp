@@ -117,9 +117,8 @@ FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::option
                                                           .stamp = {.createdBy = session_.userId, .createdAt = now}});
     const FundTransferEntryState& s = state();
     // A new transfer is dated when it is saved unless another day was chosen.
-    const qint64 date =
-        base ? s.date.toMSecsSinceEpoch()
-             : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
+    const qint64 date = base ? s.date.toMSecsSinceEpoch()
+                             : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
     return fundTransferCopyWith(start, {.date = date,
                                         .fromPaymentModeId = s.from ? std::optional(s.from->id) : std::nullopt,
                                         .toPaymentModeId = s.to ? std::optional(s.to->id) : std::nullopt,
@@ -161,8 +160,9 @@ std::optional<QString> FundTransferEntryCubit::write(bool isUpdate) {
     const FundTransfer transfer = buildFundTransferFromForm(isUpdate ? entry_ : std::nullopt);
     entry_ = transfer;
     std::optional<QString> failure;
-    const auto money = buildFundTransferTransaction(transactions_, transfer, *state().from, *state().to,
-                                                    session_.businessId, session_.userId);
+    const auto money =
+        buildFundTransferTransaction(transactions_, transfer, *state().from, *state().to, session_.businessId,
+                                     session_.userId);
     if (!money) {
         failure = money.failureText();
     } else {

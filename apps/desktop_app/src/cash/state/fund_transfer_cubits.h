@@ -92,7 +92,7 @@ private:
     FundTransferRepository& transfers_;
     CashBookFiles files_;
     EntryImage<FundTransferEntryState> image_{&FundTransferEntryState::imagePath, [this] { return state(); },
-                                              [this](FundTransferEntryState s) { emitState(std::move(s)); }};
+                          [this](FundTransferEntryState s) { emitState(std::move(s)); }};
     CashBookSession session_;
     std::optional<FundTransfer> edited_;
     std::optional<FundTransfer> entry_;

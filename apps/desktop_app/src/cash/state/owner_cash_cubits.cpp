@@ -28,10 +28,12 @@ database::engine::WatchSubscription watchOwnerCash(bool isCashIn, OwnerCashInRep
                                                    std::optional<qint64> from, std::optional<qint64> to,
                                                    std::function<void(std::vector<OwnerCashEntry>)> onList) {
     if (isCashIn)
-        return cashIn.watchOwnerCashIn(
-            businessId, from, to, [onList](const std::vector<OwnerCashInEntry>& list) { onList(plainEntries(list)); });
-    return cashOut.watchOwnerCashOut(
-        businessId, from, to, [onList](const std::vector<OwnerCashOutEntry>& list) { onList(plainEntries(list)); });
+        return cashIn.watchOwnerCashIn(businessId, from, to, [onList](const std::vector<OwnerCashInEntry>& list) {
+            onList(plainEntries(list));
+        });
+    return cashOut.watchOwnerCashOut(businessId, from, to, [onList](const std::vector<OwnerCashOutEntry>& list) {
+        onList(plainEntries(list));
+    });
 }
 
 }  // namespace
@@ -73,7 +75,8 @@ OwnerCashInOutEntryCubit::OwnerCashInOutEntryCubit(OwnerCashInRepository& cashIn
       isCashIn_(isCashIn),
       now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })),
       openedDate_(state().date) {
-    payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
+    payModesWatch_ =
+        payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
     OwnerCashInOutEntryState s = state();
     s.status = OwnerCashInOutEntryStatus::initial;
     if (edited_) {

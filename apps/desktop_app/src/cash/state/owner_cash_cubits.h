@@ -88,7 +88,7 @@ private:
     settings::PayModeRepository& payModes_;
     CashBookFiles files_;
     EntryImage<OwnerCashInOutEntryState> image_{&OwnerCashInOutEntryState::attachmentPath, [this] { return state(); },
-                                                [this](OwnerCashInOutEntryState s) { emitState(std::move(s)); }};
+                          [this](OwnerCashInOutEntryState s) { emitState(std::move(s)); }};
     CashBookSession session_;
     std::optional<OwnerCashEntry> edited_;
     std::optional<OwnerCashEntry> entry_;
@@ -145,7 +145,8 @@ class TotalOwnerCashInOutListCubit : public core::Cubit<TotalOwnerCashInOutListS
 public:
     // With a period the date filter starts on; without one every record is listed.
     TotalOwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn, OwnerCashOutRepository& cashOut,
-                                 QString businessId, std::optional<uikit::DateRange> period, QObject* parent = nullptr);
+                                 QString businessId, std::optional<uikit::DateRange> period,
+                                 QObject* parent = nullptr);
     bool isCashIn() const { return isCashIn_; }
     void loadTotalOwnerCashList(const uikit::DateRange& period);
     void setOwnerCashDateFilter(bool on);
