@@ -154,7 +154,7 @@ class OwnerCashDataTest : public CashBookDatabaseTest {};
 
 TEST_F(OwnerCashDataTest, TheMoneyRowCarriesTheAmountByKindAndEditsKeepItsKeys) {
     const OwnerCashInEntry in = ownerEntry<OwnerCashInEntry>("oc-1", 1000.0, 50);
-    const VoucherTransaction first = ownerCashMoneyRow(std::nullopt, "tt-cash_in", in, true, kBusiness, kUser);
+    const VoucherTransaction first = buildOwnerCashTransaction(std::nullopt, "tt-cash_in", in, true, kBusiness, kUser);
     EXPECT_EQ(first.referenceNo, "oc-1");
     EXPECT_EQ(first.cash, 1000.0);
     EXPECT_EQ(first.cashIn, 1000.0);
@@ -166,7 +166,7 @@ TEST_F(OwnerCashDataTest, TheMoneyRowCarriesTheAmountByKindAndEditsKeepItsKeys) 
     changed.amount = 700.0;
     changed.paymentModeId = "pm-bank";
     changed.stamp.updatedAt = 90;
-    const VoucherTransaction again = ownerCashMoneyRow(first, "tt-other", changed, true, "b-x", "u-2");
+    const VoucherTransaction again = buildOwnerCashTransaction(first, "tt-other", changed, true, "b-x", "u-2");
     EXPECT_EQ(again.id, first.id);
     EXPECT_EQ(again.transactionTypeId, "tt-cash_in");
     EXPECT_EQ(again.stamp.createdBy, kUser);
@@ -177,7 +177,7 @@ TEST_F(OwnerCashDataTest, TheMoneyRowCarriesTheAmountByKindAndEditsKeepItsKeys) 
     EXPECT_EQ(again.stamp.updatedAt, 90);
 
     const OwnerCashOutEntry out = ownerEntry<OwnerCashOutEntry>("oc-2", 300.0, 60);
-    const VoucherTransaction outRow = ownerCashMoneyRow(std::nullopt, "tt-cash_out", out, false, kBusiness, kUser);
+    const VoucherTransaction outRow = buildOwnerCashTransaction(std::nullopt, "tt-cash_out", out, false, kBusiness, kUser);
     EXPECT_EQ(outRow.cashOut, 300.0);
     EXPECT_EQ(outRow.cashIn, std::nullopt);
 }
@@ -204,7 +204,7 @@ TEST_F(OwnerCashDataTest, WritesAreOneBatchAndAnEmptyKeyWritesNothing) {
         OwnerCashOutEntry out = ownerEntry<OwnerCashOutEntry>("oc-2", 10.0, 60);
         c.text(out) = QString();
         const auto refused = cashOut->insertOwnerCashOut(
-            out, ownerCashMoneyRow(std::nullopt, "tt-cash_out", ownerEntry<OwnerCashOutEntry>("oc-2", 10.0, 60), false,
+            out, buildOwnerCashTransaction(std::nullopt, "tt-cash_out", ownerEntry<OwnerCashOutEntry>("oc-2", 10.0, 60), false,
                                    kBusiness, kUser));
         EXPECT_EQ(refused.failureText(), "Couldn't Create Owner Cash Out!");
         EXPECT_TRUE(log.text().contains("[InvalidDataException] insert owner cash out: ")) << log.text().toStdString();
@@ -227,7 +227,7 @@ TEST_F(OwnerCashDataTest, AnUpdateWritesAMoneyRowThatWasMissing) {
     out.amount = 250.0;
     out.stamp.updatedBy = "u-2";
     ASSERT_TRUE(cashOut->updateOwnerCashOut(
-        out, ownerCashMoneyRow(std::nullopt, "tt-cash_out", out, false, kBusiness, "u-2")));
+        out, buildOwnerCashTransaction(std::nullopt, "tt-cash_out", out, false, kBusiness, "u-2")));
     const auto stored = repository->readTransactionsByReference("oc-1").value();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().cashOut, 250.0);
@@ -239,7 +239,7 @@ TEST_F(OwnerCashDataTest, AnUpdateWritesAMoneyRowThatWasMissing) {
     // Updating the same record again keeps one money row.
     out.amount = 200.0;
     ASSERT_TRUE(cashOut->updateOwnerCashOut(
-        out, ownerCashMoneyRow(stored.front(), "tt-cash_out", out, false, kBusiness, "u-2")));
+        out, buildOwnerCashTransaction(stored.front(), "tt-cash_out", out, false, kBusiness, "u-2")));
     EXPECT_EQ(count("transaction"), 1);
     EXPECT_EQ(repository->readTransactionsByReference("oc-1").value().front().cash, 200.0);
 }

@@ -60,7 +60,7 @@ protected:
     void ownerCashIn(const QString& id, double amount, qint64 date, const QString& payModeId = "pm-cash") {
         const cash::OwnerCashInEntry entry = ownerEntry<cash::OwnerCashInEntry>(id, amount, date, payModeId);
         ASSERT_TRUE(cashIn->insertOwnerCashIn(
-            entry, cash::ownerCashMoneyRow(std::nullopt, "tt-cash_in", entry, true, kBusiness, kUser)));
+            entry, cash::buildOwnerCashTransaction(std::nullopt, "tt-cash_in", entry, true, kBusiness, kUser)));
     }
 
     template <typename Entry>

@@ -126,7 +126,7 @@ protected:
         e.stamp.createdBy = kUser;
         e.stamp.createdAt = date;
         const auto written = ownerCashInRepository.insertOwnerCashIn(
-            e, cash::ownerCashMoneyRow(std::nullopt, "tt-cash_in", e, true, kBusiness, kUser));
+            e, cash::buildOwnerCashTransaction(std::nullopt, "tt-cash_in", e, true, kBusiness, kUser));
         ASSERT_TRUE(written.ok()) << written.failureText().toStdString();
     }
 

@@ -86,7 +86,7 @@ TEST_F(ReturnLinesTableTest, ViewShowsTheLineDetailsAndItsRemoveAsksFirst) {
     ASSERT_EQ(table->table()->rowActionNames(1), (QStringList{"View", "Edit", "Delete"}));
     clickAction(1, QStringLiteral("View"));
     ASSERT_TRUE(screen.waitForText("Product Line Details"));
-    auto* dialog = screen.visible<vouchers::entry::LineDetailsDialog>(QStringLiteral("lineDetailsDialog"));
+    auto* dialog = screen.visible<returns::ReturnLineDetailsDialog>(QStringLiteral("lineDetailsDialog"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->rows().front().label, "Invoice No");
     EXPECT_EQ(dialog->rows().front().value, "INV-1");
@@ -95,7 +95,7 @@ TEST_F(ReturnLinesTableTest, ViewShowsTheLineDetailsAndItsRemoveAsksFirst) {
 
     clickAction(0, QStringLiteral("View"));
     ASSERT_TRUE(screen.waitForText("Product Line Details"));
-    dialog = screen.visible<vouchers::entry::LineDetailsDialog>(QStringLiteral("lineDetailsDialog"));
+    dialog = screen.visible<returns::ReturnLineDetailsDialog>(QStringLiteral("lineDetailsDialog"));
     ASSERT_TRUE(dialog);
     QStringList labels;
     QString sub, total;

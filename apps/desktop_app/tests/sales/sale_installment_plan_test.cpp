@@ -43,7 +43,7 @@ protected:
         s.payModes = payModes();
         ASSERT_NO_FATAL_FAILURE(openTabWithLine(s, QStringLiteral("pr-250"), customer));
         SalePanelHooks hooks;
-        hooks.installmentPlan = [](QWidget* over, SaleEntryCubit& entry, double due) {
+        hooks.showInstallmentPlanDialog = [](QWidget* over, SaleEntryCubit& entry, double due) {
             returns::InstallmentPlanSetup plan;
             plan.dueAmount = due;
             plan.userId = QStringLiteral("user-abc");

@@ -244,7 +244,7 @@ TEST_F(SaleLineWidgets, TheLineDialogCountsAVatAbove100AsNothing) {
     int removed = 0;
     showSaleLineDetailsDialog(line, 2, &window, [&] { ++removed; });
     ASSERT_TRUE(screen.waitForText("Product Line Details"));
-    auto* dialog = window.findChild<LineDetailsDialog*>();
+    auto* dialog = window.findChild<SaleLineDetailsDialog*>();
     ASSERT_TRUE(dialog);
     QStringList labels;
     QString vat, sub, total;
@@ -465,7 +465,7 @@ TEST_F(SaleLineWidgets, ScreensInBothLanguages) {
         showSaleLineDetailsDialog(cubit->state().lines.front(), 2, &screenWindow, {});
         QTest::qWait(50);
         if (language == uikit::Language::bengali) {
-            auto* dialog = screenWindow.findChild<LineDetailsDialog*>();
+            auto* dialog = screenWindow.findChild<SaleLineDetailsDialog*>();
             ASSERT_TRUE(dialog);
             const QStringList leftovers =
                 testing_support::englishLeftovers(dialog, {"Product", "pr", "N/A", "Piece", "VAT"});

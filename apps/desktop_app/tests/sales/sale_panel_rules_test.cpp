@@ -142,7 +142,7 @@ TEST(SalePanelRules, FieldChecks) {
         const QString text = QString::fromLatin1(c.text);
         EXPECT_EQ(validateInvoiceDiscountPercent(text), c.percent) << c.text;
         EXPECT_EQ(validateInvoiceDiscountAmount(text, 250), c.amount) << c.text;
-        EXPECT_EQ(validatePaidAmount(text), c.paid) << c.text;
+        EXPECT_EQ(paidAmountValidator(text), c.paid) << c.text;
         EXPECT_EQ(validateChargeAmount(text, false), c.fixedCharge) << c.text;
         EXPECT_EQ(validateChargeAmount(text, true), c.percentCharge) << c.text;
     }

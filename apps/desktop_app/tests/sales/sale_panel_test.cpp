@@ -173,7 +173,7 @@ TEST_F(SalePanelScreen, TheTickPaysTheTotalInCashAndReturnableFollowsTheCashRece
 TEST_F(SalePanelScreen, TheChargesDialogTakesPercentagesUpTo100AndOwnExpensesLeaveTheTotal) {
     open(400, true, {charge(0, true), charge(0, false)});
     screen.click(panel->chargesButton());
-    auto* dialog = screen.visible<SaleChargesDialog>(QStringLiteral("saleChargesDialog"));
+    auto* dialog = screen.visible<SaleAdditionalChargesDialog>(QStringLiteral("saleChargesDialog"));
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->fields().size(), 2u);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == dialog->fields()[0]->lineEdit(); }));
@@ -208,7 +208,7 @@ TEST_F(SalePanelScreen, TheChargesDialogInBangla) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     open(400, true, {charge(10, true), charge(20, false)});
     screen.click(panel->chargesButton());
-    auto* dialog = screen.visible<SaleChargesDialog>(QStringLiteral("saleChargesDialog"));
+    auto* dialog = screen.visible<SaleAdditionalChargesDialog>(QStringLiteral("saleChargesDialog"));
     ASSERT_TRUE(dialog);
     for (const char* text : {"Additional Charges", "Done", "Add New Additional Charge"})
         EXPECT_FALSE(screen.shownText(QString::fromLatin1(text))) << text;
@@ -801,7 +801,7 @@ TEST_F(SaleTabScreen, AnOpenTabFollowsTheChargesOfTheDatabase) {
     screen.click(frame->editor()->noteField()->lineEdit());
     ASSERT_TRUE(tabToAButton());
     screen.press(Qt::Key_A, Qt::ControlModifier);
-    auto* dialog = screen.visible<SaleChargesDialog>(QStringLiteral("saleChargesDialog"));
+    auto* dialog = screen.visible<SaleAdditionalChargesDialog>(QStringLiteral("saleChargesDialog"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->fields().size(), 2u) << "both are offered, not \"No additional charges yet\"";
     EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesNone")));
@@ -876,7 +876,7 @@ protected:
             s.generalParty = page.generalParty;
             s.payModes = page.payModes;
             SalePanelHooks hooks;
-            hooks.onSaved = std::move(onSaved);
+            hooks.onSaleSaved = std::move(onSaved);
             return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services(), s), {.panel = {.canWrite = true}},
                                          std::move(hooks));
         };

@@ -151,7 +151,7 @@ database::RepositoryResult<std::optional<QString>> FundTransferRepository::readC
         });
 }
 
-FundTransferRepository::Query FundTransferRepository::fundTransfersQuery(const QString& businessId, qint64 from,
+FundTransferRepository::Query FundTransferRepository::selectFundTransfersJoined(const QString& businessId, qint64 from,
                                                                          qint64 to) {
     const ContraTable contra;
     const PayModeTable payModes;
@@ -171,7 +171,7 @@ FundTransferRepository::Query FundTransferRepository::fundTransfersQuery(const Q
 database::engine::WatchSubscription FundTransferRepository::watchFundTransfers(const QString& businessId, qint64 from,
                                                                                qint64 to, ListCallback onList,
                                                                                ErrorCallback onError) const {
-    const Query query = fundTransfersQuery(businessId, from, to);
+    const Query query = selectFundTransfersJoined(businessId, from, to);
     auto deliver = database::deliverMapped<std::vector<FundTransfer>>(
         std::move(onList), onError, [](const database::engine::QueryResult& result) {
             std::vector<FundTransfer> transfers;

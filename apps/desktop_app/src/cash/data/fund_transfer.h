@@ -104,7 +104,7 @@ public:
         QString sql;
         QVariantList params;
     };
-    static Query fundTransfersQuery(const QString& businessId, qint64 from, qint64 to);
+    static Query selectFundTransfersJoined(const QString& businessId, qint64 from, qint64 to);
 
 private:
     database::engine::DatabaseClient& client_;

@@ -58,7 +58,7 @@ OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row
     return entryOf<OwnerCashOutEntry>(ownerCashFromRow(row));
 }
 
-books::VoucherTransaction ownerCashMoneyRow(const std::optional<books::VoucherTransaction>& stored,
+books::VoucherTransaction buildOwnerCashTransaction(const std::optional<books::VoucherTransaction>& stored,
                                             const QString& typeId, const OwnerCashEntry& entry, bool isCashIn,
                                             const QString& businessId, const QString& userId) {
     const books::VoucherTransaction base =

@@ -64,7 +64,7 @@ OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row
 
 // The money row of a record: `stored` (its money row read back) changed, or, when there is none,
 // a new row of the type `typeId`. cashIn or cashOut carries the amount by kind.
-books::VoucherTransaction ownerCashMoneyRow(const std::optional<books::VoucherTransaction>& stored,
+books::VoucherTransaction buildOwnerCashTransaction(const std::optional<books::VoucherTransaction>& stored,
                                             const QString& typeId, const OwnerCashEntry& entry, bool isCashIn,
                                             const QString& businessId, const QString& userId);
 

@@ -61,7 +61,10 @@ FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payM
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
         emitState(uikit::withMember(state(), &FundTransferEntryState::payModes, list));
     });
-    if (!edited_) return;
+    if (edited_) loadExistingTransfer();
+}
+
+void FundTransferEntryCubit::loadExistingTransfer() {
     if (edited_->attachment) storedAttachmentName_ = *edited_->attachment;
     FundTransferEntryState s = state();
     s.amount = edited_->amount;
@@ -144,7 +147,8 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
         editing ? (!edited_->attachment || s.imagePath != attachmentPathOf(files_, edited_->attachment))
                 : !s.imagePath.isEmpty();
     storeImageThenWrite(
-        this, files_, storedAttachmentName_, imageChanged, s.imagePath, [this, editing] { return write(editing); },
+        this, files_, storedAttachmentName_, imageChanged, s.imagePath,
+        [this, editing] { return editing ? editFundTransfer() : createFundTransfer(); },
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
             emitState(uikit::withStatus(state(), FundTransferEntryStatus::success,
@@ -169,6 +173,10 @@ std::optional<QString> FundTransferEntryCubit::write(bool isUpdate) {
     if (failure && !isUpdate) entry_.reset();
     return failure;
 }
+
+std::optional<QString> FundTransferEntryCubit::createFundTransfer() { return write(false); }
+
+std::optional<QString> FundTransferEntryCubit::editFundTransfer() { return write(true); }
 
 void FundTransferEntryCubit::close() { payModesWatch_.cancel(); }
 

@@ -78,8 +78,12 @@ public:
     void close();
 
 private:
+    // The edited transfer's amount, note, pay modes, image and From balance into the form.
+    void loadExistingTransfer();
     // The transfer and its money row written; the failure text or nothing.
     std::optional<QString> write(bool isUpdate);
+    std::optional<QString> createFundTransfer();
+    std::optional<QString> editFundTransfer();
     void fail(const QString& text);
     double balanceOf(const settings::PayMode& payMode) const;
 

@@ -169,7 +169,8 @@ void OwnerCashInOutEntryCubit::saveOwnerCash(bool isUpdate) {
         editing ? (!edited_->attachment || s.attachmentPath != attachmentPathOf(files_, edited_->attachment))
                 : !s.attachmentPath.isEmpty();
     storeImageThenWrite(
-        this, files_, storedAttachmentName_, imageChanged, s.attachmentPath, [this, editing] { return write(editing); },
+        this, files_, storedAttachmentName_, imageChanged, s.attachmentPath,
+        [this, editing] { return editing ? updateOwnerCash() : insertOwnerCash(); },
         [this](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
             OwnerCashInOutEntryState next = state();
@@ -180,9 +181,10 @@ void OwnerCashInOutEntryCubit::saveOwnerCash(bool isUpdate) {
         });
 }
 
-std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry& entry, bool isUpdate) {
+database::RepositoryResult<books::VoucherTransaction> OwnerCashInOutEntryCubit::loadOwnerCashTransaction(
+    const OwnerCashEntry& entry) const {
     const auto stored = transactions_.readTransactionsByReference(entry.id);
-    if (!stored) return stored.failureText();
+    if (!stored) return stored.failure();
     std::optional<books::VoucherTransaction> existing;
     QString typeId;
     if (!stored.value().empty()) {
@@ -190,18 +192,22 @@ std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry
     } else {
         const auto type = transactions_.requireTransactionType(isCashIn_ ? books::TransactionType::cashIn
                                                                          : books::TransactionType::cashOut);
-        if (!type) return type.failureText();
+        if (!type) return type.failure();
         typeId = type.value().id;
     }
-    const books::VoucherTransaction money =
-        ownerCashMoneyRow(existing, typeId, entry, isCashIn_, session_.businessId, session_.userId);
+    return buildOwnerCashTransaction(existing, typeId, entry, isCashIn_, session_.businessId, session_.userId);
+}
+
+std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry& entry, bool isUpdate) {
+    const auto money = loadOwnerCashTransaction(entry);
+    if (!money) return money.failureText();
     database::RepositoryResult<> written;
     if (isCashIn_)
-        written = isUpdate ? cashIn_.updateOwnerCashIn(asOwnerCashIn(entry), money)
-                           : cashIn_.insertOwnerCashIn(asOwnerCashIn(entry), money);
+        written = isUpdate ? cashIn_.updateOwnerCashIn(asOwnerCashIn(entry), money.value())
+                           : cashIn_.insertOwnerCashIn(asOwnerCashIn(entry), money.value());
     else
-        written = isUpdate ? cashOut_.updateOwnerCashOut(asOwnerCashOut(entry), money)
-                           : cashOut_.insertOwnerCashOut(asOwnerCashOut(entry), money);
+        written = isUpdate ? cashOut_.updateOwnerCashOut(asOwnerCashOut(entry), money.value())
+                           : cashOut_.insertOwnerCashOut(asOwnerCashOut(entry), money.value());
     return written.failureOrNone();
 }
 
@@ -213,6 +219,10 @@ std::optional<QString> OwnerCashInOutEntryCubit::write(bool isUpdate) {
     if (failure) entry_ = before;
     return failure;
 }
+
+std::optional<QString> OwnerCashInOutEntryCubit::insertOwnerCash() { return write(false); }
+
+std::optional<QString> OwnerCashInOutEntryCubit::updateOwnerCash() { return write(true); }
 
 void OwnerCashInOutEntryCubit::close() { payModesWatch_.cancel(); }
 

@@ -75,6 +75,10 @@ private:
     void onPayModes(const std::vector<settings::PayMode>& list);
     // The entry written; the failure text or nothing (the entry kept before it then).
     std::optional<QString> write(bool isUpdate);
+    std::optional<QString> insertOwnerCash();
+    std::optional<QString> updateOwnerCash();
+    // The entry's money row: its stored row changed, else a new one of the kind's type.
+    database::RepositoryResult<books::VoucherTransaction> loadOwnerCashTransaction(const OwnerCashEntry& entry) const;
     std::optional<QString> writeEntry(const OwnerCashEntry& entry, bool isUpdate);
     void fail(const QString& text);
 

@@ -603,7 +603,7 @@ void CashCounterListScreen::openCurrentRegisterDialog(const CashCounterStatus& c
     auto* dialog = new CurrentRegisterDialog(std::make_unique<CurrentRegisterCubit>(
                                                  *services_.registers, services_.businessId, counter.id,
                                                  services_.userId),
-                                             counter, services_.printDayClosing);
+                                             counter, services_.printDayClosingSummary);
     showRegisterDialog(dialog, this, 520);
 }
 

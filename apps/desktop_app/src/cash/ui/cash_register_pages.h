@@ -34,7 +34,7 @@ struct CashRegisterServices {
     QString businessId;
     QString userId;
     // None: the current register offers no "Close Register & Print Summary".
-    DayClosingPrint printDayClosing;
+    DayClosingPrint printDayClosingSummary;
 };
 
 // The frame of the register dialogs: a close request closes the overlay it is shown in.

@@ -28,19 +28,42 @@ void resetEditorFields(SaleReturnEntryState& s) {
                            &S::lineDiscountAmount, &S::lineVatPercentage, &S::linePriceBase, &S::returnSerials);
 }
 
-// The editor's line takes its place (an edited one) or joins the end, and the editor empties.
-template <class Line>
-void stageLine(SaleReturnEntryState& s, std::vector<Line>& lines, const Line& line, bool edited) {
-    if (edited) {
-        for (Line& l : lines)
-            if (l.id == line.id) l = line;
-    } else {
-        lines.push_back(line);
-    }
+// After a line is built: no line is open for editing any more and the editor empties.
+void closeLineEditor(SaleReturnEntryState& s) {
     s.editingLine.reset();
     resetEditorFields(s);
     s.status = SaleReturnEntryStatus::initial;
     s.message.clear();
+}
+
+template <class Line>
+void addBuiltReturnLine(SaleReturnEntryState& s, std::vector<Line>& lines, const Line& line) {
+    lines.push_back(line);
+    closeLineEditor(s);
+}
+
+template <class Line>
+void replaceEditingLine(SaleReturnEntryState& s, std::vector<Line>& lines, const Line& line) {
+    for (Line& l : lines)
+        if (l.id == line.id) l = line;
+    closeLineEditor(s);
+}
+
+// The editor's line takes its place (an edited one) or joins the end.
+template <class Line>
+void stageLine(SaleReturnEntryState& s, std::vector<Line>& lines, const Line& line, bool edited) {
+    if (edited)
+        replaceEditingLine(s, lines, line);
+    else
+        addBuiltReturnLine(s, lines, line);
+}
+
+// The sold line carries serials: a return line of it names as many.
+bool hasSoldSerials(const sales::SaleLine& sold) { return sold.productSerials && !sold.productSerials->empty(); }
+
+std::optional<QString> validateSaleReturnLineSerials(const sales::SaleLine& sold, size_t serialCount, double quantity) {
+    return vouchers::serialCountProblem(hasSoldSerials(sold), serialCount, quantity, texts::lineSerialsRequired,
+                                        texts::lineSerialCountMismatch);
 }
 
 // A line's own values from the editor's input in `unit`: made now, or changed now when it is an
@@ -117,7 +140,7 @@ void SaleReturnEntryCubit::startWatches() {
     ownStateWatch_ = subscribe([this](const SaleReturnEntryState&) { followInvoiceSearch(); });
     chargesWatch_ = services_.charges.watchAdditionalCharges(
         settings::AdditionalChargeFilter{.isEnabled = true, .isSaleReturnEnabled = true},
-        [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
+        [this](const QList<settings::AdditionalCharge>& list) { onAdditionalChargesChanged(list); });
     payModesWatch_ =
         services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
     partiesWatch_ = services_.parties.watchGeneralParties(
@@ -194,7 +217,9 @@ void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem
     loadUnitOptions(product.unitId, product.unit);
 }
 
-void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) { addChargesOf(list); }
+void SaleReturnEntryCubit::onAdditionalChargesChanged(const QList<settings::AdditionalCharge>& list) {
+    addChargesOf(list);
+}
 
 void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
     SaleReturnEntryState s = state();
@@ -334,7 +359,7 @@ void SaleReturnEntryCubit::changeLineUnit(const catalogue::Unit& chosen) {
     s.selectedUnit = unit;
     s.linePrice = s.linePriceBase / books::conversionRateOf(unit);
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
-                                                 lineEditorAmounts(s).subTotal, std::nullopt, true, std::nullopt);
+                                                 lineEditorSubTotal(s), std::nullopt, true, std::nullopt);
     s.lineDiscountPercentage = d.percent;
     s.lineDiscountAmount = d.amount;
     emitState(std::move(s));
@@ -348,9 +373,9 @@ void SaleReturnEntryCubit::updateLineFields(const LineFieldsChange& change) {
         s.linePrice = *change.price;
         s.linePriceBase = *change.price * books::conversionRateOf(s.selectedUnit);
     }
-    const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
-                                                 lineEditorAmounts(s).subTotal, change.discountPercentage,
-                                                 change.quantity || change.price, change.discountAmount);
+    const DiscountPair d =
+        recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount}, lineEditorSubTotal(s),
+                              change.discountPercentage, change.quantity || change.price, change.discountAmount);
     s.lineDiscountPercentage = d.percent;
     s.lineDiscountAmount = d.amount;
     emitState(std::move(s));
@@ -404,9 +429,7 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
-    if (auto problem = vouchers::serialCountProblem(sold.productSerials && !sold.productSerials->empty(),
-                                                    serials.size(), input.quantity, texts::lineSerialsRequired,
-                                                    texts::lineSerialCountMismatch))
+    if (auto problem = validateSaleReturnLineSerials(sold, serials.size(), input.quantity))
         return fail(*problem), false;
 
     SaleReturnLine line;
@@ -616,12 +639,16 @@ void SaleReturnEntryCubit::notifySaleReturnSms(const parties::Party& customer, c
                  });
 }
 
-void SaleReturnEntryCubit::finish(const std::shared_ptr<QPromise<void>>& done) {
+void SaleReturnEntryCubit::saleReturnEntrySucceeded(const QString& message) {
     SaleReturnEntryState s = state();
     s.status = SaleReturnEntryStatus::success;
     s.isEditing = false;
-    s.message = uikit::tr2(setup_.returnToEdit ? texts::saleReturnUpdated : texts::saleReturnAdded);
+    s.message = message;
     emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::finish(const std::shared_ptr<QPromise<void>>& done) {
+    saleReturnEntrySucceeded(uikit::tr2(setup_.returnToEdit ? texts::saleReturnUpdated : texts::saleReturnAdded));
     saving_ = false;
     done->finish();
 }

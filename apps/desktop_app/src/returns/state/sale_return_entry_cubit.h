@@ -152,7 +152,7 @@ private:
     // The unit of the loaded list with that id becomes the selected one (its rate as listed).
     void selectListedUnit(const QString& unitId);
     void onPayModes(const std::vector<settings::PayMode>& list);
-    void onCharges(const QList<settings::AdditionalCharge>& list);
+    void onAdditionalChargesChanged(const QList<settings::AdditionalCharge>& list);
     void onGeneralParties(const QList<parties::Party>& list);
     // Reads the chosen customer again (its balance) whenever it is another party than before.
     void followCustomer();
@@ -162,6 +162,8 @@ private:
     void editWithSale(const ReturnLine& line, const std::optional<sales::Sale>& sale);
     SaleReturnDraft draftOf(const SaleReturnEntryState& s) const;
     void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) override;
+    // Status success with the message; the entry is no longer an edit.
+    void saleReturnEntrySucceeded(const QString& message);
     void finish(const std::shared_ptr<QPromise<void>>& done);
     // Sends the stored return's SMS to the customer and tells its answer, then runs `then`.
     void notifySaleReturnSms(const parties::Party& customer, const SaleReturn& saleReturn, std::function<void()> then);

@@ -21,16 +21,20 @@ std::optional<QString> SaleReturnEntryState::offeredInvoiceCustomer() const {
     return customer ? customer->id : QString();
 }
 
-LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount) {
-    LineEditorAmounts a;
-    a.subTotal = vouchers::lineGross(price, quantity);
-    a.vatAmount = a.subTotal > 0 && vatPercent > 0 && vatPercent <= 100 ? vatPercent / 100 * a.subTotal : 0;
-    a.total = a.subTotal + a.vatAmount - discountAmount;
-    return a;
+double lineEditorSubTotal(const SaleReturnEntryState& s) { return vouchers::lineGross(s.linePrice, s.quantity); }
+
+double lineEditorVatAmount(const SaleReturnEntryState& s) {
+    const double subTotal = lineEditorSubTotal(s);
+    const double vat = s.lineVatPercentage;
+    return subTotal > 0 && vat > 0 && vat <= 100 ? vat / 100 * subTotal : 0;
+}
+
+double lineEditorTotal(const SaleReturnEntryState& s) {
+    return lineEditorSubTotal(s) + lineEditorVatAmount(s) - s.lineDiscountAmount;
 }
 
 LineEditorAmounts lineEditorAmounts(const SaleReturnEntryState& s) {
-    return lineEditorAmounts(s.quantity, s.linePrice, s.lineVatPercentage, s.lineDiscountAmount);
+    return {.subTotal = lineEditorSubTotal(s), .vatAmount = lineEditorVatAmount(s), .total = lineEditorTotal(s)};
 }
 
 double saleReturnSubtotal(const SaleReturnEntryState& state) { return saleReturnLinesTotal(state.currentLines()); }

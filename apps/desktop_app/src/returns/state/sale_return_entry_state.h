@@ -89,7 +89,10 @@ struct LineEditorAmounts {
     double vatAmount = 0;
     double total = 0;
 };
-LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount);
+double lineEditorSubTotal(const SaleReturnEntryState& state);
+double lineEditorVatAmount(const SaleReturnEntryState& state);
+// Sub total + VAT − the line's discount amount.
+double lineEditorTotal(const SaleReturnEntryState& state);
 LineEditorAmounts lineEditorAmounts(const SaleReturnEntryState& state);
 
 // The discount pair after a change (the voucher lines' rule).

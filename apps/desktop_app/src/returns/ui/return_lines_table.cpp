@@ -4,6 +4,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "vouchers/entry/ui/line_details_frame.h"
 #include "returns/ui/return_lines_table_texts.h"
 
 #include <QPointer>
@@ -35,10 +36,21 @@ std::vector<vouchers::entry::LineDetailRow> returnLineDetailRows(const ReturnLin
     return rows;
 }
 
+ReturnLineDetailsDialog::ReturnLineDetailsDialog(const ReturnLine& line, std::function<void()> onClose,
+                                                 std::function<void()> onRemove, QWidget* parent)
+    : vouchers::entry::LineDetailsDialog(returnLineDetailRows(line, uikit::currentLocale()), std::move(onClose),
+                                         std::move(onRemove), parent) {}
+
 namespace {
 QString lineName(const ReturnLine& line) {
     const SaleReturnLineBase& l = baseOf(line);
     return l.product ? l.product->name : l.productId;
+}
+
+void showReturnLineDetailsDialog(const ReturnLine& line, QWidget* context, std::function<void()> onRemove) {
+    vouchers::entry::showLineDetailsOverlay(context, [&](std::function<void()> close) {
+        return new ReturnLineDetailsDialog(line, std::move(close), std::move(onRemove));
+    });
 }
 }  // namespace
 
@@ -76,9 +88,8 @@ ReturnLinesTable::ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent)
                                .view =
                                    [this, &cubit](const ReturnLine& line) {
                                        QPointer<ReturnLinesTable> self(this);
-                                       vouchers::entry::showLineDetailsDialog(
-                                           returnLineDetailRows(line, uikit::currentLocale()), this,
-                                           [self, &cubit, line] {
+                                       showReturnLineDetailsDialog(
+                                           line, this, [self, &cubit, line] {
                                                if (!self) return;
                                                uikit::showDeleteDialog(
                                                    uikit::DeleteConfirmationDialog<ReturnLine>{

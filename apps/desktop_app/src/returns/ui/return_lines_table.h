@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 #include <vector>
 
 namespace returns {
@@ -16,6 +18,14 @@ namespace returns {
 // The "Product Line Details" rows of a return line: its invoice number first (empty for a line
 // without invoice), amounts not rounded.
 std::vector<vouchers::entry::LineDetailRow> returnLineDetailRows(const ReturnLine& line, const QLocale& locale);
+
+// The shared dialog over the rows of one return line.
+class ReturnLineDetailsDialog : public vouchers::entry::LineDetailsDialog {
+    Q_OBJECT
+public:
+    ReturnLineDetailsDialog(const ReturnLine& line, std::function<void()> onClose, std::function<void()> onRemove,
+                            QWidget* parent = nullptr);
+};
 
 class ReturnLinesTable : public vouchers::ReturnLinesFrame {
     Q_OBJECT

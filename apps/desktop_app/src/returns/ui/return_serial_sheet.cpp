@@ -16,7 +16,7 @@ std::vector<QString> soldSerialsOf(const SaleReturnEntryState& s) {
     return out;
 }
 
-std::vector<QString> chosenOf(const SaleReturnEntryState& s) {
+std::vector<QString> selectSerials(const SaleReturnEntryState& s) {
     std::vector<QString> out;
     for (const SaleReturnProductSerial& serial : s.returnSerials) out.push_back(serial.serialNo);
     return out;
@@ -24,21 +24,25 @@ std::vector<QString> chosenOf(const SaleReturnEntryState& s) {
 
 }  // namespace
 
+ReturnSerialSheet::ReturnSerialSheet(SaleReturnEntryCubit& cubit, QWidget* parent)
+    : vouchers::ReturnSerialFrame({.sheetName = QStringLiteral("returnSerialSheet"),
+                                   .prefix = QStringLiteral("returnSerial"),
+                                   .addName = QStringLiteral("returnSerialAdd"),
+                                   .serialNo = kSerialNo,
+                                   .closeOnTop = false},
+                                  {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
+                                   // The typed text stays when the serial was not taken.
+                                   .add = [&cubit](const QString& serial) { return !cubit.addReturnSerial(serial); },
+                                   .remove = [&cubit](const QString& serial) { cubit.removeReturnSerial(serial); },
+                                   .offered = [&cubit] { return soldSerialsOf(cubit.state()); },
+                                   .chosen = [&cubit] { return selectSerials(cubit.state()); }},
+                                  parent) {
+    follow(cubit);
+}
+
 uikit::ModalOverlay* showReturnSerialSheet(SaleReturnEntryCubit& cubit, QWidget* context) {
-    auto* sheet = new vouchers::ReturnSerialFrame(
-        {.sheetName = QStringLiteral("returnSerialSheet"),
-         .prefix = QStringLiteral("returnSerial"),
-         .addName = QStringLiteral("returnSerialAdd"),
-         .serialNo = kSerialNo,
-         .closeOnTop = false},
-        {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
-         // The typed text stays when the serial was not taken.
-         .add = [&cubit](const QString& serial) { return !cubit.addReturnSerial(serial); },
-         .remove = [&cubit](const QString& serial) { cubit.removeReturnSerial(serial); },
-         .offered = [&cubit] { return soldSerialsOf(cubit.state()); },
-         .chosen = [&cubit] { return chosenOf(cubit.state()); }});
-    sheet->follow(cubit);
-    return vouchers::showReturnSerialFrame(sheet, context, QStringLiteral("returnSerialOverlay"));
+    return vouchers::showReturnSerialFrame(new ReturnSerialSheet(cubit), context,
+                                           QStringLiteral("returnSerialOverlay"));
 }
 
 }  // namespace returns

@@ -14,21 +14,27 @@ constexpr uikit::Tx kDone{"Done", "সম্পন্ন"};
 
 }  // namespace
 
+SaleReturnChargesDialog::SaleReturnChargesDialog(SaleReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry,
+                                                 QWidget* parent)
+    : vouchers::ReturnChargesFrame(
+          {.prefix = QStringLiteral("saleReturn"), .title = kTitle, .addNew = kAddNew, .done = kDone},
+          {.check =
+               [](const QString& text, bool percent) {
+                   return percent ? uikit::percentageValidator(text) : uikit::amountPositiveValidator(text);
+               },
+           .typed = [&cubit](
+                        int index, const QString& text,
+                        bool) { cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text).value_or(0)); },
+           .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().additionalCharges); }},
+          std::move(openChargeEntry), parent) {
+    follow(cubit);
+}
+
 uikit::ModalOverlay* showSaleReturnChargesDialog(SaleReturnEntryCubit& cubit,
                                                  vouchers::ReturnChargesFrame::OpenChargeEntry openChargeEntry,
                                                  QWidget* context) {
-    auto* dialog = new vouchers::ReturnChargesFrame(
-        {.prefix = QStringLiteral("saleReturn"), .title = kTitle, .addNew = kAddNew, .done = kDone},
-        {.check =
-             [](const QString& text, bool percent) {
-                 return percent ? uikit::percentageValidator(text) : uikit::amountPositiveValidator(text);
-             },
-         .typed = [&cubit](int index, const QString& text,
-                           bool) { cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text).value_or(0)); },
-         .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().additionalCharges); }},
-        std::move(openChargeEntry));
-    dialog->follow(cubit);
-    return vouchers::showReturnChargesFrame(dialog, context, QStringLiteral("saleReturnChargesOverlay"));
+    return vouchers::showReturnChargesFrame(new SaleReturnChargesDialog(cubit, std::move(openChargeEntry)), context,
+                                            QStringLiteral("saleReturnChargesOverlay"));
 }
 
 }  // namespace returns

@@ -12,6 +12,13 @@ class ModalOverlay;
 
 namespace returns {
 
+// The shared charges frame over the sale return entry's charges.
+class SaleReturnChargesDialog : public vouchers::ReturnChargesFrame {
+    Q_OBJECT
+public:
+    SaleReturnChargesDialog(SaleReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry, QWidget* parent = nullptr);
+};
+
 // The dialog over the context's window; it closes on "Done" (or Escape).
 uikit::ModalOverlay* showSaleReturnChargesDialog(SaleReturnEntryCubit& cubit,
                                                  vouchers::ReturnChargesFrame::OpenChargeEntry openChargeEntry,

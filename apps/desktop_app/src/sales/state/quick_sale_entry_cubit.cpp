@@ -206,7 +206,7 @@ books::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
     return t;
 }
 
-database::RepositoryResult<books::VoucherTransaction> QuickSaleEntryCubit::buildQuickSaleLedgerRow(
+database::RepositoryResult<books::VoucherTransaction> QuickSaleEntryCubit::readQuickSaleTransaction(
     const Sale& sale) const {
     const auto stored = services_.transactions.readTransactionsByReference(sale.id);
     if (!stored.ok()) return stored.failure();
@@ -235,7 +235,7 @@ void QuickSaleEntryCubit::save(bool update, const QString& note, bool saveAndNew
     auto fail = [this](const QString& text) {
         publish(vouchers::withStatus(state(), QuickSaleEntryStatus::failure, text));
     };
-    const auto money = buildQuickSaleLedgerRow(sale);
+    const auto money = readQuickSaleTransaction(sale);
     if (!money.ok()) {
         fail(money.failureText());
         return;

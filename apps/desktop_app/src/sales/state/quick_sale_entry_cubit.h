@@ -130,7 +130,7 @@ private:
     // The due SMS of the stored quick sale to the customer; its answer becomes the message, then `then` runs.
     void sendQuickSaleDueSms(const parties::Party& customer, std::function<void()> then);
     // The stored money row rebuilt, else a new one; a refusal when the "sale" type is missing.
-    database::RepositoryResult<books::VoucherTransaction> buildQuickSaleLedgerRow(const Sale& sale) const;
+    database::RepositoryResult<books::VoucherTransaction> readQuickSaleTransaction(const Sale& sale) const;
 
     QuickSaleServices services_;
     QuickSaleSetup setup_;

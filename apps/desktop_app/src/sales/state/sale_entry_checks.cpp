@@ -117,6 +117,16 @@ books::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& st
     return detail;
 }
 
+SaleLedgerRows buildSaleLedgerRows(const SaleEntryState& state, const Sale& sale, const QString& saleTypeId,
+                                   const SaleBuildContext& context) {
+    SaleLedgerRows rows{.transaction = buildSaleTransaction(state, sale, std::nullopt, saleTypeId, context),
+                        .details = {}};
+    for (const SaleLine& currentLine : state.lines)
+        rows.details.push_back(
+            buildSaleTransactionDetail(state, currentLine, rows.transaction.id, std::nullopt, context));
+    return rows;
+}
+
 stock::ReuseProductRecord buildReuseProductRecord(const SaleEntryState& state, const Sale& sale,
                                                   const std::optional<stock::ReuseProductRecord>& existing,
                                                   const SaleBuildContext& context) {

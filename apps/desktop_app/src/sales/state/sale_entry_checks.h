@@ -42,6 +42,13 @@ books::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& st
                                                         const QString& transactionId,
                                                         const std::optional<books::TransactionDetailLine>& existing,
                                                         const SaleBuildContext& context);
+// The money row and the stock rows (one per line) of a new sale.
+struct SaleLedgerRows {
+    books::VoucherTransaction transaction;
+    std::vector<books::TransactionDetailLine> details;
+};
+SaleLedgerRows buildSaleLedgerRows(const SaleEntryState& state, const Sale& sale, const QString& saleTypeId,
+                                   const SaleBuildContext& context);
 stock::ReuseProductRecord buildReuseProductRecord(const SaleEntryState& state, const Sale& sale,
                                                   const std::optional<stock::ReuseProductRecord>& existing,
                                                   const SaleBuildContext& context);

@@ -68,7 +68,7 @@ SaleEntryCubit::SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup set
     loadInitialCustomer();
     loadInitialPayMode();
     loadSaleForEdit();
-    loadExistingInvoiceNumbers();
+    loadExistingInvoiceNos();
     loadServices();
 }
 
@@ -83,7 +83,7 @@ void SaleEntryCubit::renewForUse() {
     if (closed_ || setup_.saleToEdit) return;
     openedDate_ = setup_.now();
     update({.invoiceNo = vouchers::newVoucherNo(setup_.userId), .invoiceDate = openedDate_});
-    loadExistingInvoiceNumbers();
+    loadExistingInvoiceNos();
 }
 
 void SaleEntryCubit::close() {
@@ -204,7 +204,7 @@ void SaleEntryCubit::loadSaleForEdit() {
 }
 
 // Both reads run on a worker (every sale's number is a large read); the tab is usable meanwhile.
-void SaleEntryCubit::loadExistingInvoiceNumbers() {
+void SaleEntryCubit::loadExistingInvoiceNos() {
     invoiceNumbersRead_ = services_.reads.loadInvoiceNumbers(setup_.businessId, [this](const QStringList& read) {
         QStringList numbers = read;
         if (setup_.saleToEdit) numbers.removeOne(setup_.saleToEdit->invoiceNo.toLower());
@@ -291,7 +291,11 @@ void SaleEntryCubit::updateSaleEntryFields(const SaleEntryFields& fields) {
 
 void SaleEntryCubit::loadReuseBalance(const parties::Party& customer) {
     const auto balance = services_.reuseRecords.readLatestReuseBalance(customer.id);
-    update({.reusePreviousBalance = balance.valueOr(0)});
+    onReuseBalanceLoaded(balance.ok() ? std::optional<double>(balance.value()) : std::nullopt);
+}
+
+void SaleEntryCubit::onReuseBalanceLoaded(std::optional<double> amount) {
+    update({.reusePreviousBalance = amount.value_or(0)});
 }
 
 void SaleEntryCubit::pickSaleAttachment(uikit::PickSource source) {
@@ -358,11 +362,9 @@ QFuture<database::RepositoryResult<>> SaleEntryCubit::insertSaleFromEntry() {
                               sale = *savedSale_, reuse]() -> database::RepositoryResult<> {
         const auto type = transactions.requireTransactionType(books::TransactionType::sale);
         if (!type.ok()) return type.failure();
-        const books::VoucherTransaction money = buildSaleTransaction(s, sale, std::nullopt, type.value().id, ctx);
-        std::vector<books::TransactionDetailLine> details;
-        for (const SaleLine& line : s.lines)
-            details.push_back(buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx));
-        return sales.insertSale(chargesToWrite(s), s.lines, sale, s.installments, money, details, reuse);
+        const SaleLedgerRows rows = buildSaleLedgerRows(s, sale, type.value().id, ctx);
+        return sales.insertSale(chargesToWrite(s), s.lines, sale, s.installments, rows.transaction, rows.details,
+                                reuse);
     });
 }
 

@@ -168,6 +168,8 @@ public:
 
     void updateSaleEntryFields(const SaleEntryFields& fields);
     void loadReuseBalance(const parties::Party& customer);
+    // The customer's reuse balance as read; none (a failed read) counts 0.
+    void onReuseBalanceLoaded(std::optional<double> amount);
     void pickSaleAttachment(uikit::PickSource source);
     void removeAttachment();
     // Replaces the charge at `index` (its expense flag, and its amount when given); an index
@@ -218,6 +220,8 @@ private:
     double ownUnitsPerFrom(const QString& unitId, const std::vector<catalogue::Unit>& units) const;
     void applyPickedProduct(const stock::ProductStockItem& item,
                             const database::RepositoryResult<PickedProductReads>& read);
+    // The picked product's unit, prices, discount and VAT into the working line (its quantity kept).
+    void applyProductDetails(const stock::ProductStockItem& item, const products::Product& product);
     // Ends the read of a picked product's stock or a chosen batch's prices: its answer, if it
     // still comes, is dropped.
     void dropLineStockRead();
@@ -243,7 +247,7 @@ private:
     void loadInitialCustomer();
     void loadInitialPayMode();
     void loadSaleForEdit();
-    void loadExistingInvoiceNumbers();
+    void loadExistingInvoiceNos();
     void loadServices();
     bool isReuseBusiness() const;
     SaleBuildContext context() const;

@@ -160,7 +160,19 @@ void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
     }
     const PickedProductReads& r = read.value();
     pickedReads_ = r;
-    const products::Product& product = r.product;
+    applyProductDetails(item, r.product);
+    // The first batch is chosen, at its stock's prices.
+    const std::optional<products::BatchStock> first =
+        r.batches.empty() ? std::nullopt : std::optional<products::BatchStock>(r.batches.front());
+    update({.lineBatches = r.batches, .lineBatch = first});
+    if (first) applyStockPrices(*first, stockPricesFrom(*first, r.firstBatch));
+    onLineUnitsLoaded(r.units, r.lineUnitId);
+    update({.isLoadingLineStock = !pendingCodes_.empty(), .availableSerials = r.serials});
+    // Codes scanned after the pick come now, in their order.
+    applyAnsweredCodes();
+}
+
+void SaleEntryCubit::applyProductDetails(const stock::ProductStockItem& item, const products::Product& product) {
     const catalogue::Unit unit = unitOf(product);
     update({.pickedProduct = item,
             .lineProduct = product,
@@ -174,15 +186,6 @@ void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
             .lineDiscountAmount = product.discountAmount,
             .lineDiscountPercentage = product.discountPercentage,
             .lineVat = product.vat});
-    // The first batch is chosen, at its stock's prices.
-    const std::optional<products::BatchStock> first =
-        r.batches.empty() ? std::nullopt : std::optional<products::BatchStock>(r.batches.front());
-    update({.lineBatches = r.batches, .lineBatch = first});
-    if (first) applyStockPrices(*first, stockPricesFrom(*first, r.firstBatch));
-    onLineUnitsLoaded(r.units, r.lineUnitId);
-    update({.isLoadingLineStock = !pendingCodes_.empty(), .availableSerials = r.serials});
-    // Codes scanned after the pick come now, in their order.
-    applyAnsweredCodes();
 }
 
 void SaleEntryCubit::selectLineService(const std::optional<catalogue::Service>& service) {
@@ -321,6 +324,31 @@ void SaleEntryCubit::loadLineUnits(const QString& ownUnitId, const std::optional
     onLineUnitsLoaded(units.value(), ownUnitId, unitToSelect);
 }
 
+namespace {
+
+// The edited line's batch among `list`, with the line's own quantity (when stored) counted back
+// into its stock; a batch the stored line emptied comes back first with what the line took.
+products::BatchStock matchEditedLineBatch(std::vector<products::BatchStock>& list, const SaleLine& editedLine,
+                                          const QString& productId, const catalogue::Unit& lineUnit) {
+    const bool stored = editedLine.saleId && !editedLine.saleId->isEmpty();
+    const double back = stored ? editedLine.quantity / books::conversionRateOf(lineUnit) : 0.0;
+    const QString batchNo = editedLine.batchNo.value_or(QString());
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const products::BatchStock& b) { return b.batchNo == batchNo; });
+    if (it != list.end()) {
+        it->currentStock += back;
+        return *it;
+    }
+    products::BatchStock chosen;
+    chosen.productId = productId;
+    chosen.batchNo = batchNo;
+    chosen.currentStock = back;
+    list.insert(list.begin(), chosen);
+    return chosen;
+}
+
+}  // namespace
+
 void SaleEntryCubit::loadLineBatches(const QString& productId, const std::optional<SaleLine>& editedLine) {
     if (closed_ || !services_.lineSource) return;
     update({.lineBatches = std::vector<products::BatchStock>{}});
@@ -334,22 +362,7 @@ void SaleEntryCubit::loadLineBatches(const QString& productId, const std::option
         selectLineBatch(first);
         return;
     }
-    const bool stored = editedLine->saleId && !editedLine->saleId->isEmpty();
-    const double back = stored ? editedLine->quantity / books::conversionRateOf(state().lineUnit) : 0.0;
-    const QString batchNo = editedLine->batchNo.value_or(QString());
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](const products::BatchStock& b) { return b.batchNo == batchNo; });
-    products::BatchStock chosen;
-    if (it != list.end()) {
-        it->currentStock += back;
-        chosen = *it;
-    } else {
-        // A batch the stored line emptied comes back with what the line took.
-        chosen.productId = productId;
-        chosen.batchNo = batchNo;
-        chosen.currentStock = back;
-        list.insert(list.begin(), chosen);
-    }
+    const products::BatchStock chosen = matchEditedLineBatch(list, *editedLine, productId, state().lineUnit);
     update({.lineBatches = list, .lineBatch = std::optional<products::BatchStock>(chosen)});
 }
 

@@ -13,12 +13,14 @@
 
 namespace sales {
 
-bool hasBatchStock(const SaleEntryState& state) {
+double realBatchStock(const std::vector<products::BatchStock>& batches) {
     double sum = 0;
-    for (const products::BatchStock& b : state.lineBatches)
+    for (const products::BatchStock& b : batches)
         if (!(b == stock::emptyBatchStock)) sum += b.currentStock;
-    return sum > 0;
+    return sum;
 }
+
+bool hasBatchStock(const SaleEntryState& state) { return realBatchStock(state.lineBatches) > 0; }
 
 double linePriceBound(const SaleEntryState& state) {
     if (hasBatchStock(state) && state.lineBatchMrp) return *state.lineBatchMrp;
@@ -64,6 +66,11 @@ std::optional<QString> validateLineQuantity(const QString& text, const SaleEntry
     if (state.lineProduct.id.isEmpty()) return std::nullopt;
     const double available = state.lineBatch ? uikit::roundHalfAwayFromZero(state.lineBatch->currentStock, 2) : 0.0;
     if (state.manageStock && q > available) return uikit::tr2(texts::quantityExceedsStock);
+    return std::nullopt;
+}
+
+std::optional<QString> validateProductRequired(const QString& text) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::productRequired);
     return std::nullopt;
 }
 

@@ -11,7 +11,9 @@
 
 namespace sales {
 
-// The stock of the chosen batches, leaving out the placeholder rows.
+// The stock of the batches, leaving out the placeholder rows.
+double realBatchStock(const std::vector<products::BatchStock>& batches);
+// realBatchStock of the line's batches is above 0.
 bool hasBatchStock(const SaleEntryState& state);
 // The upper bound of the price and lower bound of the overwrite price (per own unit).
 double linePriceBound(const SaleEntryState& state);
@@ -23,6 +25,8 @@ double workingLineTotal(const SaleEntryState& state);
 std::optional<QString> validateLinePrice(const QString& text, const SaleEntryState& state);
 std::optional<QString> validateOverwritePrice(const QString& text, const SaleEntryState& state);
 std::optional<QString> validateLineQuantity(const QString& text, const SaleEntryState& state);
+// The product picker's search text: empty after trimming is refused.
+std::optional<QString> validateProductRequired(const QString& text);
 std::optional<QString> validateLineVat(const QString& text);
 std::optional<QString> validateLineUnit(const SaleEntryState& state);
 std::optional<QString> validateLineBatch(const SaleEntryState& state);

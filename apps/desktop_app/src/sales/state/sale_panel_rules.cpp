@@ -77,7 +77,7 @@ uikit::ValidationResult validateInvoiceDiscountAmount(const QString& text, doubl
     return std::nullopt;
 }
 
-uikit::ValidationResult validatePaidAmount(const QString& text) {
+uikit::ValidationResult paidAmountValidator(const QString& text) {
     const std::optional<double> value = uikit::parseNumberOrNull(text.trimmed());
     if (!value) return say(vt::invalidAmountCapital);
     if (*value < 0) return say(texts::paidBelow0);

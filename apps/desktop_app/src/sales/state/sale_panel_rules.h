@@ -29,7 +29,7 @@ uikit::ValidationResult validateSaleInvoiceNo(const QString& text, const QString
 uikit::ValidationResult validateInvoiceDiscountPercent(const QString& text);
 uikit::ValidationResult validateInvoiceDiscountAmount(const QString& text, double itemsTotal);
 // An empty text is not a number here.
-uikit::ValidationResult validatePaidAmount(const QString& text);
+uikit::ValidationResult paidAmountValidator(const QString& text);
 uikit::ValidationResult validateChargeAmount(const QString& text, bool isPercentage);
 
 // What a charge field's text means: 0 when it is not a number.

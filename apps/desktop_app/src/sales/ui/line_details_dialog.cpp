@@ -6,6 +6,7 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
+#include "vouchers/entry/ui/line_details_frame.h"
 #include "sales/ui/line_details_dialog_texts.h"
 
 namespace sales {
@@ -49,10 +50,19 @@ std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals
     return rows;
 }
 
+SaleLineDetailsDialog::SaleLineDetailsDialog(const SaleLine& line, int decimals, std::function<void()> onClose,
+                                             std::function<void()> onRemove, QWidget* parent)
+    : vouchers::entry::LineDetailsDialog(saleLineDetailRows(line, decimals, uikit::currentLocale()), std::move(onClose),
+                                         std::move(onRemove), parent) {}
+
 uikit::ModalOverlay* showSaleLineDetailsDialog(const SaleLine& line, int decimals, QWidget* context,
                                                std::function<void()> onRemove, std::function<void()> onDone) {
-    return vouchers::entry::showLineDetailsDialog(saleLineDetailRows(line, decimals, uikit::currentLocale()), context,
-                                                  std::move(onRemove), std::move(onDone));
+    return vouchers::entry::showLineDetailsOverlay(
+        context,
+        [&](std::function<void()> close) {
+            return new SaleLineDetailsDialog(line, decimals, std::move(close), std::move(onRemove));
+        },
+        std::move(onDone));
 }
 
 }  // namespace sales

@@ -16,10 +16,17 @@ class ModalOverlay;
 namespace sales {
 
 using LineDetailRow = vouchers::entry::LineDetailRow;
-using LineDetailsDialog = vouchers::entry::LineDetailsDialog;
 
 // The rows of a sale line, amounts rounded to `decimals`.
 std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals, const QLocale& locale);
+
+// The shared dialog over the rows of one sale line.
+class SaleLineDetailsDialog : public vouchers::entry::LineDetailsDialog {
+    Q_OBJECT
+public:
+    SaleLineDetailsDialog(const SaleLine& line, int decimals, std::function<void()> onClose,
+                          std::function<void()> onRemove, QWidget* parent = nullptr);
+};
 
 // Opens the sale line's dialog over the context's window; `onDone` runs when it has closed.
 uikit::ModalOverlay* showSaleLineDetailsDialog(const SaleLine& line, int decimals, QWidget* context,

@@ -207,13 +207,7 @@ QuickSaleScreen::QuickSaleScreen(std::unique_ptr<QuickSaleEntryCubit> cubit, Qui
     dateButton_ = new QPushButton(this);
     dateButton_->setObjectName(QStringLiteral("quickSaleDateButton"));
     dateButton_->setFlat(true);
-    connect(dateButton_, &QPushButton::clicked, this, [this] {
-        const QDateTime old = QDateTime::fromMSecsSinceEpoch(cubit_->state().date);
-        uikit::pickDate(this, old.date(), [this, old, guard = QPointer<QuickSaleScreen>(this)](std::optional<QDate> day) {
-            if (!guard || !day) return;
-            cubit_->setQuickSaleValues({.date = QDateTime(*day, old.time()).toMSecsSinceEpoch()});
-        });
-    });
+    connect(dateButton_, &QPushButton::clicked, this, [this] { pickQuickSaleDate(); });
     right->addWidget(dateButton_, 0, Qt::AlignRight);
     pad_ = new uikit::CalculatorPad(
         totalField_->lineEdit(), [this](double value) { cubit_->setQuickSaleValues({.totalAmount = value}); },
@@ -286,6 +280,14 @@ void QuickSaleScreen::refreshCustomers() {
     customerRow_->layout()->replaceWidget(customerField_, fresh);
     customerField_->deleteLater();
     customerField_ = fresh;
+}
+
+void QuickSaleScreen::pickQuickSaleDate() {
+    const QDateTime old = QDateTime::fromMSecsSinceEpoch(cubit_->state().date);
+    uikit::pickDate(this, old.date(), [this, old, guard = QPointer<QuickSaleScreen>(this)](std::optional<QDate> day) {
+        if (!guard || !day) return;
+        cubit_->setQuickSaleValues({.date = QDateTime(*day, old.time()).toMSecsSinceEpoch()});
+    });
 }
 
 void QuickSaleScreen::follow(const QuickSaleEntryState& s) {

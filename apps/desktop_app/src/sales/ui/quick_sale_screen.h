@@ -64,6 +64,8 @@ public:
 
 private:
     void follow(const QuickSaleEntryState& state);
+    // The date field's picker: the chosen day keeps the time of the date before.
+    void pickQuickSaleDate();
     void refreshCustomers();
     // An expression in "Total Amount" becomes its value (on a tap on the paid or cash field).
     void settleTotalText();

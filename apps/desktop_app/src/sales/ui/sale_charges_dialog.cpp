@@ -26,8 +26,8 @@
 
 namespace sales {
 
-SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter, std::function<void()> onAddTemplate,
-                                     QWidget* parent)
+SaleAdditionalChargesDialog::SaleAdditionalChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
+                                                         std::function<void()> onAddTemplate, QWidget* parent)
     : QFrame(parent),
       cubit_(cubit),
       focusAfter_(focusAfter) {
@@ -119,12 +119,12 @@ SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
     }
 }
 
-QSize SaleChargesDialog::sizeHint() const {
+QSize SaleAdditionalChargesDialog::sizeHint() const {
     const QSize hint = QFrame::sizeHint();
     return {std::max(hint.width(), 500), hint.height()};
 }
 
-void SaleChargesDialog::enterOn(int row) {
+void SaleAdditionalChargesDialog::enterOn(int row) {
     if (row + 1 < int(fields_.size())) {
         fields_[size_t(row) + 1]->lineEdit()->setFocus();
         return;
@@ -133,13 +133,12 @@ void SaleChargesDialog::enterOn(int row) {
     if (focusAfter_) focusAfter_->setFocus();
 }
 
-uikit::ModalOverlay* showSaleChargesDialog(QWidget* context, SaleEntryCubit& cubit, QWidget* focusAfter,
-                                           std::function<void()> onAddTemplate) {
-    auto* dialog = new SaleChargesDialog(cubit, focusAfter, std::move(onAddTemplate));
+uikit::ModalOverlay* showSaleAdditionalChargesDialog(QWidget* context, SaleEntryCubit& cubit, QWidget* focusAfter,
+                                                     std::function<void()> onAddTemplate) {
+    auto* dialog = new SaleAdditionalChargesDialog(cubit, focusAfter, std::move(onAddTemplate));
     auto* overlay = new uikit::ModalOverlay(context, dialog, true);
-    QObject::connect(dialog, &SaleChargesDialog::closeRequested, overlay, [overlay] {
-        overlay->closeOverlay();
-    });
+    QObject::connect(dialog, &SaleAdditionalChargesDialog::closeRequested, overlay,
+                     [overlay] { overlay->closeOverlay(); });
     return overlay;
 }
 

@@ -18,13 +18,13 @@ class ModalOverlay;
 
 namespace sales {
 
-class SaleChargesDialog : public QFrame {
+class SaleAdditionalChargesDialog : public QFrame {
     Q_OBJECT
 public:
     // `focusAfter` gets the focus when Enter leaves the last row; `onAddTemplate` (optional)
     // opens the entry of a new charge template.
-    SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter, std::function<void()> onAddTemplate,
-                      QWidget* parent = nullptr);
+    SaleAdditionalChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter, std::function<void()> onAddTemplate,
+                                QWidget* parent = nullptr);
 
     const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
     const std::vector<QCheckBox*>& expenseBoxes() const { return boxes_; }
@@ -42,7 +42,7 @@ private:
     std::vector<QCheckBox*> boxes_;
 };
 
-uikit::ModalOverlay* showSaleChargesDialog(QWidget* context, SaleEntryCubit& cubit, QWidget* focusAfter,
-                                           std::function<void()> onAddTemplate = {});
+uikit::ModalOverlay* showSaleAdditionalChargesDialog(QWidget* context, SaleEntryCubit& cubit, QWidget* focusAfter,
+                                                     std::function<void()> onAddTemplate = {});
 
 }  // namespace sales

@@ -200,9 +200,9 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                                  .dateType = settings.dateType};
                 options.inSteps = ahead;
                 SalePanelHooks hooks;
-                hooks.onSaved = std::move(onSaved);
+                hooks.onSaleSaved = std::move(onSaved);
                 hooks.addCustomer = dd.addCustomer;
-                hooks.installmentPlan = dd.installmentPlan;
+                hooks.showInstallmentPlanDialog = dd.showInstallmentPlanDialog;
                 if (SaleChallanPrintHook* challans = dd.challanPrinter ? dd.challanPrinter() : nullptr) {
                     // The cart as it stands, printed before or without saving.
                     hooks.printChallan = [challans](const SaleEntryState& s) {

@@ -57,7 +57,7 @@ struct SaleEntryRouteDeps {
     SaleScreenSettingsWatch watchSettings;
     // The "+" beside the customer (none: no "+").
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
-    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
+    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> showInstallmentPlanDialog;
     // Told how to count the carts that hold lines (none: nobody asks).
     std::function<core::OpenCarts&()> openCarts;
     // Told how to build the counter's next fresh sale ahead of its opening (none: nobody asks).

@@ -240,7 +240,7 @@ void SaleEntryTabFrame::bindShortcuts() {
         editor()->focusScanTarget();
     });
     bind(QKeySequence(Qt::CTRL | Qt::Key_A),
-         [this] { showSaleChargesDialog(this, *cubit_, panel()->paidField()->lineEdit()); });
+         [this] { showSaleAdditionalChargesDialog(this, *cubit_, panel()->paidField()->lineEdit()); });
     bind(QKeySequence(Qt::Key_Escape), [this] {
         QWidget* product = editor()->productPicker()->field()->lineEdit();
         // The tab keeps the focus, so its shortcuts still answer.

@@ -124,10 +124,7 @@ void SaleLineEditor::build() {
     productPicker_ = new uikit::SearchableDropdown(texts::productLabel, this);
     productPicker_->setObjectName(QStringLiteral("lineProductPicker"));
     productPicker_->setEmptyText(texts::noProductFound);
-    productPicker_->setValidator([](const QString& text) -> uikit::ValidationResult {
-        if (text.trimmed().isEmpty()) return uikit::tr2(texts::productRequired);
-        return std::nullopt;
-    });
+    productPicker_->setValidator([](const QString& text) { return validateProductRequired(text); });
     productPicker_->setRowText([this](int entry) {
         const stock::ProductStockItem& p = products_[size_t(entry)];
         QString text = p.item.name + QStringLiteral("  ·  ") + uikit::formatNumberOnScreen(p.currentStock) +
@@ -345,7 +342,7 @@ void SaleLineEditor::build() {
         if (applying_ || index < 0 || index >= int(shownBatches_.size())) return;
         cubit_.selectLineBatch(shownBatches_[size_t(index)]);
     });
-    connect(serialAdd_, &QPushButton::clicked, this, [this] { openSerialPicker(); });
+    connect(serialAdd_, &QPushButton::clicked, this, [this] { openLineSerialPicker(); });
     connect(productSegment_, &QPushButton::clicked, this, [this] {
         cubit_.changeLineType(SaleLineType::product);
         productPicker_->lineEdit()->setFocus();
@@ -500,10 +497,10 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     // A chosen batch with serials in stock opens the serial sheet.
     const bool batchChanged = before && before->lineBatch != state.lineBatch;
     if (batchChanged && state.lineBatch && serialsHere)
-        openSerialPicker();
+        openLineSerialPicker();
     else if (before && before->availableSerials != state.availableSerials && state.lineBatch && serialsHere &&
              before->availableSerials.empty() && state.chosenSerials.empty())
-        openSerialPicker();
+        openLineSerialPicker();
 
     if (submitWhenLoaded_ && before && before->isLoadingLineStock && !state.isLoadingLineStock) {
         // Added now, with the stock that came; a failed read adds nothing.
@@ -594,7 +591,7 @@ void SaleLineEditor::enterFlow() {
         return;
     }
     if (s.lineType == SaleLineType::product && !serialsOfLineBatch(s).empty()) {
-        openSerialPicker();
+        openLineSerialPicker();
         return;
     }
     submit();
@@ -610,7 +607,7 @@ void SaleLineEditor::lookup(const QString& code, LineCodeMode mode) {
     });
 }
 
-void SaleLineEditor::openSerialPicker() {
+void SaleLineEditor::openLineSerialPicker() {
     if (serialSheet_ && !serialSheet_->isClosed()) return;
     QPointer<SaleLineEditor> self(this);
     serialSheet_ = showLineSerialPicker(cubit_, this, [self] {

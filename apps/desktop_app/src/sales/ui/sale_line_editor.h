@@ -55,7 +55,7 @@ public:
     QWidget* scanTarget() const;
     // The caret to the scan target; the product list stays closed until the cashier types.
     void focusScanTarget();
-    void openSerialPicker();
+    void openLineSerialPicker();
 
     BarcodeReaderInput* codeField() const { return codeField_; }
     uikit::SearchableDropdown* productPicker() const { return productPicker_; }

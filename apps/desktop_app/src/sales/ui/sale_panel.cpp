@@ -266,7 +266,7 @@ void SalePanel::build() {
     paidField_->lineEdit()->setAlignment(Qt::AlignRight);
     panelAmountOnly(paidField_->lineEdit());
     uikit::selectAllOnFocus(paidField_->lineEdit());
-    paidField_->setValidator([](const QString& text) { return validatePaidAmount(text); });
+    paidField_->setValidator([](const QString& text) { return paidAmountValidator(text); });
     form_.add(paidField_);
     connect(paidField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (!applying_) cubit_.updateSaleEntryFields({.paidAmount = panelAmountOf(text, cubit_.state().decimalPoint)});
@@ -288,7 +288,8 @@ void SalePanel::build() {
             uikit::AppBanners::of(this).toastSelectValidCustomer();
             return;
         }
-        if (hooks_.installmentPlan) hooks_.installmentPlan(this, cubit_, saleDueOrAdvance(s).amount);
+        if (hooks_.showInstallmentPlanDialog)
+            hooks_.showInstallmentPlanDialog(this, cubit_, saleDueOrAdvance(s).amount);
     });
     column->addWidget(installment_);
 
@@ -444,7 +445,7 @@ void SalePanel::build() {
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(chargesButton_, &QPushButton::clicked, this, [this] {
-        showSaleChargesDialog(this, cubit_, paidField_->lineEdit(), hooks_.addChargeTemplate);
+        showSaleAdditionalChargesDialog(this, cubit_, paidField_->lineEdit(), hooks_.addChargeTemplate);
     });
 
     // Ctrl+S saves while the focus is in the panel; Ctrl+F pays in full from anywhere in the tab.
@@ -554,7 +555,7 @@ void SalePanel::follow(const SaleEntryState& s) {
     itemTotal_->setText(uikit::formatAmountUpTo6(locale, items));
     invoiceAmount_->setText(uikit::formatAmountUpTo6(locale, figures.grandTotal));
     const bool due = figures.dueOrAdvance.kind == DueKind::due;
-    installment_->setVisible(due && options_.installmentFlag && bool(hooks_.installmentPlan));
+    installment_->setVisible(due && options_.installmentFlag && bool(hooks_.showInstallmentPlanDialog));
     int payIndex = -1;
     for (int i = 0; i < int(page_.payModes.size()); ++i)
         if (page_.payModes[size_t(i)].id == s.payMode.id) payIndex = i;
@@ -717,7 +718,7 @@ void SalePanel::saveFromPanel(bool print) {
     }
     saving_ = true;
     QFuture<void> done = cubit_.saveSale(print, [guard = QPointer<SalePanel>(this)](const Sale& sale) {
-        if (guard && guard->hooks_.onSaved) guard->hooks_.onSaved(sale);
+        if (guard && guard->hooks_.onSaleSaved) guard->hooks_.onSaleSaved(sale);
     });
     saveWatch_.setFuture(done);
 }

@@ -49,13 +49,13 @@ struct SalePanelHooks {
     // The "+" beside the customer: adds a customer and reports it.
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
     // "Set Installment ": the plan dialog over the tab.
-    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
+    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> showInstallmentPlanDialog;
     // "Print Delivery Challan" of the current cart.
     std::function<void(const SaleEntryState& state)> printChallan;
     // "Add New Additional Charge" in the charges dialog.
     std::function<void()> addChargeTemplate;
     // After a successful save (after printing).
-    std::function<void(const Sale& sale)> onSaved;
+    std::function<void(const Sale& sale)> onSaleSaved;
 };
 
 class SalePanel : public QWidget {

@@ -50,7 +50,7 @@ SaleAreaHooks saleAreaHooks(core::Providers* p, const core::RouteSessionSource& 
                                                        if (party && onAdded) onAdded(*party);
                                                    });
     };
-    hooks.installmentPlan = [p, session](QWidget* over, SaleEntryCubit& cubit, double due) {
+    hooks.showInstallmentPlanDialog = [p, session](QWidget* over, SaleEntryCubit& cubit, double due) {
         const core::RouteSession s = core::readSession(session);
         InstallmentPlanDialog::Request request;
         request.dueAmount = due;
@@ -151,7 +151,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.menus = deps.menus;
     entry.watchSettings = deps.watchSettings;
     entry.addCustomer = std::move(hooks.addCustomer);
-    entry.installmentPlan = std::move(hooks.installmentPlan);
+    entry.showInstallmentPlanDialog = std::move(hooks.showInstallmentPlanDialog);
     attachQuickSaleRoute(registry, entry);
     entry.openCarts = [p]() -> core::OpenCarts& { return p->get<core::OpenCarts>(); };
     entry.pagesAhead = [p]() -> core::PagesAhead& { return p->get<core::PagesAhead>(); };

@@ -18,7 +18,7 @@ struct SaleAreaHooks {
     // The "+" beside the sale's customer: adds a customer over `context` and reports it.
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
     // "Set Installment ": the plan dialog over `context`, handing the plan to the entry.
-    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
+    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> showInstallmentPlanDialog;
 };
 
 void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services);

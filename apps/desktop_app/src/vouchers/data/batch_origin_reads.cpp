@@ -9,6 +9,29 @@ namespace vouchers {
 using database::engine::optionalInteger;
 using database::engine::optionalText;
 
+namespace {
+
+// A "product_opening_entry" row in the column order of findOpeningBatch's select.
+products::OpeningBatch openingBatchFromRow(const QVariantList& r) {
+    products::OpeningBatch b;
+    b.id = r.value(0).toString();
+    b.batchNo = optionalText(r.value(1));
+    b.mfgDate = optionalInteger(r.value(2));
+    b.expDate = optionalInteger(r.value(3));
+    if (!r.value(4).isNull()) b.quantity = r.value(4).toDouble();
+    b.productId = r.value(5).toString();
+    b.supplierId = optionalText(r.value(6));
+    b.businessId = r.value(7).toString();
+    b.stamp.createdBy = r.value(8).toString();
+    b.stamp.updatedBy = optionalText(r.value(9));
+    b.stamp.createdAt = r.value(10).toLongLong();
+    b.stamp.updatedAt = optionalInteger(r.value(11));
+    b.stockAdjustmentId = optionalText(r.value(12));
+    return b;
+}
+
+}  // namespace
+
 BatchOriginReads::BatchOriginReads(database::engine::DatabaseClient& client)
     : client_(client),
       logger_(core::Logger::get(QStringLiteral("PurchaseRepository"))) {}
@@ -52,22 +75,7 @@ database::RepositoryResult<std::optional<products::OpeningBatch>> BatchOriginRea
             sql += QStringLiteral("ORDER BY \"created_at\", \"id\" LIMIT 1");
             const auto row = client_.getFirstOrNull(sql, params);
             if (!row) return std::nullopt;
-            const QVariantList& r = *row;
-            products::OpeningBatch b;
-            b.id = r.value(0).toString();
-            b.batchNo = optionalText(r.value(1));
-            b.mfgDate = optionalInteger(r.value(2));
-            b.expDate = optionalInteger(r.value(3));
-            if (!r.value(4).isNull()) b.quantity = r.value(4).toDouble();
-            b.productId = r.value(5).toString();
-            b.supplierId = optionalText(r.value(6));
-            b.businessId = r.value(7).toString();
-            b.stamp.createdBy = r.value(8).toString();
-            b.stamp.updatedBy = optionalText(r.value(9));
-            b.stamp.createdAt = r.value(10).toLongLong();
-            b.stamp.updatedAt = optionalInteger(r.value(11));
-            b.stockAdjustmentId = optionalText(r.value(12));
-            return b;
+            return openingBatchFromRow(*row);
         });
 }
 
