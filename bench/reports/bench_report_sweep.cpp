@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
                         return watchAllPartyReportRows(repo, now, business, answered<QList<AllPartyReportRow>>(d),
                                                        failed(d));
                     }}});
-    list.push_back({"cash and bank accounts, now", {paymentModeBalancesQuery(now, business)}, {[&](Done d) {
+    list.push_back({"cash and bank accounts, now", {paymentModeBalancesSql(now, business)}, {[&](Done d) {
                         return watchCashAndBankAccountsRows(repo, now, business,
                                                             answered<QList<CashAndBankAccountsRow>>(d), failed(d));
                     }}});
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
                                     answered<std::vector<cash::CashRegisterReportRow>>(d), failed(d));
                             }}});
         }
-        list.push_back({"mobile banking" + in, {mobileBankingQuery(to, from, business)}, {[&, from, to](Done d) {
+        list.push_back({"mobile banking" + in, {mobileBankingSql(to, from, business)}, {[&, from, to](Done d) {
                             return watchMobileBankingRows(repo, to, from, business,
                                                           answered<QList<MobileBankingRow>>(d), failed(d));
                         }}});
@@ -439,13 +439,13 @@ int main(int argc, char** argv) {
                                                              answered<QList<ProfitLossByItemReportRow>>(d), failed(d));
                         }}});
         list.push_back(
-            {"sale purchase by party" + in, {salePurchaseByPartyQuery(from, to, business)}, {[&, from, to](Done d) {
+            {"sale purchase by party" + in, {salePurchaseByPartySql(from, to, business)}, {[&, from, to](Done d) {
                  return watchSalePurchaseByPartyRows(repo, from, to, business,
                                                      answered<QList<SalePurchaseByPartyRow>>(d), failed(d));
              }}});
         // The statement opens with its opening balance beside its rows.
         list.push_back({"party statement, one party" + in,
-                        {partyStatementQuery(to, party, from), partyOpeningBalanceQuery(party, from)},
+                        {partyStatementSql(to, party, from), partyOpeningBalanceSql(party, from)},
                         {[&, from, to](Done d) {
                              return watchPartyStatementRows(repo, to, party, from,
                                                             answered<QList<PartyStatementRow>>(d), failed(d));
@@ -455,7 +455,7 @@ int main(int argc, char** argv) {
                                                              answered<std::optional<AllPartyReportRow>>(d), failed(d));
                          }}});
         list.push_back({"party statement details, one party" + in,
-                        {partyStatementDetailsQuery(to, party, from)},
+                        {partyStatementDetailsSql(to, party, from)},
                         {[&, from, to](Done d) {
                             return watchPartyStatementDetailRows(repo, to, party, from,
                                                                  answered<QList<PartyStatementRow>>(d), failed(d));
