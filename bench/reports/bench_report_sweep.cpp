@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
                  }}});
         }
         {
-            const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, QString());
+            const PagedQuerySpec spec = saleDetailsReportSql(from, to, QString());
             list.push_back({"sale details, page and count" + in,
                             {pageOf(spec, 40), countOf(spec)},
                             {[&, from, to](Done d) {
@@ -345,14 +345,15 @@ int main(int argc, char** argv) {
                                                                     failed(d));
                              },
                              [&, from, to](Done d) {
-                                 auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, QString())));
+                                 auto q = std::make_shared<PagedQuery>(
+                                     repo.pagedRows(saleDetailsReportSql(from, to, QString())));
                                  return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }
         // A search of one or two characters: one no invoice, party, phone or line holds (every line
         // of the period is looked at), and a digit most hold.
         for (const QString& text : {QStringLiteral("qz"), QStringLiteral("7")}) {
-            const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, text);
+            const PagedQuerySpec spec = saleDetailsReportSql(from, to, text);
             list.push_back({"sale details, search \"" + text + "\", page and count" + in,
                             {pageOf(spec, 40), countOf(spec)},
                             {[&, from, to, text](Done d) {
@@ -361,7 +362,8 @@ int main(int argc, char** argv) {
                                                                     failed(d));
                              },
                              [&, from, to, text](Done d) {
-                                 auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, text)));
+                                 auto q =
+                                     std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsReportSql(from, to, text)));
                                  return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }

@@ -852,7 +852,7 @@ protected:
                                 QStringLiteral("|%1|%2|").arg(row.real("total_amount")).arg(row.text("pay_mode")) +
                                 lines.join(',');
             }
-            const database::engine::PagedQuery paged = reports->pagedRows(saleDetailsCardsQuery(from, to, QString()));
+            const database::engine::PagedQuery paged = reports->pagedRows(saleDetailsReportSql(from, to, QString()));
             QStringList got;
             for (const SaleDetailsReportCard& card : saleDetailsCardsOf(paged.rows(0, 1000))) {
                 const SaleDetailsReportHeader& h = card.header;

@@ -435,7 +435,7 @@ TEST_F(SalePurchaseReports, EveryShortTextFindsTheSaleDetailsCardsTheRuleFinds) 
          {"unit_price", 20.0}, {"total_amount", 20.0}, {"discount", 0}, {"vat", 0}});
     auto cardsOf = [&](const QString& search, int fewHolding = kSaleDetailsFewHolding) {
         const database::engine::PagedQuery query =
-            reports->pagedRows(saleDetailsCardsQuery(kFrom, kTo, search, fewHolding));
+            reports->pagedRows(saleDetailsReportSql(kFrom, kTo, search, fewHolding));
         const QList<SaleDetailsReportCard> cards = saleDetailsCardsOf(query.rows(0, 1000));
         EXPECT_EQ(query.count(), cards.size()) << search.toStdString();
         return cards;

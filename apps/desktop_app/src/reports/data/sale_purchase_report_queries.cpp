@@ -170,6 +170,20 @@ database::engine::WatchSubscription watchBrandWiseReportRows(ReportRepository& r
         std::move(onRows), std::move(onError));
 }
 
+database::engine::WatchSubscription watchBrandWiseSalesReportRows(
+    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
+    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError) {
+    return watchBrandWiseReportRows(reports, BrandWiseReportKind::sales, brandId, from, to, std::move(onRows),
+                                    std::move(onError));
+}
+
+database::engine::WatchSubscription watchBrandWisePurchaseReportRows(
+    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
+    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError) {
+    return watchBrandWiseReportRows(reports, BrandWiseReportKind::purchase, brandId, from, to, std::move(onRows),
+                                    std::move(onError));
+}
+
 // ---- discounts ----
 
 QString discountReportSql() {
@@ -341,8 +355,7 @@ QString saleDetailsRowsSql(bool searching, int few) {
 
 }  // namespace
 
-database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
-                                                       int fewHolding) {
+database::engine::PagedQuerySpec saleDetailsReportSql(qint64 from, qint64 to, const QString& search, int fewHolding) {
     const bool searching = !search.isEmpty();
     const QString held = searching ? heldRowsSql(fewHolding) : QString();
     return {held + QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching, fewHolding, true),
@@ -378,7 +391,7 @@ database::engine::WatchSubscription watchSaleDetailsReportCards(
     ReportRepository& reports, qint64 from, qint64 to, const QString& search, int limit,
     ReportRepository::RowsCallback<SaleDetailsReportCard> onCards, ReportRepository::ErrorCallback onError) {
     // The cards' statement numbers its three parameters: the limit, unnumbered, is the fourth.
-    return reports.watchFirstRows<SaleDetailsReportCard>(saleDetailsCardsQuery(from, to, search), limit,
+    return reports.watchFirstRows<SaleDetailsReportCard>(saleDetailsReportSql(from, to, search), limit,
                                                          saleDetailsReportTables(), saleDetailsCardsOf,
                                                          std::move(onCards), std::move(onError));
 }

@@ -32,6 +32,13 @@ ReportQuery brandWiseReportQuery(BrandWiseReportKind kind, const QString& brandI
 [[nodiscard]] database::engine::WatchSubscription watchBrandWiseReportRows(
     ReportRepository& reports, BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to,
     ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+// The two reports' reads: `watchBrandWiseReportRows` of the sales, of the purchases.
+[[nodiscard]] database::engine::WatchSubscription watchBrandWiseSalesReportRows(
+    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
+    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+[[nodiscard]] database::engine::WatchSubscription watchBrandWisePurchaseReportRows(
+    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
+    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
 
 // ---- discounts ----
 
@@ -94,8 +101,8 @@ struct SaleDetailsReportCard {
 // this many sales, parties or products holding the search are matched by id (more by their
 // rowids); the cards found are the same whatever it is.
 inline constexpr int kSaleDetailsFewHolding = 1000;
-database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
-                                                       int fewHolding = kSaleDetailsFewHolding);
+database::engine::PagedQuerySpec saleDetailsReportSql(qint64 from, qint64 to, const QString& search,
+                                                      int fewHolding = kSaleDetailsFewHolding);
 // The tables whose commits change the cards.
 QSet<QString> saleDetailsReportTables();
 // A page of the cards' rows (on the worker).

@@ -25,19 +25,26 @@ struct BrandStockReportStateOf : ReportState<Status::success, StockListItem, Rep
 using BrandWiseStockReportState = BrandStockReportStateOf<BrandWiseStockReportStatus>;
 using ReorderReportState = BrandStockReportStateOf<ReorderReportStatus>;
 
-// The twins' one life; `lowStockOnly` chooses the query.
+// A twin's read: `watchBrandWiseStockReportRows` or `watchReorderReportRows`.
+using BrandStockRowsWatch = database::engine::WatchSubscription (*)(ReportRepository&, const QString& brandId,
+                                                                    qint64 salesWindowStart, const QString& businessId,
+                                                                    ReportRepository::RowsCallback<StockListItem>,
+                                                                    ReportRepository::ErrorCallback);
+
+// The twins' one life; `watchRows` is the twin's read.
 template <typename State>
 class BrandStockReportCubitOf : public ReportCubit<State> {
 public:
     BrandStockReportCubitOf(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                            accounts::BusinessProfileStore& businesses, const QString& businessId, bool lowStockOnly)
+                            accounts::BusinessProfileStore& businesses, const QString& businessId,
+                            BrandStockRowsWatch watchRows)
         : ReportCubit<State>(
               State{}, businesses, businessId,
-              [&reports, businessId, lowStockOnly](const PeriodBounds&, const State& state,
-                                                   std::function<void(const QList<StockListItem>&)> deliver) {
+              [&reports, businessId, watchRows](const PeriodBounds&, const State& state,
+                                                std::function<void(const QList<StockListItem>&)> deliver) {
                   const qint64 windowStart = lastThirtyDaysStart(uikit::nowDateTime());
-                  return asSubscription(watchBrandStockReportRows(reports, state.selectedBrand.id, lowStockOnly,
-                                                                  windowStart, businessId, std::move(deliver)));
+                  return asSubscription(
+                      watchRows(reports, state.selectedBrand.id, windowStart, businessId, std::move(deliver), {}));
               },
               false) {
         brandsWatch_ = asSubscription(brands.watchProductBrands(
@@ -75,7 +82,7 @@ class BrandWiseStockReportCubit : public BrandStockReportCubitOf<BrandWiseStockR
 public:
     BrandWiseStockReportCubit(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
                               accounts::BusinessProfileStore& businesses, const QString& businessId)
-        : BrandStockReportCubitOf(reports, brands, businesses, businessId, false) {}
+        : BrandStockReportCubitOf(reports, brands, businesses, businessId, &watchBrandWiseStockReportRows) {}
     void loadBrandWiseStockReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 
@@ -84,7 +91,7 @@ class ReorderReportCubit : public BrandStockReportCubitOf<ReorderReportState> {
 public:
     ReorderReportCubit(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
                        accounts::BusinessProfileStore& businesses, const QString& businessId)
-        : BrandStockReportCubitOf(reports, brands, businesses, businessId, true) {}
+        : BrandStockReportCubitOf(reports, brands, businesses, businessId, &watchReorderReportRows) {}
     void loadReorderReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 

@@ -16,8 +16,9 @@ BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, ReportRepos
     : ReportCubit(
           businesses, businessId,
           [&reports, kind](const PeriodBounds& bounds, const BrandWiseReportState& state, auto deliver) {
-              return watchBrandWiseReportRows(reports, kind, state.selectedBrand.id, bounds.start, bounds.end,
-                                              std::move(deliver));
+              const auto watchRows = kind == BrandWiseReportKind::sales ? &watchBrandWiseSalesReportRows
+                                                                        : &watchBrandWisePurchaseReportRows;
+              return watchRows(reports, state.selectedBrand.id, bounds.start, bounds.end, std::move(deliver), {});
           },
           false),
       kind_(kind) {
@@ -203,7 +204,7 @@ void SaleDetailsReportCubit::searchSaleDetailsReport(const QString& text) {
 database::engine::PagedQuery SaleDetailsReportCubit::cards(bool searched) const {
     const PeriodBounds bounds = periodBounds(state().period);
     return reports_.pagedRows(
-        saleDetailsCardsQuery(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
+        saleDetailsReportSql(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
 }
 
 void SaleDetailsReportCubit::reload(const uikit::DateRange& period, const QString& search) {

@@ -30,6 +30,19 @@
 namespace reports {
 
 namespace {
+// The cash, expense and user reports' pages.
+using ExpenseCategoryReportPage = BusinessReportRoute<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit>;
+using CashAndBankAccountsReportPage = BusinessReportRoute<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit>;
+using MobileBankingReportPage = BusinessReportRoute<MobileBankingReportScreen, MobileBankingCubit>;
+using DailyTransactionReportPage = BusinessReportRoute<DailyTransactionReportScreen, DailyTransactionReportCubit>;
+using CashAndBankLedgerReportPage =
+    ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
+                settings::PayModeRepository, accounts::BusinessRepository>;
+using ExpenseReportPage = ReportRoute<ExpenseReportScreen, ExpenseReportCubit, ReportRepository,
+                                      accounts::BusinessRepository, expenses::ExpenseTypeRepository>;
+using UserWiseTransactionReportPage =
+    BusinessReportRoute<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit>;
+
 // The business's users from the local tables, for the register report's user filter.
 RegisterReportUsersWatch registerReportUsers(ReportRepository& reports) {
     return [&reports](const QString& businessId, std::function<void(const QList<RegisterReportUser>&)> deliver) {
@@ -173,17 +186,10 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     core::provideIfMissing<settings::PayModeRepository>(r, db);
     core::provideIfMissing<expenses::ExpenseTypeRepository>(r, db);
     attachReportRoutes(
-        registry, r, hooks,
-        BusinessReportRoute<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit>{routes::expenseCategoryReport},
-        BusinessReportRoute<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit>{routes::cashBankAccounts},
-        BusinessReportRoute<MobileBankingReportScreen, MobileBankingCubit>{routes::mobileBanking},
-        BusinessReportRoute<DailyTransactionReportScreen, DailyTransactionReportCubit>{routes::dailyTransactionReport},
-        ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
-                    settings::PayModeRepository, accounts::BusinessRepository>{routes::cashBankLedger},
-        ReportRoute<ExpenseReportScreen, ExpenseReportCubit, ReportRepository, accounts::BusinessRepository,
-                    expenses::ExpenseTypeRepository>{routes::expenseReport},
-        BusinessReportRoute<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit>{
-            routes::userWiseTransactionReport});
+        registry, r, hooks, ExpenseCategoryReportPage{routes::expenseCategoryReport},
+        CashAndBankAccountsReportPage{routes::cashBankAccounts}, MobileBankingReportPage{routes::mobileBanking},
+        DailyTransactionReportPage{routes::dailyTransactionReport}, CashAndBankLedgerReportPage{routes::cashBankLedger},
+        ExpenseReportPage{routes::expenseReport}, UserWiseTransactionReportPage{routes::userWiseTransactionReport});
     attachProfitReportRoutes(registry, r, hooks);
     attachStockReportRoutes(registry, r, hooks);
     attachSalePurchaseReports(registry, services, hooks);

@@ -89,8 +89,9 @@ core::PageBuilder<core::NoArgs> reportScreen(core::Providers* p, core::RouteSess
     };
 }
 
-// One row of a report route table: a route without extras, its screen and its state object, which
-// takes the named repositories and then the session's business id.
+// One row of a report route table: a route without extras and the page it opens, which makes the
+// state object (from the named repositories and then the session's business id) and shows it on
+// its screen. Each report names its page (`MobileBankingReportPage`, ...) as such a row.
 template <typename Screen, typename StateObject, typename... Repositories>
 struct ReportRoute {
     const core::RouteHandle<core::NoArgs>& handle;
