@@ -77,6 +77,14 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
 ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks,
                                       core::RouteContext& context, const core::RouteSession& session);
 
+// What a report page built by hand reads as its route opens: the providers, the session and the hooks.
+struct ReportPageSources {
+    core::Providers* p;
+    core::RouteSessionSource session;
+    ReportAreaHooks hooks;
+    core::RouteSession who() const { return session ? session() : core::RouteSession{}; }
+};
+
 // The builder of a report screen without extras whose state object takes the named repositories
 // and then the session's business id.
 template <typename Screen, typename StateObject, typename... Repositories>

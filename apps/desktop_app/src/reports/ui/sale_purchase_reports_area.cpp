@@ -16,18 +16,10 @@ namespace {
 using DiscountReportPage = BusinessReportRoute<DiscountReportScreen, DiscountReportCubit>;
 using SaleDetailsReportPage = BusinessReportRoute<SaleDetailsReportScreen, SaleDetailsReportCubit>;
 
-// What a page below reads when its route opens: the providers, the session and the hooks.
-struct SalePurchasePageSources {
-    core::Providers* p;
-    core::RouteSessionSource session;
-    ReportAreaHooks hooks;
-    core::RouteSession who() const { return session ? session() : core::RouteSession{}; }
-};
-
 // The brand-wise pages: the state object of `Kind` over the brands, shown by the brand-wise screen.
 template <BrandWiseReportKind Kind>
 struct BrandWiseReportPageOf {
-    SalePurchasePageSources in;
+    ReportPageSources in;
     QWidget* operator()(core::RouteContext&, const core::NoArgs&) const {
         core::Providers* p = in.p;
         return new BrandWiseReportScreen(
@@ -42,7 +34,7 @@ using BrandWisePurchaseReportPage = BrandWiseReportPageOf<BrandWiseReportKind::p
 
 // The item-wise page: the sales or the purchases (the route's flag) of a picked product.
 struct ItemWiseSaleAndPurchasePage {
-    SalePurchasePageSources in;
+    ReportPageSources in;
     QWidget* operator()(core::RouteContext& context, const ReportFlagArgs& args) const {
         core::Providers* p = in.p;
         const core::RouteSession s = in.who();
@@ -56,7 +48,7 @@ struct ItemWiseSaleAndPurchasePage {
 
 // The transactions page: the sales or the purchases (the route's flag) of a period.
 struct SaleAndPurchasePage {
-    SalePurchasePageSources in;
+    ReportPageSources in;
     QWidget* operator()(core::RouteContext& context, const ReportFlagArgs& args) const {
         core::Providers* p = in.p;
         const core::RouteSession s = in.who();
@@ -75,7 +67,7 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     core::provideIfMissing<products::ProductRepository>(r, db);
 
-    const SalePurchasePageSources in{&r, registry.session(), hooks};
+    const ReportPageSources in{&r, registry.session(), hooks};
     registry.attach(routes::brandWiseSalesReport, BrandWiseSalesReportPage{in});
     registry.attach(routes::brandWisePurchaseReport, BrandWisePurchaseReportPage{in});
     registry.attach(routes::itemWiseSalesPurchaseReport, ItemWiseSaleAndPurchasePage{in});
