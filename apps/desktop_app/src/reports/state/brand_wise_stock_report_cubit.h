@@ -35,20 +35,19 @@ using BrandStockRowsWatch = database::engine::WatchSubscription (*)(ReportReposi
 template <typename State>
 class BrandStockReportCubitOf : public ReportCubit<State> {
 public:
-    BrandStockReportCubitOf(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                            accounts::BusinessProfileStore& businesses, const QString& businessId,
+    BrandStockReportCubitOf(const ReportSources& sources, catalogue::ProductBrandRepository& brands,
                             BrandStockRowsWatch watchRows)
         : ReportCubit<State>(
-              State{}, businesses, businessId,
-              [&reports, businessId, watchRows](const PeriodBounds&, const State& state,
-                                                std::function<void(const QList<StockListItem>&)> deliver) {
+              State{}, sources,
+              [&reports = sources.reports, businessId = sources.businessId, watchRows](
+                  const PeriodBounds&, const State& state, std::function<void(const QList<StockListItem>&)> deliver) {
                   const qint64 windowStart = lastThirtyDaysStart(uikit::nowDateTime());
                   return asSubscription(
                       watchRows(reports, state.selectedBrand.id, windowStart, businessId, std::move(deliver), {}));
               },
               false) {
         brandsWatch_ = asSubscription(brands.watchProductBrands(
-            businessId, [this](const QList<catalogue::ProductBrand>& list) { takeBrands(list); }));
+            sources.businessId, [this](const QList<catalogue::ProductBrand>& list) { takeBrands(list); }));
     }
     ~BrandStockReportCubitOf() override { brandsWatch_.cancel(); }
 
@@ -80,18 +79,16 @@ private:
 class BrandWiseStockReportCubit : public BrandStockReportCubitOf<BrandWiseStockReportState> {
     Q_OBJECT
 public:
-    BrandWiseStockReportCubit(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                              accounts::BusinessProfileStore& businesses, const QString& businessId)
-        : BrandStockReportCubitOf(reports, brands, businesses, businessId, &watchBrandWiseStockReportRows) {}
+    BrandWiseStockReportCubit(const ReportSources& sources, catalogue::ProductBrandRepository& brands)
+        : BrandStockReportCubitOf(sources, brands, &watchBrandWiseStockReportRows) {}
     void loadBrandWiseStockReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 
 class ReorderReportCubit : public BrandStockReportCubitOf<ReorderReportState> {
     Q_OBJECT
 public:
-    ReorderReportCubit(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                       accounts::BusinessProfileStore& businesses, const QString& businessId)
-        : BrandStockReportCubitOf(reports, brands, businesses, businessId, &watchReorderReportRows) {}
+    ReorderReportCubit(const ReportSources& sources, catalogue::ProductBrandRepository& brands)
+        : BrandStockReportCubitOf(sources, brands, &watchReorderReportRows) {}
     void loadReorderReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 

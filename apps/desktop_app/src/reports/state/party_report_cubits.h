@@ -47,8 +47,7 @@ std::optional<bool> allPartyPdfType(uikit::OptionKey partyType);
 class AllPartyReportCubit : public ReportCubit<AllPartyReportState> {
     Q_OBJECT
 public:
-    AllPartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                        const QString& businessId);
+    AllPartyReportCubit(const ReportSources& sources);
     void loadAllPartyReport(const QDateTime& date) { load({date, date}); }
     void setPartyTypeFilter(uikit::OptionKey partyType);
     void setShowZeroBalance(bool show);
@@ -68,8 +67,7 @@ using SalePurchaseByPartyState =
 class SalePurchaseByPartyCubit : public ReportCubit<SalePurchaseByPartyState> {
     Q_OBJECT
 public:
-    SalePurchaseByPartyCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                             const QString& businessId);
+    SalePurchaseByPartyCubit(const ReportSources& sources);
     void loadSalePurchaseByParty(const uikit::DateRange& period) { load(period); }
 };
 
@@ -102,8 +100,7 @@ double openingBalanceOf(const std::optional<AllPartyReportRow>& opening);
 template <typename State>
 class PartyStatementReportCubit : public ReportCubit<State> {
 protected:
-    PartyStatementReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                              accounts::BusinessProfileStore& businesses, const QString& businessId,
+    PartyStatementReportCubit(const ReportSources& sources, parties::PartyRepository& parties,
                               typename ReportCubit<State>::Query query);
     // The picker's search: answers land in `parties` (and turn the status initial).
     void searchStatementParties(const QString& text);
@@ -124,8 +121,7 @@ protected:
 class PartyStatementCubit : public PartyStatementReportCubit<PartyStatementState> {
     Q_OBJECT
 public:
-    PartyStatementCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                        accounts::BusinessProfileStore& businesses, const QString& businessId);
+    PartyStatementCubit(const ReportSources& sources, parties::PartyRepository& parties);
     ~PartyStatementCubit() override;
     // The picker's search: answers land in `parties` (and turn the status initial).
     void watchPartyStatementParties(const QString& text = {});
@@ -149,8 +145,7 @@ struct PartyStatementDetailsState
 class PartyStatementDetailsCubit : public PartyStatementReportCubit<PartyStatementDetailsState> {
     Q_OBJECT
 public:
-    PartyStatementDetailsCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                               accounts::BusinessProfileStore& businesses, const QString& businessId);
+    PartyStatementDetailsCubit(const ReportSources& sources, parties::PartyRepository& parties);
     ~PartyStatementDetailsCubit() override;
     void watchPartyStatementDetailsParties(const QString& text = {});
     void selectStatementDetailsParty(const Party& party);
@@ -178,8 +173,7 @@ struct PartyWiseItemReportState
 class PartyWiseItemReportCubit : public ReportCubit<PartyWiseItemReportState> {
     Q_OBJECT
 public:
-    PartyWiseItemReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                             accounts::BusinessProfileStore& businesses, const QString& businessId);
+    PartyWiseItemReportCubit(const ReportSources& sources, parties::PartyRepository& parties);
     ~PartyWiseItemReportCubit() override;
     void searchParties(const QString& text = {});
     void loadPartyWiseItemReport(const uikit::DateRange& period, const Party& party);
@@ -211,8 +205,7 @@ struct ItemWisePartyReportState
 class ItemWisePartyReportCubit : public ReportCubit<ItemWisePartyReportState> {
     Q_OBJECT
 public:
-    ItemWisePartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                             const QString& businessId);
+    ItemWisePartyReportCubit(const ReportSources& sources);
     ~ItemWisePartyReportCubit() override;
     // The picker's search; the first answer (for the empty text) chooses its first product and loads it.
     void searchProducts(const QString& text = {});

@@ -10,17 +10,14 @@
 namespace reports {
 
 namespace {
-// A report whose state object also reads the party.
-template <typename Screen, typename StateObject>
-using PartyReportRoute =
-    ReportRoute<Screen, StateObject, ReportRepository, parties::PartyRepository, accounts::BusinessRepository>;
-
 // The party reports' pages.
 using AllPartyReportPage = BusinessReportRoute<AllPartyReportScreen, AllPartyReportCubit>;
 using SalePurchaseByPartyPage = BusinessReportRoute<SalePurchaseByPartyScreen, SalePurchaseByPartyCubit>;
-using PartyStatementPage = PartyReportRoute<PartyStatementScreen, PartyStatementCubit>;
-using PartyStatementDetailsPage = PartyReportRoute<PartyStatementDetailsScreen, PartyStatementDetailsCubit>;
-using PartyWiseItemReportPage = PartyReportRoute<PartyWiseItemReportScreen, PartyWiseItemReportCubit>;
+using PartyStatementPage = ReportRoute<PartyStatementScreen, PartyStatementCubit, parties::PartyRepository>;
+using PartyStatementDetailsPage =
+    ReportRoute<PartyStatementDetailsScreen, PartyStatementDetailsCubit, parties::PartyRepository>;
+using PartyWiseItemReportPage =
+    ReportRoute<PartyWiseItemReportScreen, PartyWiseItemReportCubit, parties::PartyRepository>;
 using ItemWisePartyReportPage = BusinessReportRoute<ItemWisePartyReportScreen, ItemWisePartyReportCubit>;
 }  // namespace
 

@@ -43,25 +43,12 @@ using CashAndBankAccountsReportPage = BusinessReportRoute<CashAndBankAccountsRep
 using MobileBankingReportPage = BusinessReportRoute<MobileBankingReportScreen, MobileBankingCubit>;
 using DailyTransactionReportPage = BusinessReportRoute<DailyTransactionReportScreen, DailyTransactionReportCubit>;
 using CashAndBankLedgerReportPage =
-    ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
-                settings::PayModeRepository, accounts::BusinessRepository>;
-using ExpenseReportPage = ReportRoute<ExpenseReportScreen, ExpenseReportCubit, ReportRepository,
-                                      accounts::BusinessRepository, expenses::ExpenseTypeRepository>;
+    ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, settings::PayModeRepository>;
+using ExpenseReportPage = ReportRoute<ExpenseReportScreen, ExpenseReportCubit, expenses::ExpenseTypeRepository>;
 using UserWiseTransactionReportPage =
     BusinessReportRoute<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit>;
-
 // The cash book or the day book (the route's flag).
-struct DayAndCashBookReportPage {
-    ReportPageSources in;
-    QWidget* operator()(core::RouteContext& context, const ReportFlagArgs& args) const {
-        core::Providers* p = in.p;
-        const core::RouteSession s = in.who();
-        return new DayAndCashBookReportScreen(
-            std::make_unique<DayAndCashBookReportCubit>(
-                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), s.businessId, args.flag),
-            reportPageServices(*p, in.hooks, context, s));
-    }
-};
+using DayAndCashBookReportPage = ReportFlagPage<DayAndCashBookReportScreen, DayAndCashBookReportCubit>;
 
 // The registers' page: its rows view a register through the cash area and print over the route's navigator.
 struct CashRegisterReportPage {

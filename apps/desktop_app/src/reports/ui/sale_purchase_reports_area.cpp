@@ -21,43 +21,19 @@ template <BrandWiseReportKind Kind>
 struct BrandWiseReportPageOf {
     ReportPageSources in;
     QWidget* operator()(core::RouteContext&, const core::NoArgs&) const {
-        core::Providers* p = in.p;
         return new BrandWiseReportScreen(
-            std::make_unique<BrandWiseReportCubit>(Kind, p->get<ReportRepository>(),
-                                                   p->get<catalogue::ProductBrandRepository>(),
-                                                   p->get<accounts::BusinessRepository>(), in.who().businessId),
-            reportPageServices(*p, in.hooks));
+            std::make_unique<BrandWiseReportCubit>(Kind, in.reportSources(in.who()),
+                                                   in.p->get<catalogue::ProductBrandRepository>()),
+            reportPageServices(*in.p, in.hooks));
     }
 };
 using BrandWiseSalesReportPage = BrandWiseReportPageOf<BrandWiseReportKind::sales>;
 using BrandWisePurchaseReportPage = BrandWiseReportPageOf<BrandWiseReportKind::purchase>;
 
-// The item-wise page: the sales or the purchases (the route's flag) of a picked product.
-struct ItemWiseSaleAndPurchasePage {
-    ReportPageSources in;
-    QWidget* operator()(core::RouteContext& context, const ReportFlagArgs& args) const {
-        core::Providers* p = in.p;
-        const core::RouteSession s = in.who();
-        return new ItemWiseSaleAndPurchaseScreen(
-            std::make_unique<ItemWiseSaleAndPurchaseCubit>(args.flag, p->get<ReportRepository>(),
-                                                           p->get<products::ProductRepository>(),
-                                                           p->get<accounts::BusinessRepository>(), s.businessId),
-            reportPageServices(*p, in.hooks, context, s));
-    }
-};
-
-// The transactions page: the sales or the purchases (the route's flag) of a period.
-struct SaleAndPurchasePage {
-    ReportPageSources in;
-    QWidget* operator()(core::RouteContext& context, const ReportFlagArgs& args) const {
-        core::Providers* p = in.p;
-        const core::RouteSession s = in.who();
-        return new SaleAndPurchaseScreen(
-            std::make_unique<SaleAndPurchaseCubit>(args.flag, p->get<ReportRepository>(),
-                                                   p->get<accounts::BusinessRepository>(), s.businessId),
-            reportPageServices(*p, in.hooks, context, s));
-    }
-};
+// The item-wise page and the transactions page: the sales or the purchases (the route's flag).
+using ItemWiseSaleAndPurchasePage =
+    ReportFlagPage<ItemWiseSaleAndPurchaseScreen, ItemWiseSaleAndPurchaseCubit, products::ProductRepository>;
+using SaleAndPurchasePage = ReportFlagPage<SaleAndPurchaseScreen, SaleAndPurchaseCubit>;
 }  // namespace
 
 void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServices& services,

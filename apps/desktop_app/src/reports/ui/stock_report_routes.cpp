@@ -12,11 +12,9 @@ namespace reports {
 namespace {
 // The stock reports' pages; the twins' state objects also read the brands.
 using StockSummaryReportPage = BusinessReportRoute<StockSummaryReportScreen, StockSummaryReportCubit>;
-template <typename Screen, typename StateObject>
-using BrandStockReportRoute =
-    ReportRoute<Screen, StateObject, ReportRepository, catalogue::ProductBrandRepository, accounts::BusinessRepository>;
-using BrandWiseStockReportPage = BrandStockReportRoute<BrandWiseStockReportScreen, BrandWiseStockReportCubit>;
-using ReorderReportPage = BrandStockReportRoute<ReorderReportScreen, ReorderReportCubit>;
+using BrandWiseStockReportPage =
+    ReportRoute<BrandWiseStockReportScreen, BrandWiseStockReportCubit, catalogue::ProductBrandRepository>;
+using ReorderReportPage = ReportRoute<ReorderReportScreen, ReorderReportCubit, catalogue::ProductBrandRepository>;
 using ItemDetailsReportPage = BusinessReportRoute<ItemDetailsReportScreen, ItemDetailsReportCubit>;
 }  // namespace
 
