@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
          [&](const Period& p) { return brandWiseReportQuery(BrandWiseReportKind::sales, firstBrand, p.start, p.end); },
          [&](const Period& p, auto done) {
              return watchBrandWiseSalesReportRows(repo, firstBrand, p.start, p.end,
-                                                  bench::rowCount<BrandWiseReportRow>(done));
+                                                  bench::rowCount<BrandWiseReportRow>(done), {});
          }},
         {"brand-wise purchases (first brand)",
          [&](const Period& p) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
          },
          [&](const Period& p, auto done) {
              return watchBrandWisePurchaseReportRows(repo, firstBrand, p.start, p.end,
-                                                     bench::rowCount<BrandWiseReportRow>(done));
+                                                     bench::rowCount<BrandWiseReportRow>(done), {});
          }},
         {"discounts", [&](const Period& p) { return discountReportQuery(p.start, p.end); },
          [&](const Period& p, auto done) {

@@ -170,20 +170,6 @@ database::engine::WatchSubscription watchBrandWiseReportRows(ReportRepository& r
         std::move(onRows), std::move(onError));
 }
 
-database::engine::WatchSubscription watchBrandWiseSalesReportRows(
-    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
-    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError) {
-    return watchBrandWiseReportRows(reports, BrandWiseReportKind::sales, brandId, from, to, std::move(onRows),
-                                    std::move(onError));
-}
-
-database::engine::WatchSubscription watchBrandWisePurchaseReportRows(
-    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
-    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError) {
-    return watchBrandWiseReportRows(reports, BrandWiseReportKind::purchase, brandId, from, to, std::move(onRows),
-                                    std::move(onError));
-}
-
 // ---- discounts ----
 
 QString discountReportSql() {

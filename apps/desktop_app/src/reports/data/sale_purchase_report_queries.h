@@ -33,12 +33,15 @@ ReportQuery brandWiseReportQuery(BrandWiseReportKind kind, const QString& brandI
     ReportRepository& reports, BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to,
     ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
 // The two reports' reads: `watchBrandWiseReportRows` of the sales, of the purchases.
-[[nodiscard]] database::engine::WatchSubscription watchBrandWiseSalesReportRows(
-    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
-    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
-[[nodiscard]] database::engine::WatchSubscription watchBrandWisePurchaseReportRows(
-    ReportRepository& reports, const QString& brandId, qint64 from, qint64 to,
-    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+template <BrandWiseReportKind Kind>
+database::engine::WatchSubscription watchBrandWiseKindRows(ReportRepository& reports, const QString& brandId,
+                                                           qint64 from, qint64 to,
+                                                           ReportRepository::RowsCallback<BrandWiseReportRow> onRows,
+                                                           ReportRepository::ErrorCallback onError) {
+    return watchBrandWiseReportRows(reports, Kind, brandId, from, to, std::move(onRows), std::move(onError));
+}
+inline constexpr auto watchBrandWiseSalesReportRows = &watchBrandWiseKindRows<BrandWiseReportKind::sales>;
+inline constexpr auto watchBrandWisePurchaseReportRows = &watchBrandWiseKindRows<BrandWiseReportKind::purchase>;
 
 // ---- discounts ----
 

@@ -155,22 +155,6 @@ database::engine::WatchSubscription watchBrandStockReportRows(ReportRepository& 
         std::move(onRows), std::move(onError));
 }
 
-database::engine::WatchSubscription watchBrandWiseStockReportRows(ReportRepository& reports, const QString& brandId,
-                                                                  qint64 salesWindowStart, const QString& businessId,
-                                                                  ReportRepository::RowsCallback<StockListItem> onRows,
-                                                                  ReportRepository::ErrorCallback onError) {
-    return watchBrandStockReportRows(reports, brandId, false, salesWindowStart, businessId, std::move(onRows),
-                                     std::move(onError));
-}
-
-database::engine::WatchSubscription watchReorderReportRows(ReportRepository& reports, const QString& brandId,
-                                                           qint64 salesWindowStart, const QString& businessId,
-                                                           ReportRepository::RowsCallback<StockListItem> onRows,
-                                                           ReportRepository::ErrorCallback onError) {
-    return watchBrandStockReportRows(reports, brandId, true, salesWindowStart, businessId, std::move(onRows),
-                                     std::move(onError));
-}
-
 // ---- item detail ----
 
 ItemMovementType itemMovementType(const ItemDetailsReportRow& row) {

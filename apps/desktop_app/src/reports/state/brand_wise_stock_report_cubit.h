@@ -80,7 +80,7 @@ class BrandWiseStockReportCubit : public BrandStockReportCubitOf<BrandWiseStockR
     Q_OBJECT
 public:
     BrandWiseStockReportCubit(const ReportSources& sources, catalogue::ProductBrandRepository& brands)
-        : BrandStockReportCubitOf(sources, brands, &watchBrandWiseStockReportRows) {}
+        : BrandStockReportCubitOf(sources, brands, watchBrandWiseStockReportRows) {}
     void loadBrandWiseStockReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 
@@ -88,7 +88,7 @@ class ReorderReportCubit : public BrandStockReportCubitOf<ReorderReportState> {
     Q_OBJECT
 public:
     ReorderReportCubit(const ReportSources& sources, catalogue::ProductBrandRepository& brands)
-        : BrandStockReportCubitOf(sources, brands, &watchReorderReportRows) {}
+        : BrandStockReportCubitOf(sources, brands, watchReorderReportRows) {}
     void loadReorderReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 

@@ -16,8 +16,8 @@ BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, const Repor
           sources,
           [&reports = sources.reports, kind](const PeriodBounds& bounds, const BrandWiseReportState& state,
                                              auto deliver) {
-              const auto watchRows = kind == BrandWiseReportKind::sales ? &watchBrandWiseSalesReportRows
-                                                                        : &watchBrandWisePurchaseReportRows;
+              const auto watchRows =
+                  kind == BrandWiseReportKind::sales ? watchBrandWiseSalesReportRows : watchBrandWisePurchaseReportRows;
               return watchRows(reports, state.selectedBrand.id, bounds.start, bounds.end, std::move(deliver), {});
           },
           false),
