@@ -25,11 +25,9 @@ struct BrandStockReportStateOf : ReportState<Status::success, StockListItem, Rep
 using BrandWiseStockReportState = BrandStockReportStateOf<BrandWiseStockReportStatus>;
 using ReorderReportState = BrandStockReportStateOf<ReorderReportStatus>;
 
-// A twin's read: `watchBrandWiseStockReportRows` or `watchReorderReportRows`.
-using BrandStockRowsWatch = database::engine::WatchSubscription (*)(ReportRepository&, const QString& brandId,
-                                                                    qint64 salesWindowStart, const QString& businessId,
-                                                                    ReportRepository::RowsCallback<StockListItem>,
-                                                                    ReportRepository::ErrorCallback);
+// A twin's read (brand id, sales window start, business id): `watchBrandWiseStockReportRows` or
+// `watchReorderReportRows`.
+using BrandStockRowsWatch = ReportRowsWatch<StockListItem, const QString&, qint64, const QString&>;
 
 // The twins' one life; `watchRows` is the twin's read.
 template <typename State>

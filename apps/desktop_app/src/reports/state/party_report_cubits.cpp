@@ -115,11 +115,22 @@ core::Subscription searchReportParties(CubitT* cubit, parties::PartyRepository& 
 template <typename State>
 PartyStatementReportCubit<State>::PartyStatementReportCubit(const ReportSources& sources,
                                                             parties::PartyRepository& parties,
-                                                            typename ReportCubit<State>::Query query)
-    : ReportCubit<State>(State{}, sources, std::move(query), false),
+                                                            StatementRowsWatch watchRows)
+    : ReportCubit<State>(
+          State{}, sources,
+          [this, watchRows](const PeriodBounds& bounds, const State&, Deliver deliver) {
+              return asSubscription(watchRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver), {}));
+          },
+          false),
       reports_(sources.reports),
       partyRepository_(parties),
       businessId_(sources.businessId) {}
+
+template <typename State>
+PartyStatementReportCubit<State>::~PartyStatementReportCubit() {
+    partiesWatch_.cancel();
+    openingWatch_.cancel();
+}
 
 template <typename State>
 void PartyStatementReportCubit<State>::searchStatementParties(const QString& text) {
@@ -156,17 +167,8 @@ template class PartyStatementReportCubit<PartyStatementState>;
 template class PartyStatementReportCubit<PartyStatementDetailsState>;
 
 PartyStatementCubit::PartyStatementCubit(const ReportSources& sources, parties::PartyRepository& parties)
-    : PartyStatementReportCubit<PartyStatementState>(
-          sources, parties, [this](const PeriodBounds& bounds, const PartyStatementState&, Deliver deliver) {
-              return asSubscription(
-                  watchPartyStatementRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver)));
-          }) {
+    : PartyStatementReportCubit<PartyStatementState>(sources, parties, &watchPartyStatementRows) {
     watchPartyStatementParties();
-}
-
-PartyStatementCubit::~PartyStatementCubit() {
-    partiesWatch_.cancel();
-    openingWatch_.cancel();
 }
 
 void PartyStatementCubit::watchPartyStatementParties(const QString& text) { searchStatementParties(text); }
@@ -189,19 +191,11 @@ void PartyStatementCubit::loadPartyStatement(const uikit::DateRange& period, con
 // ---- Party Statement details ----
 
 PartyStatementDetailsCubit::PartyStatementDetailsCubit(const ReportSources& sources, parties::PartyRepository& parties)
-    : PartyStatementReportCubit<PartyStatementDetailsState>(
-          sources, parties, [this](const PeriodBounds& bounds, const PartyStatementDetailsState&, Deliver deliver) {
-              return asSubscription(
-                  watchPartyStatementDetailRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver)));
-          }) {
+    : PartyStatementReportCubit<PartyStatementDetailsState>(sources, parties, &watchPartyStatementDetailRows) {
     watchPartyStatementDetailsParties();
 }
 
-PartyStatementDetailsCubit::~PartyStatementDetailsCubit() {
-    partiesWatch_.cancel();
-    openingWatch_.cancel();
-    linesWatch_.cancel();
-}
+PartyStatementDetailsCubit::~PartyStatementDetailsCubit() { linesWatch_.cancel(); }
 
 void PartyStatementDetailsCubit::watchPartyStatementDetailsParties(const QString& text) {
     searchStatementParties(text);

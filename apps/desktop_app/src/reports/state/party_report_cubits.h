@@ -97,11 +97,18 @@ double openingBalanceOf(const std::optional<AllPartyReportRow>& opening);
 
 // What the two party statements share over the report frame: the party picker's search, the
 // picked party, and the party's opening balance before the period, each load's answers only.
+// A statement's read of its rows (to, party id, from): `watchPartyStatementRows` or
+// `watchPartyStatementDetailRows`.
+using StatementRowsWatch = ReportRowsWatch<PartyStatementRow, qint64, const QString&, qint64>;
+
 template <typename State>
 class PartyStatementReportCubit : public ReportCubit<State> {
 protected:
+    // Each load reads the picked party's rows of the period through `watchRows`.
     PartyStatementReportCubit(const ReportSources& sources, parties::PartyRepository& parties,
-                              typename ReportCubit<State>::Query query);
+                              StatementRowsWatch watchRows);
+    // Ends the party search and the opening balance's read.
+    ~PartyStatementReportCubit() override;
     // The picker's search: answers land in `parties` (and turn the status initial).
     void searchStatementParties(const QString& text);
     // Publishes `party` as the picked one.
@@ -122,7 +129,6 @@ class PartyStatementCubit : public PartyStatementReportCubit<PartyStatementState
     Q_OBJECT
 public:
     PartyStatementCubit(const ReportSources& sources, parties::PartyRepository& parties);
-    ~PartyStatementCubit() override;
     // The picker's search: answers land in `parties` (and turn the status initial).
     void watchPartyStatementParties(const QString& text = {});
     void selectStatementParty(const Party& party);
