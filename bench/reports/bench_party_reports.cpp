@@ -65,19 +65,19 @@ int main(int argc, char** argv) {
     });
     for (const auto& [label, from] : {std::pair{"month so far", monthStart}, std::pair{"whole year", yearStart}}) {
         const QString period = QString::fromLatin1(label);
-        add("sale purchase by party, " + period, salePurchaseByPartyQuery(from, dayEnd, business),
+        add("sale purchase by party, " + period, salePurchaseByPartySql(from, dayEnd, business),
             [&, from = from](auto done) {
                 return watchSalePurchaseByPartyRows(repo, from, dayEnd, business,
                                                     rowCount<SalePurchaseByPartyRow>(done));
             });
-        add("party statement, " + period, partyStatementQuery(dayEnd, party, from), [&, from = from](auto done) {
+        add("party statement, " + period, partyStatementSql(dayEnd, party, from), [&, from = from](auto done) {
             return watchPartyStatementRows(repo, dayEnd, party, from, rowCount<PartyStatementRow>(done));
         });
-        add("party opening balance, " + period, partyOpeningBalanceQuery(party, from), [&, from = from](auto done) {
+        add("party opening balance, " + period, partyOpeningBalanceSql(party, from), [&, from = from](auto done) {
             return watchPartyOpeningBalance(repo, party, from,
                                             [done](const std::optional<AllPartyReportRow>& r) { done(r ? 1 : 0); });
         });
-        add("party statement details, " + period, partyStatementDetailsQuery(dayEnd, party, from),
+        add("party statement details, " + period, partyStatementDetailsSql(dayEnd, party, from),
             [&, from = from](auto done) {
                 return watchPartyStatementDetailRows(repo, dayEnd, party, from, rowCount<PartyStatementRow>(done));
             });

@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
                         return watchAllPartyReportRows(repo, now, business, answered<QList<AllPartyReportRow>>(d),
                                                        failed(d));
                     }}});
-    list.push_back({"cash and bank accounts, now", {paymentModeBalancesQuery(now, business)}, {[&](Done d) {
+    list.push_back({"cash and bank accounts, now", {paymentModeBalancesSql(now, business)}, {[&](Done d) {
                         return watchCashAndBankAccountsRows(repo, now, business,
                                                             answered<QList<CashAndBankAccountsRow>>(d), failed(d));
                     }}});
@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
                                     answered<std::vector<cash::CashRegisterReportRow>>(d), failed(d));
                             }}});
         }
-        list.push_back({"mobile banking" + in, {mobileBankingQuery(to, from, business)}, {[&, from, to](Done d) {
+        list.push_back({"mobile banking" + in, {mobileBankingSql(to, from, business)}, {[&, from, to](Done d) {
                             return watchMobileBankingRows(repo, to, from, business,
                                                           answered<QList<MobileBankingRow>>(d), failed(d));
                         }}});
@@ -339,7 +339,7 @@ int main(int argc, char** argv) {
                  }}});
         }
         {
-            const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, QString());
+            const PagedQuerySpec spec = saleDetailsReportSql(from, to, QString());
             list.push_back({"sale details, page and count" + in,
                             {pageOf(spec, 40), countOf(spec)},
                             {[&, from, to](Done d) {
@@ -348,14 +348,15 @@ int main(int argc, char** argv) {
                                                                     failed(d));
                              },
                              [&, from, to](Done d) {
-                                 auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, QString())));
+                                 auto q = std::make_shared<PagedQuery>(
+                                     repo.pagedRows(saleDetailsReportSql(from, to, QString())));
                                  return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }
         // A search of one or two characters: one no invoice, party, phone or line holds (every line
         // of the period is looked at), and a digit most hold.
         for (const QString& text : {QStringLiteral("qz"), QStringLiteral("7")}) {
-            const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, text);
+            const PagedQuerySpec spec = saleDetailsReportSql(from, to, text);
             list.push_back({"sale details, search \"" + text + "\", page and count" + in,
                             {pageOf(spec, 40), countOf(spec)},
                             {[&, from, to, text](Done d) {
@@ -364,7 +365,8 @@ int main(int argc, char** argv) {
                                                                     failed(d));
                              },
                              [&, from, to, text](Done d) {
-                                 auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, text)));
+                                 auto q =
+                                     std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsReportSql(from, to, text)));
                                  return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }
@@ -442,13 +444,13 @@ int main(int argc, char** argv) {
                                                              answered<QList<ProfitLossByItemReportRow>>(d), failed(d));
                         }}});
         list.push_back(
-            {"sale purchase by party" + in, {salePurchaseByPartyQuery(from, to, business)}, {[&, from, to](Done d) {
+            {"sale purchase by party" + in, {salePurchaseByPartySql(from, to, business)}, {[&, from, to](Done d) {
                  return watchSalePurchaseByPartyRows(repo, from, to, business,
                                                      answered<QList<SalePurchaseByPartyRow>>(d), failed(d));
              }}});
         // The statement opens with its opening balance beside its rows.
         list.push_back({"party statement, one party" + in,
-                        {partyStatementQuery(to, party, from), partyOpeningBalanceQuery(party, from)},
+                        {partyStatementSql(to, party, from), partyOpeningBalanceSql(party, from)},
                         {[&, from, to](Done d) {
                              return watchPartyStatementRows(repo, to, party, from,
                                                             answered<QList<PartyStatementRow>>(d), failed(d));
@@ -458,7 +460,7 @@ int main(int argc, char** argv) {
                                                              answered<std::optional<AllPartyReportRow>>(d), failed(d));
                          }}});
         list.push_back({"party statement details, one party" + in,
-                        {partyStatementDetailsQuery(to, party, from)},
+                        {partyStatementDetailsSql(to, party, from)},
                         {[&, from, to](Done d) {
                             return watchPartyStatementDetailRows(repo, to, party, from,
                                                                  answered<QList<PartyStatementRow>>(d), failed(d));

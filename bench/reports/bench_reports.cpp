@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
                            reports, p.end, p.start, business,
                            [done](const QList<reports::DailyTransactionRow>& r) { done(size_t(r.size())); });
                    });
-        timeReport(QStringLiteral("mobile banking, %1").arg(p.name), reports::mobileBankingQuery(p.end, p.start, business),
-                   [&](auto done) {
+        timeReport(QStringLiteral("mobile banking, %1").arg(p.name),
+                   reports::mobileBankingSql(p.end, p.start, business), [&](auto done) {
                        return reports::watchMobileBankingRows(
                            reports, p.end, p.start, business,
                            [done](const QList<reports::MobileBankingRow>& r) { done(size_t(r.size())); });
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
                 [done](const std::vector<settings::PayModeLedgerEntry>& r) { done(r.size()); }, {}, business);
         });
     }
-    timeReport(QStringLiteral("cash and bank accounts, now"), reports::paymentModeBalancesQuery(bench::kReportNow, business),
-               [&](auto done) {
+    timeReport(QStringLiteral("cash and bank accounts, now"),
+               reports::paymentModeBalancesSql(bench::kReportNow, business), [&](auto done) {
                    return reports::watchCashAndBankAccountsRows(
                        reports, bench::kReportNow, business,
                        [done](const QList<reports::CashAndBankAccountsRow>& r) { done(size_t(r.size())); });

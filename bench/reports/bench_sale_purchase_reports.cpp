@@ -55,16 +55,16 @@ int main(int argc, char** argv) {
         {"brand-wise sales (first brand)",
          [&](const Period& p) { return brandWiseReportQuery(BrandWiseReportKind::sales, firstBrand, p.start, p.end); },
          [&](const Period& p, auto done) {
-             return watchBrandWiseReportRows(repo, BrandWiseReportKind::sales, firstBrand, p.start, p.end,
-                                             bench::rowCount<BrandWiseReportRow>(done));
+             return watchBrandWiseSalesReportRows(repo, firstBrand, p.start, p.end,
+                                                  bench::rowCount<BrandWiseReportRow>(done), {});
          }},
         {"brand-wise purchases (first brand)",
          [&](const Period& p) {
              return brandWiseReportQuery(BrandWiseReportKind::purchase, firstBrand, p.start, p.end);
          },
          [&](const Period& p, auto done) {
-             return watchBrandWiseReportRows(repo, BrandWiseReportKind::purchase, firstBrand, p.start, p.end,
-                                             bench::rowCount<BrandWiseReportRow>(done));
+             return watchBrandWisePurchaseReportRows(repo, firstBrand, p.start, p.end,
+                                                     bench::rowCount<BrandWiseReportRow>(done), {});
          }},
         {"discounts", [&](const Period& p) { return discountReportQuery(p.start, p.end); },
          [&](const Period& p, auto done) {
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         // Sale details pages its cards: the first page (kept live) and the count answer the opening.
         {"sale details, first page (40 cards)",
          [&](const Period& p) {
-             const PagedQuerySpec spec = saleDetailsCardsQuery(p.start, p.end, QString());
+             const PagedQuerySpec spec = saleDetailsReportSql(p.start, p.end, QString());
              return ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT ?4"), spec.params + QVariantList{40}, {}};
          },
          [&](const Period& p, auto done) {
@@ -124,22 +124,22 @@ int main(int argc, char** argv) {
          }},
         {"sale details, count of cards",
          [&](const Period& p) {
-             const PagedQuerySpec spec = saleDetailsCardsQuery(p.start, p.end, QString());
+             const PagedQuerySpec spec = saleDetailsReportSql(p.start, p.end, QString());
              return ReportQuery{spec.countSql, spec.params, {}};
          },
          [&](const Period& p, auto done) {
-             auto query = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(p.start, p.end, QString())));
+             auto query = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsReportSql(p.start, p.end, QString())));
              return query->readCount([query, done](int) { done(1); }, {});
          }},
         {"sale details, last page (40 cards)",
          [&](const Period& p) {
-             const PagedQuerySpec spec = saleDetailsCardsQuery(p.start, p.end, QString());
+             const PagedQuerySpec spec = saleDetailsReportSql(p.start, p.end, QString());
              const int count = repo.pagedRows(spec).count();
              return ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT 40 OFFSET ?4"),
                                 spec.params + QVariantList{std::max(0, count - 40)}, {}};
          },
          [&](const Period& p, auto done) {
-             auto query = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(p.start, p.end, QString())));
+             auto query = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsReportSql(p.start, p.end, QString())));
              const int count = query->count();
              return query->readRows<QList<SaleDetailsReportCard>>(
                  std::max(0, count - 40), 40, saleDetailsCardsOf,

@@ -37,7 +37,8 @@ protected:
             printed.push_back(document);
         };
         auto screen = std::make_unique<DayAndCashBookReportScreen>(
-            std::make_unique<DayAndCashBookReportCubit>(*reports, store, kBusiness, isDayBook), services);
+            std::make_unique<DayAndCashBookReportCubit>(isDayBook, ReportSources{*reports, store, kBusiness}),
+            services);
         screen->resize(1024, 700);
         screen->show();
         return screen;
@@ -139,7 +140,8 @@ TEST_F(CashReportScreensTest, TheDailyTransactionsAccountsMobileBankingAndLedger
         const QString suffix = bn ? "_bn" : "";
 
         auto daily = show(std::make_unique<DailyTransactionReportScreen>(
-            std::make_unique<DailyTransactionReportCubit>(*reports, store, kBusiness), ReportPageServices{}));
+            std::make_unique<DailyTransactionReportCubit>(ReportSources{*reports, store, kBusiness}),
+            ReportPageServices{}));
         daily->cubit().loadDailyTransactionReport(period);
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(daily->table()->model(), 8, 3); }));
         EXPECT_EQ(cell(*daily, 1, 2), "Karim");
@@ -148,7 +150,8 @@ TEST_F(CashReportScreensTest, TheDailyTransactionsAccountsMobileBankingAndLedger
         shot(*daily, "daily_transaction_report" + suffix);
 
         auto accounts = show(std::make_unique<CashAndBankAccountsReportScreen>(
-            std::make_unique<CashAndBankAccountsCubit>(*reports, store, kBusiness), ReportPageServices{}));
+            std::make_unique<CashAndBankAccountsCubit>(ReportSources{*reports, store, kBusiness}),
+            ReportPageServices{}));
         accounts->cubit().loadCashAndBankAccounts(local(2026, 3, 12));
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(accounts->table()->model(), 3); }));
         EXPECT_EQ(cell(*accounts, 1, 1), "Cash");
@@ -158,7 +161,7 @@ TEST_F(CashReportScreensTest, TheDailyTransactionsAccountsMobileBankingAndLedger
         shot(*accounts, "cash_bank_accounts" + suffix);
 
         auto mobile = show(std::make_unique<MobileBankingReportScreen>(
-            std::make_unique<MobileBankingCubit>(*reports, store, kBusiness), ReportPageServices{}));
+            std::make_unique<MobileBankingCubit>(ReportSources{*reports, store, kBusiness}), ReportPageServices{}));
         mobile->cubit().loadMobileBanking(period);
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(mobile->table()->model(), 1); }));
         EXPECT_EQ(cell(*mobile, 0, 2), "PP-1");
@@ -167,7 +170,8 @@ TEST_F(CashReportScreensTest, TheDailyTransactionsAccountsMobileBankingAndLedger
         shot(*mobile, "mobile_banking" + suffix);
 
         auto ledger = show(std::make_unique<CashAndBankLedgerReportScreen>(
-            std::make_unique<CashAndBankLedgerReportCubit>(*reports, payModes, store, kBusiness), ReportPageServices{}));
+            std::make_unique<CashAndBankLedgerReportCubit>(ReportSources{*reports, store, kBusiness}, payModes),
+            ReportPageServices{}));
         ASSERT_TRUE(waitUntil([&] { return ledger->cubit().state().selectedPayMode.id == "pm-cash"; }));
         EXPECT_EQ(ledger->payModeField()->comboBox()->currentText(), bn ? "ক্যাশ" : "Cash");
         ledger->cubit().loadCashAndBankLedgerReport(period);

@@ -81,7 +81,7 @@ TEST_F(BookReportTest, AnEmptyPeriodShowsOnlyTheOpeningAndVouchersOfOneMomentFol
 
 TEST_F(BookReportTest, TheStateKeepsTheOpeningBalanceAndAnswersOncePerLoad) {
     FakeBusinessStore store;
-    DayAndCashBookReportCubit cubit(*reports, store, kBusiness, true);
+    DayAndCashBookReportCubit cubit(true, ReportSources{*reports, store, kBusiness});
     EXPECT_TRUE(cubit.isDayBook());
     EXPECT_EQ(cubit.state().status, DayAndCashBookReportStatus::loading);
     cubit.loadDayAndCashBookReport(period);
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(CashBankLedgerTest, TheCashPayModeIsChosenAndEachChoiceKeepsTheOther) {
-    CashAndBankLedgerReportCubit cubit(*reports, payModes, store, kBusiness);
+    CashAndBankLedgerReportCubit cubit(ReportSources{*reports, store, kBusiness}, payModes);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankLedgerReportStatus::initial; }));
     const qsizetype modes = cubit.state().payModes.size();
     EXPECT_GE(modes, 3);

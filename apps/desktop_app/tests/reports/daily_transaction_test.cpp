@@ -63,7 +63,7 @@ TEST_F(DailyTransactionTest, EveryVoucherOfThePeriodByDateWithItsMoneyInAndOut) 
 
 TEST_F(DailyTransactionTest, TheStateShowsTheBusinessAtOnceAndNewVouchersOnlyAfterANewLoad) {
     FakeBusinessStore store;
-    DailyTransactionReportCubit cubit(*reports, store, kBusiness);
+    DailyTransactionReportCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(cubit.state().status, DailyTransactionStatus::loading);
     cubit.loadDailyTransactionReport(period);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 8; }));
@@ -111,7 +111,7 @@ TEST_F(DailyTransactionTest, EachPayModesBalanceStrictlyBeforeTheDateWithItsOpen
     EXPECT_DOUBLE_EQ(balances(local(2026, 3, 11, 9, 0, 0, 1))[1].balance, -275 + 15 + 500);
 
     FakeBusinessStore store;
-    CashAndBankAccountsCubit cubit(*reports, store, kBusiness);
+    CashAndBankAccountsCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankAccountsReportStatus::initial; }));
     EXPECT_EQ(cubit.state().date(), uikit::nowDateTime()) << "at first the moment of opening";
     cubit.loadCashAndBankAccounts(reportAtDate(local(2026, 3, 11)).to);

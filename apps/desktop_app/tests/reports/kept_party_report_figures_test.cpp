@@ -203,7 +203,7 @@ protected:
     void expectBothWaysAlike(const char* after) {
         bool anySales = false;
         for (const auto& [from, to] : periods()) {
-            const ReportQuery kept = salePurchaseByPartyQuery(from, to, kBusiness);
+            const ReportQuery kept = salePurchaseByPartySql(from, to, kBusiness);
             const QStringList fromLines = rowsOf(kSalePurchaseByPartyFromLines, {from, to, kBusiness}, &readSalePurchase);
             EXPECT_EQ(rowsOf(kept.sql, kept.params, &readSalePurchase), fromLines)
                 << "sale purchase by party from " << from << " to " << to << " after " << after;

@@ -864,7 +864,7 @@ protected:
                                 QStringLiteral("|%1|%2|").arg(row.real("total_amount")).arg(row.text("pay_mode")) +
                                 lines.join(',');
             }
-            const database::engine::PagedQuery paged = reports->pagedRows(saleDetailsCardsQuery(from, to, QString()));
+            const database::engine::PagedQuery paged = reports->pagedRows(saleDetailsReportSql(from, to, QString()));
             QStringList got;
             for (const SaleDetailsReportCard& card : saleDetailsCardsOf(paged.rows(0, 1000))) {
                 const SaleDetailsReportHeader& h = card.header;
@@ -1154,14 +1154,14 @@ protected:
             }
             // The cash and bank accounts at the period's two ends.
             for (const qint64 at : {from, to}) {
-                const ReportQuery accounts = paymentModeBalancesQuery(at, kBusiness);
+                const ReportQuery accounts = paymentModeBalancesSql(at, kBusiness);
                 const QStringList accountRows = rowsOf(formerAccountsSql(), accounts.params);
                 EXPECT_EQ(rowsOf(accounts.sql, accounts.params), accountRows) << "cash and bank accounts after " << after;
                 EXPECT_FALSE(accountRows.isEmpty()) << "cash and bank accounts after " << after
                                                     << ": a fixture that shows nothing";
             }
             // Mobile banking: the same rows without its money rows found by their vouchers first.
-            const ReportQuery mobile = mobileBankingQuery(to, from, kBusiness);
+            const ReportQuery mobile = mobileBankingSql(to, from, kBusiness);
             static const QRegularExpression byVouchers(QStringLiteral("AND t\\.reference_no IN \\(.*\\) GROUP BY"));
             QString mobileBefore = mobile.sql;
             ASSERT_TRUE(mobileBefore.contains(byVouchers)) << "mobile banking: its vouchers' part moved";

@@ -86,8 +86,8 @@ protected:
     // A screen whose state object reads the parties.
     template <typename Screen, typename Cubit>
     std::unique_ptr<Screen> partiesScreen() {
-        return std::make_unique<Screen>(std::make_unique<Cubit>(*reports, *partyRepository, store, kBusiness),
-                                        services);
+        return std::make_unique<Screen>(
+            std::make_unique<Cubit>(ReportSources{*reports, store, kBusiness}, *partyRepository), services);
     }
     // The same with its state object given Rahim through `choose`.
     template <typename Screen, typename Cubit, typename Choose>
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(PartyReportPagesTest, AllPartiesFilterBySwitchMenuAndSearchAndExportWhatIsShown) {
     auto screen = shown(std::make_unique<AllPartyReportScreen>(
-        std::make_unique<AllPartyReportCubit>(*reports, store, kBusiness), services));
+        std::make_unique<AllPartyReportCubit>(ReportSources{*reports, store, kBusiness}), services));
     ReportDataTable* table = screen->table();
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(table->model(), 3); }));
     EXPECT_EQ(cellText(table, 0, 1), "Karim Traders");
@@ -230,7 +230,7 @@ TEST_F(PartyReportPagesTest, TheItemReportsPickTheirSubject) {
     EXPECT_EQ(cellText(items->table(), 0, 2), uikit::formatAmountPlain(10, uikit::currentLocale(), 2));
 
     auto parties = shown(std::make_unique<ItemWisePartyReportScreen>(
-        std::make_unique<ItemWisePartyReportCubit>(*reports, store, kBusiness), services));
+        std::make_unique<ItemWisePartyReportCubit>(ReportSources{*reports, store, kBusiness}), services));
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(parties->table()->model(), 2); }));
     EXPECT_EQ(parties->picker()->field()->lineEdit()->text(), "Rice") << "the newest product, chosen by itself";
     EXPECT_EQ(cellText(parties->table(), 0, 2), "Purchase");
@@ -251,7 +251,7 @@ TEST_F(PartyReportPagesTest, TheItemReportsPickTheirSubject) {
 
 TEST_F(PartyReportPagesTest, SalePurchaseByPartyShowsEachPartysQuantitiesAndValues) {
     auto screen = shown(std::make_unique<SalePurchaseByPartyScreen>(
-        std::make_unique<SalePurchaseByPartyCubit>(*reports, store, kBusiness), services));
+        std::make_unique<SalePurchaseByPartyCubit>(ReportSources{*reports, store, kBusiness}), services));
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen->table()->model(), 2); }));
     const QLocale loc = uikit::currentLocale();
     EXPECT_EQ(cellText(screen->table(), 0, 1), "Karim Traders");
@@ -276,10 +276,14 @@ TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
     const auto made = [](auto* screen) { return Made{std::unique_ptr<QWidget>(screen), [screen] { screen->exportPdf(); }}; };
     const std::vector<std::pair<QString, std::function<Made()>>> screens{
         {"all_parties",
-         [&] { return made(new AllPartyReportScreen(std::make_unique<AllPartyReportCubit>(*reports, store, kBusiness), services)); }},
+         [&] {
+             return made(new AllPartyReportScreen(
+                 std::make_unique<AllPartyReportCubit>(ReportSources{*reports, store, kBusiness}), services));
+         }},
         {"sale_purchase_by_party",
          [&] {
-             return made(new SalePurchaseByPartyScreen(std::make_unique<SalePurchaseByPartyCubit>(*reports, store, kBusiness), services));
+             return made(new SalePurchaseByPartyScreen(
+                 std::make_unique<SalePurchaseByPartyCubit>(ReportSources{*reports, store, kBusiness}), services));
          }},
         {"party_statement",
          [&] {
@@ -300,7 +304,8 @@ TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
          }},
         {"items_wise_party",
          [&] {
-             return made(new ItemWisePartyReportScreen(std::make_unique<ItemWisePartyReportCubit>(*reports, store, kBusiness), services));
+             return made(new ItemWisePartyReportScreen(
+                 std::make_unique<ItemWisePartyReportCubit>(ReportSources{*reports, store, kBusiness}), services));
          }},
     };
     for (const bool bangla : {false, true}) {

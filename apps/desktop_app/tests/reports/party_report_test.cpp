@@ -327,7 +327,7 @@ QStringList namesOf(const QList<AllPartyReportRow>& rows) { return textsOf(rows,
 }  // namespace
 
 TEST_F(PartyReportCubitTest, TheZeroBalanceSwitchAndThePartyTypeFilterChooseTheRowsAndTotals) {
-    AllPartyReportCubit cubit(*reports, store, kBusiness);
+    AllPartyReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 4; }));
     EXPECT_EQ(cubit.state().period.from, cubit.state().period.to) << "balances at one moment";
     EXPECT_EQ(namesOf(visibleAllPartyRows(cubit.state())), (QStringList{"Karim Traders", "Rahim", "Rahima Begum"}))
@@ -377,7 +377,7 @@ TEST_F(PartyReportCubitTest, TheZeroBalanceSwitchAndThePartyTypeFilterChooseTheR
 }
 
 TEST_F(PartyReportCubitTest, TheStatementWaitsForAPartyThenLoadsItsOpeningAndRows) {
-    PartyStatementCubit cubit(*reports, *partyRepository, store, kBusiness);
+    PartyStatementCubit cubit(ReportSources{*reports, store, kBusiness}, *partyRepository);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PartyStatementStatus::initial; }));
     EXPECT_EQ(cubit.state().parties.parties.size(), 4);
     EXPECT_FALSE(cubit.state().party);
@@ -415,7 +415,7 @@ TEST_F(PartyReportCubitTest, TheDetailsFollowTheLedgerAndTheItemReportsChooseThe
     money("t-sell", "tt-sale", ms(local(2026, 3, 4)), {{"customer_id", "c-1"}, {"receivable", 10}});
     line("d-1", "t-sell", "p-new", 2, 5);
 
-    PartyStatementDetailsCubit details(*reports, *partyRepository, store, kBusiness);
+    PartyStatementDetailsCubit details(ReportSources{*reports, store, kBusiness}, *partyRepository);
     ASSERT_TRUE(waitUntil([&] { return details.state().status == PartyStatementDetailsStatus::initial; }));
     details.loadPartyStatementDetails("c-1", details.state().period);
     ASSERT_TRUE(waitUntil([&] {
@@ -426,14 +426,14 @@ TEST_F(PartyReportCubitTest, TheDetailsFollowTheLedgerAndTheItemReportsChooseThe
     ASSERT_TRUE(waitUntil([&] { return details.state().rows.size() == 3; })) << "a saved voucher re-runs the rows";
 
     // The items report waits for a party; the parties report picks the newest product at once.
-    PartyWiseItemReportCubit items(*reports, *partyRepository, store, kBusiness);
+    PartyWiseItemReportCubit items(ReportSources{*reports, store, kBusiness}, *partyRepository);
     ASSERT_TRUE(waitUntil([&] { return items.state().status == PartyWiseItemReportStatus::initial; }));
     EXPECT_TRUE(items.state().party.partyName.isEmpty());
     items.loadPartyWiseItemReport(items.state().period, items.state().parties.parties[1]);  // Rahim
     ASSERT_TRUE(waitUntil([&] { return items.state().status == PartyWiseItemReportStatus::initial && !items.state().rows.isEmpty(); }));
     EXPECT_EQ(items.state().rows[0], (PartyWiseItemRow{"New Rice", 2, 0, 0, 0}));
 
-    ItemWisePartyReportCubit parties(*reports, store, kBusiness);
+    ItemWisePartyReportCubit parties(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return parties.state().status == ItemWisePartyReportStatus::initial && !parties.state().rows.isEmpty(); }));
     EXPECT_EQ(parties.state().product.name, "New Rice") << "the most recently created product";
     EXPECT_EQ(parties.state().rows[0].partyName, "Rahim");

@@ -74,7 +74,8 @@ std::vector<StatementLineText> paper(std::initializer_list<std::pair<const char*
 
 // The statement of the worked month as the screen draws it, beside the lines computed on paper.
 TEST_F(ProfitPagesTest, TheStatementShowsTheWorkedMonthSectionBySection) {
-    ProfitAndLossScreen screen(std::make_unique<ProfitAndLossCubit>(*reports, store, kBusiness), services());
+    ProfitAndLossScreen screen(std::make_unique<ProfitAndLossCubit>(ReportSources{*reports, store, kBusiness}),
+                               services());
     show(screen);
     EXPECT_EQ(screen.frame()->body()->currentIndex(), 0) << "loading: the progress ring";
     EXPECT_EQ(screen.frame()->titleLabel()->text(), "Profit and Loss report");
@@ -118,7 +119,8 @@ TEST_F(ProfitPagesTest, TheStatementShowsTheWorkedMonthSectionBySection) {
 // The document's own order and texts: charges before returns, "- " as the marker, "Total" and
 // "Total Amount" for the first two totals; the export hands it to the printer.
 TEST_F(ProfitPagesTest, TheStatementDocumentKeepsItsOwnOrderAndIsExported) {
-    ProfitAndLossScreen screen(std::make_unique<ProfitAndLossCubit>(*reports, store, kBusiness), services());
+    ProfitAndLossScreen screen(std::make_unique<ProfitAndLossCubit>(ReportSources{*reports, store, kBusiness}),
+                               services());
     show(screen);
     screen.cubit().loadProfitAndLoss(days(1, 14));
     ASSERT_TRUE(waitUntil([&] {
@@ -158,8 +160,8 @@ TEST_F(ProfitPagesTest, TheStatementDocumentKeepsItsOwnOrderAndIsExported) {
 
 // Typing into the search narrows the table; the export still takes every row of the period.
 TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryRow) {
-    InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
-                                       services());
+    InvoiceWiseProfitLossScreen screen(
+        std::make_unique<InvoiceWiseProfitLossCubit>(ReportSources{*reports, store, kBusiness}), services());
     ASSERT_NO_FATAL_FAILURE(showInvoices(screen));
     QAbstractItemModel* model = screen.table()->model();
     const auto cell = [&](int row, int column) { return model->index(row, column).data().toString(); };
@@ -195,8 +197,8 @@ TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryR
 // On a Bangla screen the figures take Bangla digits; the figure columns' titles stay English.
 TEST_F(ProfitPagesTest, TheInvoiceFiguresTakeTheDigitsOfTheLanguage) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
-    InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
-                                       services());
+    InvoiceWiseProfitLossScreen screen(
+        std::make_unique<InvoiceWiseProfitLossCubit>(ReportSources{*reports, store, kBusiness}), services());
     ASSERT_NO_FATAL_FAILURE(showInvoices(screen));
     QAbstractItemModel* model = screen.table()->model();
     EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("১২০০.০"));
@@ -209,8 +211,8 @@ TEST_F(ProfitPagesTest, TheInvoiceFiguresTakeTheDigitsOfTheLanguage) {
 TEST_F(ProfitPagesTest, TheInvoiceNumberIsShownWhole) {
     const QString number = QStringLiteral("f3a-20260303-1kz9x2q8");
     sale("s-long", number, ms(local(2026, 3, 3, 11)), {{"sd-long", "pr-rice", 1, 80, 60}});
-    InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
-                                       services());
+    InvoiceWiseProfitLossScreen screen(
+        std::make_unique<InvoiceWiseProfitLossCubit>(ReportSources{*reports, store, kBusiness}), services());
     show(screen);
     screen.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
     // The worked month's two invoices and this one.
@@ -246,8 +248,8 @@ TEST_F(ProfitPagesTest, TheInvoiceDocumentWritesAmountsAndLocalDates) {
 
 // A card per product; the profit filter narrows them, and the export takes the cards shown.
 TEST_F(ProfitPagesTest, TheItemCardsAreFilteredAndTheExportTakesTheShownRows) {
-    ProfitLossByItemReportScreen screen(std::make_unique<ProfitLossByItemReportCubit>(*reports, store, kBusiness),
-                                        services());
+    ProfitLossByItemReportScreen screen(
+        std::make_unique<ProfitLossByItemReportCubit>(ReportSources{*reports, store, kBusiness}), services());
     show(screen);
     screen.cubit().loadProfitLossByItemReport(days(1, 14));
     ASSERT_TRUE(waitUntil([&] { return screen.model()->rowCount() == 3; }));
@@ -302,8 +304,8 @@ protected:
 };
 
 TEST_F(ProfitManyItemsPagesTest, TheItemCardsPastAPageAreReadInPagesAndTheExportTakesEveryShownCard) {
-    ProfitLossByItemReportScreen screen(std::make_unique<ProfitLossByItemReportCubit>(*reports, store, kBusiness),
-                                        services());
+    ProfitLossByItemReportScreen screen(
+        std::make_unique<ProfitLossByItemReportCubit>(ReportSources{*reports, store, kBusiness}), services());
     show(screen);
     screen.cubit().loadProfitLossByItemReport(days(1, 14));
     const int items = ProfitLossByItemReportCubit::kPageSize + 10;
@@ -344,8 +346,8 @@ TEST_F(ProfitManyItemsPagesTest, TheItemCardsPastAPageAreReadInPagesAndTheExport
 }
 
 TEST_F(ProfitPagesTest, ExportingBeforeTheBusinessHasArrivedDoesNothing) {
-    ProfitLossByItemReportScreen screen(std::make_unique<ProfitLossByItemReportCubit>(*reports, store, kBusiness),
-                                        services());
+    ProfitLossByItemReportScreen screen(
+        std::make_unique<ProfitLossByItemReportCubit>(ReportSources{*reports, store, kBusiness}), services());
     ASSERT_FALSE(screen.cubit().state().business.has_value());
     screen.exportPdf();
     EXPECT_FALSE(screen.frame()->progress()->isBusy());
@@ -405,10 +407,11 @@ TEST(ProfitRoutesTest, TheThreeRoutesBelongToTheReportScreens) {
 // languages, for a person to look at (build/<preset>/test-output/profit_reports).
 TEST_F(ProfitPagesTest, PicturesOfTheWorkedMonth) {
     const QString dir = testing_support::testOutputDir(QStringLiteral("profit_reports"));
-    ProfitAndLossScreen pl(std::make_unique<ProfitAndLossCubit>(*reports, store, kBusiness), services());
-    InvoiceWiseProfitLossScreen iw(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness), services());
-    ProfitLossByItemReportScreen it(std::make_unique<ProfitLossByItemReportCubit>(*reports, store, kBusiness),
-                                    services());
+    ProfitAndLossScreen pl(std::make_unique<ProfitAndLossCubit>(ReportSources{*reports, store, kBusiness}), services());
+    InvoiceWiseProfitLossScreen iw(
+        std::make_unique<InvoiceWiseProfitLossCubit>(ReportSources{*reports, store, kBusiness}), services());
+    ProfitLossByItemReportScreen it(
+        std::make_unique<ProfitLossByItemReportCubit>(ReportSources{*reports, store, kBusiness}), services());
     pl.cubit().loadProfitAndLoss(days(1, 14));
     iw.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
     it.cubit().loadProfitLossByItemReport(days(1, 14));

@@ -41,7 +41,7 @@ QStringList productNames(const QList<ProfitLossByItemReportRow>& rows) {
 // The statement answers once per load: a later sale changes it only at the next load.
 TEST_F(ProfitStateTest, TheStatementIsReadOncePerLoad) {
     workedMonth();
-    ProfitAndLossCubit cubit(*reports, store, kBusiness);
+    ProfitAndLossCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(cubit.state().status, ProfitAndLossStatus::loading);
     EXPECT_EQ(cubit.state().period, initialReportPeriod(ReportPeriodKind::today));
     cubit.loadProfitAndLoss(days(1, 14));
@@ -62,7 +62,7 @@ TEST_F(ProfitStateTest, TheStatementIsReadOncePerLoad) {
 // which brings both; voucher saves re-run the query.
 TEST_F(ProfitStateTest, InvoiceWiseKeepsTheShownPeriodUntilTheNewOneAnswersAndFollowsSaves) {
     workedMonth();
-    InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
+    InvoiceWiseProfitLossCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == InvoiceWiseProfitLossStatus::initial; }))
         << "the business brings initial";
     cubit.loadInvoiceWiseProfitLoss(days(1, 14));
@@ -87,7 +87,7 @@ TEST_F(ProfitStateTest, InvoiceWiseKeepsTheShownPeriodUntilTheNewOneAnswersAndFo
 // joins; clearing the text shows every row again.
 TEST_F(ProfitStateTest, TheInvoiceSearchIsRenewedOnEveryAnswer) {
     workedMonth();
-    InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
+    InvoiceWiseProfitLossCubit cubit(ReportSources{*reports, store, kBusiness});
     cubit.loadInvoiceWiseProfitLoss(days(1, 14));
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2 && cubit.state().count == 2; }));
     const auto searched = [&](const QString& text, const QStringList& expected) {
@@ -121,7 +121,7 @@ TEST_F(ProfitStateTest, TheInvoicesArePagedInTheReportsOrder) {
     for (int i = 0; i < invoices; ++i)
         sale(QStringLiteral("s-p%1").arg(i), QStringLiteral("P-%1").arg(i, 3, 10, QLatin1Char('0')),
              ms(local(2026, 3, 5, 10)) + (i % 3), {{QStringLiteral("l-p%1").arg(i), "pr-soap", 1, 100, 30}});
-    InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
+    InvoiceWiseProfitLossCubit cubit(ReportSources{*reports, store, kBusiness});
     cubit.loadInvoiceWiseProfitLoss(days(1, 14));
     ASSERT_TRUE(waitUntil([&] { return cubit.state().count == invoices; }));
     ASSERT_EQ(cubit.state().rows.size(), InvoiceWiseProfitLossCubit::kPageSize);
@@ -169,7 +169,7 @@ TEST(ProfitItemFilterTest, TheTextMatchesNameBrandOrBarcodeAndBreakEvenCountsAsL
 
 TEST_F(ProfitStateTest, TheItemFilterAndSearchCombineAndFollowEveryAnswer) {
     workedMonth();
-    ProfitLossByItemReportCubit cubit(*reports, store, kBusiness);
+    ProfitLossByItemReportCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_FALSE(cubit.state().business.has_value());
     ASSERT_TRUE(waitUntil([&] { return cubit.state().business.has_value(); }));
     EXPECT_EQ(cubit.state().status, ProfitLossByItemReportStatus::initial);
@@ -210,7 +210,7 @@ std::string caseText(const QString& text, uikit::OptionKey choice) {
 TEST_F(ProfitStateTest, TheItemsPastAPageAreSearchedAndFilteredInTheReportsOrder) {
     const int items = ProfitLossByItemReportCubit::kPageSize + 10;
     manyItemsSold(items);
-    ProfitLossByItemReportCubit cubit(*reports, store, kBusiness);
+    ProfitLossByItemReportCubit cubit(ReportSources{*reports, store, kBusiness});
     cubit.loadProfitLossByItemReport(days(1, 14));
     ASSERT_TRUE(waitUntil([&] {
         const ProfitLossByItemReportState& s = cubit.state();

@@ -292,7 +292,7 @@ TEST_F(ReportQueryTest, ExpenseCategoryRowsSumByTypeNameWithinTheInclusivePeriod
     expense("e-other", 1000, ms(local(2026, 3, 10)), "et-rent", "b-other");  // another business: out
 
     FakeBusinessStore store;
-    ExpenseCategoryReportCubit cubit(*reports, store, kBusiness);
+    ExpenseCategoryReportCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(cubit.state().period, (uikit::DateRange{start, end})) << "the month so far";
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
     QList<ExpenseCategoryRow> rows = cubit.state().rows;

@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<ExpenseCategoryReportScreen> open(ReportPageServices services = {}) {
         services.print = printer.function();
         auto screen = std::make_unique<ExpenseCategoryReportScreen>(
-            std::make_unique<ExpenseCategoryReportCubit>(*reports, store, kBusiness), services);
+            std::make_unique<ExpenseCategoryReportCubit>(ReportSources{*reports, store, kBusiness}), services);
         screen->resize(1024, 700);
         screen->show();
         return screen;

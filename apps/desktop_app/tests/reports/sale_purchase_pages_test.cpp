@@ -95,7 +95,7 @@ TEST_F(SalePurchasePages, TheTransactionScreenShowsBadgesAndTheTypeFilterBringsT
     sale("s-adv", "INV-3", kNoon + 2, {{"p-zeta", 1, 40}}, 0, 0, "c-karim", 40, 50);
     saleReturn("r-1", "s-due-l0", "p-alpha", kNoon + 3, 1, 50);
     SaleAndPurchaseScreen screen(
-        std::make_unique<SaleAndPurchaseCubit>(true, *reports, store, kBusiness), services());
+        std::make_unique<SaleAndPurchaseCubit>(true, ReportSources{*reports, store, kBusiness}), services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 4); }));
     EXPECT_EQ(cellText(screen.table(), 0, 5), "Due: 40");
@@ -133,14 +133,14 @@ TEST_F(SalePurchasePages, TheTypesAndTheSaleDetailsFiguresFollowTheLanguage) {
     };
     for (const Case& c : cases) {
         uikit::setCurrentLanguage(c.language);
-        SaleAndPurchaseScreen transactions(std::make_unique<SaleAndPurchaseCubit>(true, *reports, store, kBusiness),
-                                           services());
+        SaleAndPurchaseScreen transactions(
+            std::make_unique<SaleAndPurchaseCubit>(true, ReportSources{*reports, store, kBusiness}), services());
         place(transactions);
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(transactions.table()->model(), 2); }));
         EXPECT_EQ(cellText(transactions.table(), 0, 1), c.sale);
         EXPECT_EQ(cellText(transactions.table(), 1, 1), c.saleReturn);
-        SaleDetailsReportScreen details(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness),
-                                        services());
+        SaleDetailsReportScreen details(
+            std::make_unique<SaleDetailsReportCubit>(ReportSources{*reports, store, kBusiness}), services());
         place(details);
         ASSERT_TRUE(waitUntil([&] { return details.cardsBuilt() == 1; }));
         const QStringList shown = labelTexts(&details);
@@ -154,8 +154,8 @@ TEST_F(SalePurchasePages, TheTypesAndTheSaleDetailsFiguresFollowTheLanguage) {
 TEST_F(SalePurchasePages, TheBrandScreenOpensOnTheFirstBrandAndATypedBrandLoadsIt) {
     sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 10}, {"p-zeta", 3, 30}});
     catalogue::ProductBrandRepository brands(*database.client);
-    BrandWiseReportScreen screen(std::make_unique<BrandWiseReportCubit>(BrandWiseReportKind::sales, *reports, brands,
-                                                                        store, kBusiness),
+    BrandWiseReportScreen screen(std::make_unique<BrandWiseReportCubit>(
+                                     BrandWiseReportKind::sales, ReportSources{*reports, store, kBusiness}, brands),
                                  services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); }));
@@ -180,7 +180,8 @@ TEST_F(SalePurchasePages, TheBrandScreenOpensOnTheFirstBrandAndATypedBrandLoadsI
 
 TEST_F(SalePurchasePages, TheDiscountScreenShowsTwoDecimalPercentagesAndExports) {
     sale("s-1", "INV-1", kNoon, {{"p-alpha", 1, 300}}, 25, 8.333);
-    DiscountReportScreen screen(std::make_unique<DiscountReportCubit>(*reports, store, kBusiness), services());
+    DiscountReportScreen screen(std::make_unique<DiscountReportCubit>(ReportSources{*reports, store, kBusiness}),
+                                services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); }));
     EXPECT_EQ(cellText(screen.table(), 0, 0), "INV-1");
@@ -195,7 +196,8 @@ TEST_F(SalePurchasePages, TheDiscountScreenShowsTwoDecimalPercentagesAndExports)
 TEST_F(SalePurchasePages, TheSaleDetailsSearchNarrowsTheCardsWhileThePdfHoldsEverySale) {
     sale("s-1", "inv-101", kNoon, {{"p-alpha", 2, 40}}, 0, 0, "c-rahim");
     sale("s-2", "inv-202", kNoon + 1, {{"p-zeta", 1, 30}}, 0, 0, "c-karim");
-    SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness), services());
+    SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(ReportSources{*reports, store, kBusiness}),
+                                   services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 2 && screen.cubit().state().count == 2; }));
     EXPECT_TRUE(labelTexts(screen.cardList()->widget()).contains("2.0")) << "a quantity of two";
@@ -228,7 +230,8 @@ TEST_F(SalePurchasePages, TheSaleDetailsCardsAreReadPageByPageAsTheListIsScrolle
     const int sales = SaleDetailsReportCubit::kPageSize * 2 + 3;
     for (int i = 0; i < sales; ++i)
         sale(QStringLiteral("s-%1").arg(i), QStringLiteral("INV-%1").arg(i), kNoon + i, {{"p-alpha", 1, 40}});
-    SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness), services());
+    SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(ReportSources{*reports, store, kBusiness}),
+                                   services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] {
         return screen.cubit().state().count == sales && screen.cardsBuilt() >= SaleDetailsReportCubit::kPageSize;
@@ -249,8 +252,9 @@ TEST_F(SalePurchasePages, TheItemWiseScreenOpensOnTheNewestProductOfItsFace) {
     purchase("pu-1", "BILL-1", kNoon, {{"p-zeta", 6, 20}});
     products::ProductRepository products(*database.client);
     for (const bool isSales : {true, false}) {
-        ItemWiseSaleAndPurchaseScreen screen(
-            std::make_unique<ItemWiseSaleAndPurchaseCubit>(isSales, *reports, products, store, kBusiness), services());
+        ItemWiseSaleAndPurchaseScreen screen(std::make_unique<ItemWiseSaleAndPurchaseCubit>(
+                                                 isSales, ReportSources{*reports, store, kBusiness}, products),
+                                             services());
         place(screen);
         ASSERT_TRUE(waitUntil([&] {
             return !screen.cubit().state().products.isEmpty() &&
@@ -286,7 +290,8 @@ TEST_F(SalePurchasePages, TheItemWisePickerHoldsAPageAndFindsAProductBeyondIt) {
     database.downloadAll("products", fillers);
     sale("s-1", "INV-1", kNoon, {{"p-zeta", 4, 25}});
     products::ProductRepository products(*database.client);
-    auto cubit = std::make_unique<ItemWiseSaleAndPurchaseCubit>(true, *reports, products, store, kBusiness);
+    auto cubit =
+        std::make_unique<ItemWiseSaleAndPurchaseCubit>(true, ReportSources{*reports, store, kBusiness}, products);
     int most = 0;
     auto sizes =
         cubit->subscribe([&](const ItemWiseSaleAndPurchaseState& s) { most = std::max(most, int(s.products.size())); });
@@ -388,23 +393,25 @@ TEST_F(SalePurchasePages, GalleryOfTheReportScreens) {
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(w.grab().save(out.filePath(QStringLiteral("%1_%2_%3.png").arg(name, tag).arg(width)), "PNG"));
             };
-            BrandWiseReportScreen brand(std::make_unique<BrandWiseReportCubit>(BrandWiseReportKind::sales, *reports,
-                                                                               brands, store, kBusiness),
-                                        services());
+            BrandWiseReportScreen brand(
+                std::make_unique<BrandWiseReportCubit>(BrandWiseReportKind::sales,
+                                                       ReportSources{*reports, store, kBusiness}, brands),
+                services());
             place(brand);
             ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(brand.table()->model(), 1); }));
             save(brand, "brand_wise_screen");
-            DiscountReportScreen discount(std::make_unique<DiscountReportCubit>(*reports, store, kBusiness), services());
+            DiscountReportScreen discount(
+                std::make_unique<DiscountReportCubit>(ReportSources{*reports, store, kBusiness}), services());
             place(discount);
             ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(discount.table()->model(), 1); }));
             save(discount, "discount_screen");
             SaleAndPurchaseScreen transactions(
-                std::make_unique<SaleAndPurchaseCubit>(true, *reports, store, kBusiness), services());
+                std::make_unique<SaleAndPurchaseCubit>(true, ReportSources{*reports, store, kBusiness}), services());
             place(transactions);
             ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(transactions.table()->model(), 2); }));
             save(transactions, "transactions_screen");
-            SaleDetailsReportScreen details(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness),
-                                            services());
+            SaleDetailsReportScreen details(
+                std::make_unique<SaleDetailsReportCubit>(ReportSources{*reports, store, kBusiness}), services());
             place(details);
             ASSERT_TRUE(waitUntil([&] { return details.cardsBuilt() == 2 && details.cubit().state().count == 2; }));
             save(details, "sale_details_screen");

@@ -100,7 +100,7 @@ TEST_F(SalePurchaseReports, TheBrandReportLoadsTheFirstBrandByNameByItself) {
     sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 10}, {"p-zeta", 1, 30}});
     catalogue::ProductBrandRepository brands(*database.client);
     FakeBusinessStore store;
-    BrandWiseReportCubit cubit(BrandWiseReportKind::sales, *reports, brands, store, kBusiness);
+    BrandWiseReportCubit cubit(BrandWiseReportKind::sales, ReportSources{*reports, store, kBusiness}, brands);
     EXPECT_EQ(cubit.state().status, BrandWiseReportStatus::loading);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BrandWiseReportStatus::success; }));
     ASSERT_EQ(cubit.state().brands.size(), 2);
@@ -123,7 +123,7 @@ TEST_F(SalePurchaseReports, WithoutAnyBrandTheBrandReportEndsEmpty) {
     database.sql("DELETE FROM product_brands");
     catalogue::ProductBrandRepository brands(*database.client);
     FakeBusinessStore store;
-    BrandWiseReportCubit cubit(BrandWiseReportKind::purchase, *reports, brands, store, kBusiness);
+    BrandWiseReportCubit cubit(BrandWiseReportKind::purchase, ReportSources{*reports, store, kBusiness}, brands);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BrandWiseReportStatus::success; }));
     EXPECT_TRUE(cubit.state().brands.isEmpty());
     EXPECT_TRUE(cubit.state().rows.isEmpty());
@@ -169,7 +169,7 @@ TEST_F(SalePurchaseReports, TheDiscountReportGivesTheStoredAndTheActualDiscountP
 TEST_F(SalePurchaseReports, TheDiscountReportFollowsNewSales) {
     product("p-alpha", "Alpha soap", "br-acme");
     FakeBusinessStore store;
-    DiscountReportCubit cubit(*reports, store, kBusiness);
+    DiscountReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == DiscountReportStatus::success; }));
     EXPECT_TRUE(cubit.state().rows.isEmpty());
     sale("s-1", "INV-1", kNoon, {{"p-alpha", 1, 100, 5}});
@@ -193,7 +193,7 @@ TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
                                       {"total_amount", 0.0}, {"payment_mode_id", "pm-cash"}});
 
     FakeBusinessStore store;
-    SaleAndPurchaseCubit sales(true, *reports, store, kBusiness);
+    SaleAndPurchaseCubit sales(true, ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(sales.state().typeChoices,
               (std::vector<uikit::OptionKey>{uikit::OptionKey::all, uikit::OptionKey::sales,
                                              uikit::OptionKey::salesReturn}));
@@ -230,7 +230,7 @@ TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
     EXPECT_DOUBLE_EQ(totals.returnTotal, 0);
     EXPECT_DOUBLE_EQ(totals.dueTotal, 45);
 
-    SaleAndPurchaseCubit purchases(false, *reports, store, kBusiness);
+    SaleAndPurchaseCubit purchases(false, ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return purchases.state().status == SaleAndPurchaseStatus::initial; }));
     ASSERT_EQ(purchases.state().rows.size(), 1) << "a purchase without stock lines is not listed";
     EXPECT_EQ(purchases.state().rows[0].invoiceNo, "BILL-1");
@@ -252,7 +252,7 @@ TEST_F(SalePurchaseReports, TheTransactionsArePagedWithTheTotalsOfEveryVoucher) 
     }
     saleReturn("r-1", "s-0-l0", "p-alpha", kNoon, 1, 50);
     FakeBusinessStore store;
-    SaleAndPurchaseCubit sales(true, *reports, store, kBusiness);
+    SaleAndPurchaseCubit sales(true, ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return sales.state().status == SaleAndPurchaseStatus::initial; }));
     const SaleAndPurchaseState& state = sales.state();
     ASSERT_EQ(state.rows.size(), SaleAndPurchaseCubit::kPageSize);
@@ -317,7 +317,7 @@ TEST_F(SalePurchaseReports, TwoIdenticalItemLinesOfOneSaleAreTwoLinesOfOneCard) 
     sale("s-1", "INV-1", kNoon, {{"p-alpha", 1, 40}, {"p-alpha", 1, 40}, {"p-zeta", 2, 30}}, 0, 0, "c-rahim", -1, -1,
          15);
     FakeBusinessStore store;
-    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    SaleDetailsReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 1 &&
                cubit.state().count == 1;
@@ -342,7 +342,7 @@ TEST_F(SalePurchaseReports, ASaleDetailsCardHoldsTheLinesOfItsInvoiceNumberThatN
     sale("s-2", "INV-7", kNoon + 1, {{"p-zeta", 2, 30}, {"p-none", 1, 5}});
     sale("s-3", "INV-8", kNoon + 2, {});
     FakeBusinessStore store;
-    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    SaleDetailsReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 3 &&
                cubit.state().count == 3;
@@ -367,7 +367,7 @@ TEST_F(SalePurchaseReports, TheSaleDetailsSearchLooksAtInvoiceCustomerPhoneAndIt
     sale("s-1", "inv-101", kNoon, {{"p-alpha", 1, 40}}, 0, 0, "c-rahim");
     sale("s-2", "inv-202", kNoon + 1, {{"p-zeta", 1, 30}}, 0, 0, "c-karim");
     FakeBusinessStore store;
-    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    SaleDetailsReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 2 &&
                cubit.state().count == 2;
@@ -435,7 +435,7 @@ TEST_F(SalePurchaseReports, EveryShortTextFindsTheSaleDetailsCardsTheRuleFinds) 
          {"unit_price", 20.0}, {"total_amount", 20.0}, {"discount", 0}, {"vat", 0}});
     auto cardsOf = [&](const QString& search, int fewHolding = kSaleDetailsFewHolding) {
         const database::engine::PagedQuery query =
-            reports->pagedRows(saleDetailsCardsQuery(kFrom, kTo, search, fewHolding));
+            reports->pagedRows(saleDetailsReportSql(kFrom, kTo, search, fewHolding));
         const QList<SaleDetailsReportCard> cards = saleDetailsCardsOf(query.rows(0, 1000));
         EXPECT_EQ(query.count(), cards.size()) << search.toStdString();
         return cards;
@@ -493,7 +493,7 @@ TEST_F(SalePurchaseReports, TheSaleDetailsCardsArePagedInDateOrder) {
         sale(QStringLiteral("s-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("INV-%1").arg(i), kNoon + (sales - i),
              {{"p-alpha", 1, 40}});
     FakeBusinessStore store;
-    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    SaleDetailsReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().rowsOfLoad == cubit.state().loads && cubit.state().count == sales;
     }));

@@ -95,7 +95,8 @@ protected:
 }  // namespace
 
 TEST_F(StockScreensTest, TheStockSummaryShowsItsRowsFlagsLowStockAndSearchesAsTyped) {
-    StockSummaryReportScreen screen(std::make_unique<StockSummaryReportCubit>(*reports, store, kBusiness), services());
+    StockSummaryReportScreen screen(
+        std::make_unique<StockSummaryReportCubit>(ReportSources{*reports, store, kBusiness}), services());
     place(screen);
     EXPECT_EQ(screen.pages()->currentIndex(), 0) << "the query is running";
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
@@ -126,7 +127,8 @@ TEST_F(StockScreensTest, TheStockSummaryShowsItsRowsFlagsLowStockAndSearchesAsTy
 }
 
 TEST_F(StockScreensTest, TheStockSummaryExportShowsItsProgressAndPrintsEveryRow) {
-    StockSummaryReportScreen screen(std::make_unique<StockSummaryReportCubit>(*reports, store, kBusiness), services());
+    StockSummaryReportScreen screen(
+        std::make_unique<StockSummaryReportCubit>(ReportSources{*reports, store, kBusiness}), services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
     QTest::keyClicks(screen.scaffold()->searchField(), "oil");
@@ -170,7 +172,7 @@ TEST_F(StockScreensTest, TheBrandPickerLoadsTheChosenBrandAndTheExportPrintsItsT
     product("p-zen", "Zen Soap", "brand-zen", 3);
     serverMove("v-zen", "sale", "p-zen", 2, ms(local(2026, 3, 10)));
     BrandWiseStockReportScreen screen(
-        std::make_unique<BrandWiseStockReportCubit>(*reports, brands, store, kBusiness), services());
+        std::make_unique<BrandWiseStockReportCubit>(ReportSources{*reports, store, kBusiness}, brands), services());
     place(screen);
     EXPECT_FALSE(screen.frame()->periodControl()->isVisible()) << "no period";
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
@@ -195,7 +197,7 @@ TEST_F(StockScreensTest, TheBrandPickerLoadsTheChosenBrandAndTheExportPrintsItsT
 TEST_F(StockScreensTest, TheBrandStockFiguresTakeTheDigitsOfTheLanguage) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     BrandWiseStockReportScreen screen(
-        std::make_unique<BrandWiseStockReportCubit>(*reports, brands, store, kBusiness), services());
+        std::make_unique<BrandWiseStockReportCubit>(ReportSources{*reports, store, kBusiness}, brands), services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
     EXPECT_EQ(cellText(*screen.table(), 0, 0), QStringLiteral("১"));
@@ -206,7 +208,8 @@ TEST_F(StockScreensTest, TheBrandStockFiguresTakeTheDigitsOfTheLanguage) {
 }
 
 TEST_F(StockScreensTest, TheReorderScreenListsOnlyTheLowProducts) {
-    ReorderReportScreen screen(std::make_unique<ReorderReportCubit>(*reports, brands, store, kBusiness), services());
+    ReorderReportScreen screen(std::make_unique<ReorderReportCubit>(ReportSources{*reports, store, kBusiness}, brands),
+                               services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); }));
     EXPECT_EQ(cellText(*screen.table(), 0, 2), "Basmati Rice") << "10 below 20; oil's 4 is above 1";
@@ -216,7 +219,8 @@ TEST_F(StockScreensTest, TheItemDetailScreenPicksAProductAndShowsItsLedger) {
     serverMove("v-early", "purchase", "p-rice", 5, ms(local(2026, 3, 10)));
     serverMove("v-sale", "sale", "p-rice", 3, ms(local(2026, 3, 14, 11)));
     product("p-new", "Newest Salt", "brand-acme", 0, 99);
-    ItemDetailsReportScreen screen(std::make_unique<ItemDetailsReportCubit>(*reports, store, kBusiness), services());
+    ItemDetailsReportScreen screen(std::make_unique<ItemDetailsReportCubit>(ReportSources{*reports, store, kBusiness}),
+                                   services());
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return screen.cubit().state().selectedProduct.id == "p-new"; }));
     ASSERT_TRUE(waitUntil([&] { return screen.frame()->body()->currentIndex() == 1; })) << "no movement today";

@@ -240,7 +240,7 @@ protected:
 }  // namespace
 
 TEST_F(StockSummaryCubitTest, SearchesTheRowsByNameInAnyCaseAndKeepsTheMatchesOfANewList) {
-    StockSummaryReportCubit cubit(*reports, store, kBusiness);
+    StockSummaryReportCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(cubit.state().status, StockSummaryReportStatus::loading);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 3; }));
     EXPECT_EQ(cubit.state().status, StockSummaryReportStatus::initial);
@@ -267,7 +267,7 @@ TEST_F(StockSummaryCubitTest, SearchesTheRowsByNameInAnyCaseAndKeepsTheMatchesOf
 }
 
 TEST_F(StockSummaryCubitTest, AnExportShowsItsProgressThenEndsWithNoProgressAndTheRowsShown) {
-    StockSummaryReportCubit cubit(*reports, store, kBusiness);
+    StockSummaryReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 3; }));
     cubit.searchStockSummaryReport("oil");
     std::vector<StockSummaryReportState> seen;
@@ -408,7 +408,7 @@ TYPED_TEST(BrandStockCubitTest, TheFirstBrandLoadsAndEachLoadAnswersOnce) {
     this->serverMove("v-sale", "sale", "p-tea", 1, 10);
     this->product("p-zen", "Zen Tea", "brand-zen", 5);
     this->serverMove("v-zen", "sale", "p-zen", 2, 10);
-    TypeParam cubit(*this->reports, this->brands, this->store, kBusiness);
+    TypeParam cubit(ReportSources{*this->reports, this->store, kBusiness}, this->brands);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == decltype(cubit.state().status)::success; }));
     ASSERT_EQ(cubit.state().brands.size(), 2);
     EXPECT_EQ(cubit.state().selectedBrand.name, "Acme") << "the first brand by name";
@@ -435,7 +435,7 @@ TYPED_TEST(BrandStockCubitTest, TheFirstBrandLoadsAndEachLoadAnswersOnce) {
 
 TYPED_TEST(BrandStockCubitTest, NoBrandGivesSuccessWithNoRows) {
     this->database.sql("DELETE FROM product_brands");
-    TypeParam cubit(*this->reports, this->brands, this->store, kBusiness);
+    TypeParam cubit(ReportSources{*this->reports, this->store, kBusiness}, this->brands);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == decltype(cubit.state().status)::success; }));
     EXPECT_TRUE(cubit.state().brands.isEmpty());
     EXPECT_TRUE(cubit.state().rows.isEmpty());
@@ -526,7 +526,7 @@ TEST_F(ItemDetailsQueryTest, TheStateObjectLoadsTheNewestProductAndKeepsItForANe
     product("p-new", "Newest Tea", "brand-acme", 0, 50);
     serverMove("v-tea", "purchase", "p-new", 6, ms(local(2026, 3, 14, 9)));
     FakeBusinessStore store;
-    ItemDetailsReportCubit cubit(*reports, store, kBusiness);
+    ItemDetailsReportCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(cubit.state().status, ItemDetailsReportStatus::loading);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ItemDetailsReportStatus::initial; }));
     EXPECT_EQ(cubit.state().selectedProduct.name, "Newest Tea");
@@ -550,7 +550,7 @@ TEST_F(ItemDetailsQueryTest, TheStateObjectLoadsTheNewestProductAndKeepsItForANe
 
 TEST_F(StockReportTest, TheItemDetailStateObjectOfABusinessWithoutProductsShowsNothingInsteadOfWaiting) {
     FakeBusinessStore store;
-    ItemDetailsReportCubit cubit(*reports, store, kBusiness);
+    ItemDetailsReportCubit cubit(ReportSources{*reports, store, kBusiness});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ItemDetailsReportStatus::initial; }));
     EXPECT_TRUE(cubit.state().products.isEmpty());
     EXPECT_TRUE(cubit.state().rows.isEmpty());

@@ -67,7 +67,8 @@ TEST_F(ExpenseReportScreenTest, ThePickerNarrowsTheTableTotalAndExportInBothLang
         uikit::setCurrentLanguage(language);
         const bool bn = language == uikit::Language::bengali;
         const ReportPageServices services = printer.services();
-        ExpenseReportScreen screen(std::make_unique<ExpenseReportCubit>(*reports, store, types, kBusiness), services);
+        ExpenseReportScreen screen(
+            std::make_unique<ExpenseReportCubit>(ReportSources{*reports, store, kBusiness}, types), services);
         screen.resize(1024, 700);
         screen.show();
         screen.activateWindow();
@@ -125,7 +126,7 @@ TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
         const bool bn = language == uikit::Language::bengali;
         const ReportPageServices services = printer.services();
         UserWiseTransactionReportScreen screen(
-            std::make_unique<UserWiseTransactionReportCubit>(*reports, store, kBusiness), services);
+            std::make_unique<UserWiseTransactionReportCubit>(ReportSources{*reports, store, kBusiness}), services);
         screen.resize(1366, 700);
         screen.show();
         screen.activateWindow();

@@ -137,7 +137,7 @@ TEST_F(UserWiseReportTest, TheStateObjectLoadsWithItsFiltersAndTheUserList) {
     database.download("users", "u-2", QJsonObject{{"user_name", "Babul"}, {"user_phone", "019"}, {"own_referral_code", "R2"}});
     database.download("user_business", "ub-2", QJsonObject{{"business_id", kBusiness}, {"user_id", "u-2"}, {"role_id", "r"}});
     FakeBusinessStore store;
-    UserWiseTransactionReportCubit cubit(*reports, store, kBusiness);
+    UserWiseTransactionReportCubit cubit(ReportSources{*reports, store, kBusiness});
     EXPECT_EQ(cubit.state().period, uikit::monthToDateRange());
     ASSERT_TRUE(waitUntil([&] { return cubit.state().users.size() == 1 && !cubit.state().business.id.isEmpty(); }));
     EXPECT_EQ(cubit.state().users[0].userName, "Babul");
@@ -183,7 +183,7 @@ protected:
 };
 
 TEST_F(ExpenseReportTest, TheMonthOldestFirstAndTheTypeNarrowingByName) {
-    ExpenseReportCubit cubit(*reports, store, types, kBusiness);
+    ExpenseReportCubit cubit(ReportSources{*reports, store, kBusiness}, types);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 4 && cubit.state().expenseTypes.size() == 5; }));
     EXPECT_EQ(cubit.state().rows[0], (ExpenseReportRow{"e-start", ms(local(2026, 3, 1)), 100, "", "Rent"}));
     EXPECT_EQ(cubit.state().rows[2].note, "tea");

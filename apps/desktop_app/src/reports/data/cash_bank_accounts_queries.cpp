@@ -38,7 +38,7 @@ QString balancePartyJoin(const char* column) {
 
 }  // namespace
 
-ReportQuery paymentModeBalancesQuery(qint64 balanceDateMs, const QString& businessId) {
+ReportQuery paymentModeBalancesSql(qint64 balanceDateMs, const QString& businessId) {
     const QString customer = balancePartyJoin("customer_id");
     const QString supplier = balancePartyJoin("supplier_id");
     const QString party = balancePartyJoin("party_id");
@@ -103,7 +103,7 @@ CashAndBankAccountsRow readCashAndBankAccountsRow(const ResultRow& row) {
 database::engine::WatchSubscription watchCashAndBankAccountsRows(
     ReportRepository& reports, qint64 balanceDateMs, const QString& businessId,
     ReportRepository::RowsCallback<CashAndBankAccountsRow> onRows, ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<CashAndBankAccountsRow>(paymentModeBalancesQuery(balanceDateMs, businessId),
+    return reports.watchRows<CashAndBankAccountsRow>(paymentModeBalancesSql(balanceDateMs, businessId),
                                                      &readCashAndBankAccountsRow, std::move(onRows),
                                                      std::move(onError));
 }

@@ -19,7 +19,7 @@ CashAndBankAccountsRow readCashAndBankAccountsRow(const ResultRow& row);
 
 // Strictly before `balanceDateMs`, for the business; one row per pay mode with a contributing
 // movement or a counted opening balance, by name. It answers once per subscription.
-ReportQuery paymentModeBalancesQuery(qint64 balanceDateMs, const QString& businessId);
+ReportQuery paymentModeBalancesSql(qint64 balanceDateMs, const QString& businessId);
 [[nodiscard]] database::engine::WatchSubscription watchCashAndBankAccountsRows(
     ReportRepository& reports, qint64 balanceDateMs, const QString& businessId,
     ReportRepository::RowsCallback<CashAndBankAccountsRow> onRows, ReportRepository::ErrorCallback onError = {});

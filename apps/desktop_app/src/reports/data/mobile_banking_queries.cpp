@@ -57,7 +57,7 @@ QString mobileValue(const MobileVoucher& v, const QString& value) {
 
 }  // namespace
 
-ReportQuery mobileBankingQuery(qint64 end, qint64 start, const QString& businessId) {
+ReportQuery mobileBankingSql(qint64 end, qint64 start, const QString& businessId) {
     static const MobileVoucher vouchers[] = {
         {"sa", "sales", "payment_mode_id", "x.invoice_no", nullptr, nullptr},
         {"sr", "sale_returns", "payment_mode_id", "x.return_no", nullptr, nullptr},
@@ -134,7 +134,7 @@ database::engine::WatchSubscription watchMobileBankingRows(ReportRepository& rep
                                                            const QString& businessId,
                                                            ReportRepository::RowsCallback<MobileBankingRow> onRows,
                                                            ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<MobileBankingRow>(mobileBankingQuery(end, start, businessId), &readMobileBankingRow,
+    return reports.watchRows<MobileBankingRow>(mobileBankingSql(end, start, businessId), &readMobileBankingRow,
                                                std::move(onRows), std::move(onError));
 }
 

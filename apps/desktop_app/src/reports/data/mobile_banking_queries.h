@@ -24,7 +24,7 @@ MobileBankingRow readMobileBankingRow(const ResultRow& row);
 // The business's money rows of [start, end] (both included) whose voucher used a mobile banking
 // pay mode, grouped by party, type, moment, phone, pay mode, other account and invoice number; by
 // date. It answers once per subscription.
-ReportQuery mobileBankingQuery(qint64 end, qint64 start, const QString& businessId);
+ReportQuery mobileBankingSql(qint64 end, qint64 start, const QString& businessId);
 [[nodiscard]] database::engine::WatchSubscription watchMobileBankingRows(
     ReportRepository& reports, qint64 end, qint64 start, const QString& businessId,
     ReportRepository::RowsCallback<MobileBankingRow> onRows, ReportRepository::ErrorCallback onError = {});

@@ -149,7 +149,7 @@ database::engine::WatchSubscription watchAllPartyReportRows(ReportRepository& re
 
 // ---- Sale Purchase By Party ----
 
-ReportQuery salePurchaseByPartyQuery(qint64 start, qint64 end, const QString& businessId) {
+ReportQuery salePurchaseByPartySql(qint64 start, qint64 end, const QString& businessId) {
     // The whole days of the period from the figures kept per party and day (the sale lines of a
     // batch valued at its kept purchase price), the ends of the period from the lines.
     using namespace database::engine;
@@ -187,7 +187,7 @@ database::engine::WatchSubscription watchSalePurchaseByPartyRows(
     ReportRepository& reports, qint64 start, qint64 end, const QString& businessId,
     ReportRepository::RowsCallback<SalePurchaseByPartyRow> onRows, ReportRepository::ErrorCallback onError) {
     return watchQuery<SalePurchaseByPartyRow>(
-        reports, salePurchaseByPartyQuery(start, end, businessId),
+        reports, salePurchaseByPartySql(start, end, businessId),
         columnsReader<SalePurchaseByPartyRow>("name", "total_sales_qty", "total_sales_price", "total_purchase_qty",
                                               "total_purchase_price"),
         std::move(onRows), std::move(onError));
@@ -268,7 +268,7 @@ PartyStatementRow readPartyStatementRow(const ResultRow& r) {
     return row;
 }
 
-ReportQuery partyStatementQuery(qint64 toMs, const QString& partyId, qint64 fromMs) {
+ReportQuery partyStatementSql(qint64 toMs, const QString& partyId, qint64 fromMs) {
     const QString sql = QStringLiteral("SELECT t.transaction_date AS transaction_date, tt.name AS transaction_type, "
                                        "%1 AS invoice_no, MIN(t.reference_no) AS voucher_id, %2")
                             .arg(kVoucherNo, kStatementSums) +
@@ -278,7 +278,7 @@ ReportQuery partyStatementQuery(qint64 toMs, const QString& partyId, qint64 from
     return {sql, {partyId, fromMs, toMs}, {}};
 }
 
-ReportQuery partyOpeningBalanceQuery(const QString& partyId, qint64 fromMs) {
+ReportQuery partyOpeningBalanceSql(const QString& partyId, qint64 fromMs) {
     // Only the party's own ledger rows are read: both its customer and its supplier index serve.
     const QString ledger = QStringLiteral(
         "SELECT ?1 AS party_id, %1 FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id "
@@ -293,7 +293,7 @@ database::engine::WatchSubscription watchPartyStatementRows(ReportRepository& re
                                                             const QString& partyId, qint64 fromMs,
                                                             ReportRepository::RowsCallback<PartyStatementRow> onRows,
                                                             ReportRepository::ErrorCallback onError) {
-    return watchQuery<PartyStatementRow>(reports, partyStatementQuery(toMs, partyId, fromMs), readPartyStatementRow,
+    return watchQuery<PartyStatementRow>(reports, partyStatementSql(toMs, partyId, fromMs), readPartyStatementRow,
                                          std::move(onRows), std::move(onError));
 }
 
@@ -301,7 +301,7 @@ database::engine::WatchSubscription watchPartyOpeningBalance(
     ReportRepository& reports, const QString& partyId, qint64 fromMs,
     std::function<void(const std::optional<AllPartyReportRow>&)> onRow, ReportRepository::ErrorCallback onError) {
     return reports.watchRows<AllPartyReportRow>(
-        partyOpeningBalanceQuery(partyId, fromMs), readAllPartyReportRow,
+        partyOpeningBalanceSql(partyId, fromMs), readAllPartyReportRow,
         [onRow = std::move(onRow)](const QList<AllPartyReportRow>& rows) {
             onRow(rows.isEmpty() ? std::nullopt : std::optional(rows.front()));
         },
@@ -357,7 +357,7 @@ double statementClosingBalance(const QList<PartyStatementRow>& balanced, double 
 
 // ---- Party Statement details ----
 
-ReportQuery partyStatementDetailsQuery(qint64 toMs, const QString& partyId, qint64 fromMs) {
+ReportQuery partyStatementDetailsSql(qint64 toMs, const QString& partyId, qint64 fromMs) {
     // The line's own id is part of the grouping: two equal lines of one voucher stay two lines.
     const QString sql =
         QStringLiteral(
@@ -381,7 +381,7 @@ database::engine::WatchSubscription watchPartyStatementDetailRows(
     ReportRepository& reports, qint64 toMs, const QString& partyId, qint64 fromMs,
     ReportRepository::RowsCallback<PartyStatementRow> onRows, ReportRepository::ErrorCallback onError) {
     return reports.watchRows<PartyStatementRow>(
-        partyStatementDetailsQuery(toMs, partyId, fromMs), readPartyStatementRow,
+        partyStatementDetailsSql(toMs, partyId, fromMs), readPartyStatementRow,
         [onRows = std::move(onRows)](const QList<PartyStatementRow>& rows) {
             QList<PartyStatementRow> once;
             for (const PartyStatementRow& row : rows)
@@ -394,7 +394,7 @@ database::engine::WatchSubscription watchPartyStatementDetailRows(
 database::engine::WatchSubscription watchPartyStatementItemLines(
     ReportRepository& reports, qint64 toMs, const QString& partyId, qint64 fromMs,
     ReportRepository::RowsCallback<ReportItemLine> onRows, ReportRepository::ErrorCallback onError) {
-    return watchQuery<ReportItemLine>(reports, partyStatementDetailsQuery(toMs, partyId, fromMs), readReportItemLine,
+    return watchQuery<ReportItemLine>(reports, partyStatementDetailsSql(toMs, partyId, fromMs), readReportItemLine,
                                       std::move(onRows), std::move(onError));
 }
 

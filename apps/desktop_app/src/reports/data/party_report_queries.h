@@ -57,7 +57,7 @@ struct SalePurchaseByPartyRow {
 // line of a batch is valued at that batch's purchase price (one price per product and batch: its
 // latest purchase line), else at its own price; every line counts once. The whole days of the
 // period are read from the figures kept per party and day, its ends from the lines.
-ReportQuery salePurchaseByPartyQuery(qint64 start, qint64 end, const QString& businessId);
+ReportQuery salePurchaseByPartySql(qint64 start, qint64 end, const QString& businessId);
 [[nodiscard]] database::engine::WatchSubscription watchSalePurchaseByPartyRows(
     ReportRepository& reports, qint64 start, qint64 end, const QString& businessId,
     ReportRepository::RowsCallback<SalePurchaseByPartyRow> onRows, ReportRepository::ErrorCallback onError = {});
@@ -91,9 +91,9 @@ struct PartyStatementRow {
 PartyStatementRow readPartyStatementRow(const ResultRow& row);
 
 // One line per type, date and voucher number of the party's six kinds in [from, to], by date.
-ReportQuery partyStatementQuery(qint64 toMs, const QString& partyId, qint64 fromMs);
+ReportQuery partyStatementSql(qint64 toMs, const QString& partyId, qint64 fromMs);
 // The party's balance row before `fromMs` (openings whatever their date); none without a party type.
-ReportQuery partyOpeningBalanceQuery(const QString& partyId, qint64 fromMs);
+ReportQuery partyOpeningBalanceSql(const QString& partyId, qint64 fromMs);
 [[nodiscard]] database::engine::WatchSubscription watchPartyStatementRows(
     ReportRepository& reports, qint64 toMs, const QString& partyId, qint64 fromMs,
     ReportRepository::RowsCallback<PartyStatementRow> onRows, ReportRepository::ErrorCallback onError = {});
@@ -112,7 +112,7 @@ double statementClosingBalance(const QList<PartyStatementRow>& balanced, double 
 // Its goods lines are `ReportItemLine`s (report_rows.h).
 // One result row per transaction and goods line (a transaction without lines gives one row);
 // re-run by every commit to "transaction" or "transaction_detail".
-ReportQuery partyStatementDetailsQuery(qint64 toMs, const QString& partyId, qint64 fromMs);
+ReportQuery partyStatementDetailsSql(qint64 toMs, const QString& partyId, qint64 fromMs);
 // The transactions, equal rows kept once at their first place.
 [[nodiscard]] database::engine::WatchSubscription watchPartyStatementDetailRows(
     ReportRepository& reports, qint64 toMs, const QString& partyId, qint64 fromMs,

@@ -111,4 +111,11 @@ private:
     database::engine::DatabaseClient& database_;
 };
 
+// A report's read of its rows, named where one state object serves several reads: the repository,
+// the read's `Args`, the rows' and the error's callbacks.
+template <typename Row, typename... Args>
+using ReportRowsWatch = database::engine::WatchSubscription (*)(ReportRepository&, Args...,
+                                                                ReportRepository::RowsCallback<Row>,
+                                                                ReportRepository::ErrorCallback);
+
 }  // namespace reports

@@ -341,8 +341,7 @@ QString saleDetailsRowsSql(bool searching, int few) {
 
 }  // namespace
 
-database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
-                                                       int fewHolding) {
+database::engine::PagedQuerySpec saleDetailsReportSql(qint64 from, qint64 to, const QString& search, int fewHolding) {
     const bool searching = !search.isEmpty();
     const QString held = searching ? heldRowsSql(fewHolding) : QString();
     return {held + QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching, fewHolding, true),
@@ -378,7 +377,7 @@ database::engine::WatchSubscription watchSaleDetailsReportCards(
     ReportRepository& reports, qint64 from, qint64 to, const QString& search, int limit,
     ReportRepository::RowsCallback<SaleDetailsReportCard> onCards, ReportRepository::ErrorCallback onError) {
     // The cards' statement numbers its three parameters: the limit, unnumbered, is the fourth.
-    return reports.watchFirstRows<SaleDetailsReportCard>(saleDetailsCardsQuery(from, to, search), limit,
+    return reports.watchFirstRows<SaleDetailsReportCard>(saleDetailsReportSql(from, to, search), limit,
                                                          saleDetailsReportTables(), saleDetailsCardsOf,
                                                          std::move(onCards), std::move(onError));
 }

@@ -32,6 +32,16 @@ ReportQuery brandWiseReportQuery(BrandWiseReportKind kind, const QString& brandI
 [[nodiscard]] database::engine::WatchSubscription watchBrandWiseReportRows(
     ReportRepository& reports, BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to,
     ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+// The two reports' reads: `watchBrandWiseReportRows` of the sales, of the purchases.
+template <BrandWiseReportKind Kind>
+database::engine::WatchSubscription watchBrandWiseKindRows(ReportRepository& reports, const QString& brandId,
+                                                           qint64 from, qint64 to,
+                                                           ReportRepository::RowsCallback<BrandWiseReportRow> onRows,
+                                                           ReportRepository::ErrorCallback onError) {
+    return watchBrandWiseReportRows(reports, Kind, brandId, from, to, std::move(onRows), std::move(onError));
+}
+inline constexpr auto watchBrandWiseSalesReportRows = &watchBrandWiseKindRows<BrandWiseReportKind::sales>;
+inline constexpr auto watchBrandWisePurchaseReportRows = &watchBrandWiseKindRows<BrandWiseReportKind::purchase>;
 
 // ---- discounts ----
 
@@ -94,8 +104,8 @@ struct SaleDetailsReportCard {
 // this many sales, parties or products holding the search are matched by id (more by their
 // rowids); the cards found are the same whatever it is.
 inline constexpr int kSaleDetailsFewHolding = 1000;
-database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
-                                                       int fewHolding = kSaleDetailsFewHolding);
+database::engine::PagedQuerySpec saleDetailsReportSql(qint64 from, qint64 to, const QString& search,
+                                                      int fewHolding = kSaleDetailsFewHolding);
 // The tables whose commits change the cards.
 QSet<QString> saleDetailsReportTables();
 // A page of the cards' rows (on the worker).

@@ -70,6 +70,17 @@ ReportQuery brandWiseStockReportSql(const QString& brandId, bool lowStockOnly, q
     ReportRepository& reports, const QString& brandId, bool lowStockOnly, qint64 salesWindowStart,
     const QString& businessId, ReportRepository::RowsCallback<StockListItem> onRows,
     ReportRepository::ErrorCallback onError = {});
+// The two reports' reads: every product of the brand, and those to re-order.
+template <bool LowStockOnly>
+database::engine::WatchSubscription watchBrandStockTwinRows(ReportRepository& reports, const QString& brandId,
+                                                            qint64 salesWindowStart, const QString& businessId,
+                                                            ReportRepository::RowsCallback<StockListItem> onRows,
+                                                            ReportRepository::ErrorCallback onError) {
+    return watchBrandStockReportRows(reports, brandId, LowStockOnly, salesWindowStart, businessId, std::move(onRows),
+                                     std::move(onError));
+}
+inline constexpr auto watchBrandWiseStockReportRows = &watchBrandStockTwinRows<false>;
+inline constexpr auto watchReorderReportRows = &watchBrandStockTwinRows<true>;
 
 // ---- item detail ----
 

@@ -25,23 +25,27 @@ struct BrandStockReportStateOf : ReportState<Status::success, StockListItem, Rep
 using BrandWiseStockReportState = BrandStockReportStateOf<BrandWiseStockReportStatus>;
 using ReorderReportState = BrandStockReportStateOf<ReorderReportStatus>;
 
-// The twins' one life; `lowStockOnly` chooses the query.
+// A twin's read (brand id, sales window start, business id): `watchBrandWiseStockReportRows` or
+// `watchReorderReportRows`.
+using BrandStockRowsWatch = ReportRowsWatch<StockListItem, const QString&, qint64, const QString&>;
+
+// The twins' one life; `watchRows` is the twin's read.
 template <typename State>
 class BrandStockReportCubitOf : public ReportCubit<State> {
 public:
-    BrandStockReportCubitOf(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                            accounts::BusinessProfileStore& businesses, const QString& businessId, bool lowStockOnly)
+    BrandStockReportCubitOf(const ReportSources& sources, catalogue::ProductBrandRepository& brands,
+                            BrandStockRowsWatch watchRows)
         : ReportCubit<State>(
-              State{}, businesses, businessId,
-              [&reports, businessId, lowStockOnly](const PeriodBounds&, const State& state,
-                                                   std::function<void(const QList<StockListItem>&)> deliver) {
+              State{}, sources,
+              [&reports = sources.reports, businessId = sources.businessId, watchRows](
+                  const PeriodBounds&, const State& state, std::function<void(const QList<StockListItem>&)> deliver) {
                   const qint64 windowStart = lastThirtyDaysStart(uikit::nowDateTime());
-                  return asSubscription(watchBrandStockReportRows(reports, state.selectedBrand.id, lowStockOnly,
-                                                                  windowStart, businessId, std::move(deliver)));
+                  return asSubscription(
+                      watchRows(reports, state.selectedBrand.id, windowStart, businessId, std::move(deliver), {}));
               },
               false) {
         brandsWatch_ = asSubscription(brands.watchProductBrands(
-            businessId, [this](const QList<catalogue::ProductBrand>& list) { takeBrands(list); }));
+            sources.businessId, [this](const QList<catalogue::ProductBrand>& list) { takeBrands(list); }));
     }
     ~BrandStockReportCubitOf() override { brandsWatch_.cancel(); }
 
@@ -73,18 +77,16 @@ private:
 class BrandWiseStockReportCubit : public BrandStockReportCubitOf<BrandWiseStockReportState> {
     Q_OBJECT
 public:
-    BrandWiseStockReportCubit(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                              accounts::BusinessProfileStore& businesses, const QString& businessId)
-        : BrandStockReportCubitOf(reports, brands, businesses, businessId, false) {}
+    BrandWiseStockReportCubit(const ReportSources& sources, catalogue::ProductBrandRepository& brands)
+        : BrandStockReportCubitOf(sources, brands, watchBrandWiseStockReportRows) {}
     void loadBrandWiseStockReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 
 class ReorderReportCubit : public BrandStockReportCubitOf<ReorderReportState> {
     Q_OBJECT
 public:
-    ReorderReportCubit(ReportRepository& reports, catalogue::ProductBrandRepository& brands,
-                       accounts::BusinessProfileStore& businesses, const QString& businessId)
-        : BrandStockReportCubitOf(reports, brands, businesses, businessId, true) {}
+    ReorderReportCubit(const ReportSources& sources, catalogue::ProductBrandRepository& brands)
+        : BrandStockReportCubitOf(sources, brands, watchReorderReportRows) {}
     void loadReorderReport(const catalogue::ProductBrand& brand) { loadBrand(brand); }
 };
 

@@ -2,12 +2,10 @@
 
 namespace reports {
 
-CashAndBankAccountsCubit::CashAndBankAccountsCubit(ReportRepository& reports,
-                                                   accounts::BusinessProfileStore& businesses,
-                                                   const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const CashAndBankAccountsState&, auto deliver) {
-                      return watchCashAndBankAccountsRows(reports, bounds.end, businessId, std::move(deliver));
-                  }) {}
+CashAndBankAccountsCubit::CashAndBankAccountsCubit(const ReportSources& sources)
+    : ReportCubit(sources, [&reports = sources.reports, businessId = sources.businessId](
+                               const PeriodBounds& bounds, const CashAndBankAccountsState&, auto deliver) {
+          return watchCashAndBankAccountsRows(reports, bounds.end, businessId, std::move(deliver));
+      }) {}
 
 }  // namespace reports

@@ -17,8 +17,7 @@ struct CashAndBankAccountsState
 class CashAndBankAccountsCubit : public ReportCubit<CashAndBankAccountsState> {
     Q_OBJECT
 public:
-    CashAndBankAccountsCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                             const QString& businessId);
+    CashAndBankAccountsCubit(const ReportSources& sources);
     // A picked day loads at its end (`reportAtDate`).
     void loadCashAndBankAccounts(const QDateTime& date) { load({date, date}); }
 };

@@ -8,13 +8,13 @@ double cashAndBankLedgerBalance(const QList<settings::PayModeLedgerEntry>& rows)
     return balance;
 }
 
-CashAndBankLedgerReportCubit::CashAndBankLedgerReportCubit(ReportRepository&, settings::PayModeRepository& payModes,
-                                                           accounts::BusinessProfileStore& businesses,
-                                                           const QString& businessId)
+CashAndBankLedgerReportCubit::CashAndBankLedgerReportCubit(const ReportSources& sources,
+                                                           settings::PayModeRepository& payModes)
     : ReportCubit<CashAndBankLedgerReportState>(
-          CashAndBankLedgerReportState{}, businesses, businessId,
-          [&payModes, businessId](const PeriodBounds& bounds, const CashAndBankLedgerReportState& state,
-                      std::function<void(const QList<settings::PayModeLedgerEntry>&)> deliver) {
+          CashAndBankLedgerReportState{}, sources,
+          [&payModes, businessId = sources.businessId](
+              const PeriodBounds& bounds, const CashAndBankLedgerReportState& state,
+              std::function<void(const QList<settings::PayModeLedgerEntry>&)> deliver) {
               return asSubscription(payModes.watchPayModeLedger(
                   state.selectedPayMode.id, bounds.start, bounds.end,
                   [deliver](const std::vector<settings::PayModeLedgerEntry>& rows) {

@@ -22,8 +22,7 @@ double cashAndBankLedgerBalance(const QList<settings::PayModeLedgerEntry>& rows)
 class CashAndBankLedgerReportCubit : public ReportCubit<CashAndBankLedgerReportState> {
     Q_OBJECT
 public:
-    CashAndBankLedgerReportCubit(ReportRepository& reports, settings::PayModeRepository& payModes,
-                                 accounts::BusinessProfileStore& businesses, const QString& businessId);
+    CashAndBankLedgerReportCubit(const ReportSources& sources, settings::PayModeRepository& payModes);
     ~CashAndBankLedgerReportCubit() override;
 
     // Keeps the chosen pay mode.

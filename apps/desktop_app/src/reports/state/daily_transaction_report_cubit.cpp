@@ -2,19 +2,18 @@
 
 namespace reports {
 
-DailyTransactionReportCubit::DailyTransactionReportCubit(ReportRepository& reports,
-                                                         accounts::BusinessProfileStore& businesses,
-                                                         const QString& businessId)
+DailyTransactionReportCubit::DailyTransactionReportCubit(const ReportSources& sources)
     : ReportCubit<DailyTransactionReportState>(
-          DailyTransactionReportState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const DailyTransactionReportState&,
-                                 std::function<void(const QList<DailyTransactionRow>&)> deliver) {
+          DailyTransactionReportState{}, sources,
+          [&reports = sources.reports, businessId = sources.businessId](
+              const PeriodBounds& bounds, const DailyTransactionReportState&,
+              std::function<void(const QList<DailyTransactionRow>&)> deliver) {
               return asSubscription(watchDailyTransactionFirstRows(reports, bounds.end, bounds.start, businessId,
                                                                    kPageSize, std::move(deliver)));
           },
           false),
-      reports_(reports),
-      businessId_(businessId) {
+      reports_(sources.reports),
+      businessId_(sources.businessId) {
     loadDailyTransactionReport(state().period);
 }
 

@@ -22,8 +22,7 @@ public:
     // The rows of the first page, and of each page the list reads after it.
     static constexpr int kPageSize = 100;
 
-    DailyTransactionReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                const QString& businessId);
+    DailyTransactionReportCubit(const ReportSources& sources);
     void loadDailyTransactionReport(const uikit::DateRange& period);
     // Every row of the state's period, in pages.
     database::engine::PagedQuery pages() const;

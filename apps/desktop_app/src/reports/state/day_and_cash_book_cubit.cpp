@@ -2,19 +2,18 @@
 
 namespace reports {
 
-DayAndCashBookReportCubit::DayAndCashBookReportCubit(ReportRepository& reports,
-                                                     accounts::BusinessProfileStore& businesses,
-                                                     const QString& businessId, bool isDayBook)
+DayAndCashBookReportCubit::DayAndCashBookReportCubit(bool isDayBook, const ReportSources& sources)
     : ReportCubit<DayAndCashBookReportState>(
-          DayAndCashBookReportState{}, businesses, businessId,
-          [&reports, businessId, isDayBook](const PeriodBounds& bounds, const DayAndCashBookReportState&,
-                                            std::function<void(const QList<DayAndCashBookRow>&)> deliver) {
+          DayAndCashBookReportState{}, sources,
+          [&reports = sources.reports, businessId = sources.businessId, isDayBook](
+              const PeriodBounds& bounds, const DayAndCashBookReportState&,
+              std::function<void(const QList<DayAndCashBookRow>&)> deliver) {
               return asSubscription(watchDayAndCashBookFirstRows(reports, bounds.end, isDayBook, bounds.start,
                                                                  businessId, kPageSize, std::move(deliver)));
           },
           false),
-      reports_(reports),
-      businessId_(businessId),
+      reports_(sources.reports),
+      businessId_(sources.businessId),
       isDayBook_(isDayBook) {
     loadDayAndCashBookReport(state().period);
 }

@@ -24,8 +24,7 @@ public:
     // The rows of the first page, and of each page the list reads after it.
     static constexpr int kPageSize = 100;
 
-    DayAndCashBookReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                              const QString& businessId, bool isDayBook);
+    DayAndCashBookReportCubit(bool isDayBook, const ReportSources& sources);
     bool isDayBook() const { return isDayBook_; }
     void loadDayAndCashBookReport(const uikit::DateRange& period);
     // Every row of the state's period, in pages.

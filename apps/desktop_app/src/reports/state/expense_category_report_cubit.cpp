@@ -8,12 +8,10 @@ double expenseCategoryTotal(const QList<ExpenseCategoryRow>& rows) {
     return total;
 }
 
-ExpenseCategoryReportCubit::ExpenseCategoryReportCubit(ReportRepository& reports,
-                                                       accounts::BusinessProfileStore& businesses,
-                                                       const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const ExpenseCategoryReportState&, auto deliver) {
-                      return reports.watchExpenseCategoryRows(bounds.end, bounds.start, businessId, std::move(deliver));
-                  }) {}
+ExpenseCategoryReportCubit::ExpenseCategoryReportCubit(const ReportSources& sources)
+    : ReportCubit(sources, [&reports = sources.reports, businessId = sources.businessId](
+                               const PeriodBounds& bounds, const ExpenseCategoryReportState&, auto deliver) {
+          return reports.watchExpenseCategoryRows(bounds.end, bounds.start, businessId, std::move(deliver));
+      }) {}
 
 }  // namespace reports

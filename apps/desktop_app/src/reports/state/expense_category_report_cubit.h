@@ -15,8 +15,7 @@ double expenseCategoryTotal(const QList<ExpenseCategoryRow>& rows);
 class ExpenseCategoryReportCubit : public ReportCubit<ExpenseCategoryReportState> {
     Q_OBJECT
 public:
-    ExpenseCategoryReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                               const QString& businessId);
+    ExpenseCategoryReportCubit(const ReportSources& sources);
     void loadExpenseCategoryReport(const uikit::DateRange& period) { load(period); }
 
 protected:

@@ -23,29 +23,33 @@ double expenseReportTotal(const QList<ExpenseReportRow>& rows) {
     return total;
 }
 
-ExpenseReportCubit::ExpenseReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                       const expenses::ExpenseTypeRepository& types, const QString& businessId)
-    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchExpenseReportRows)) {
+ExpenseReportCubit::ExpenseReportCubit(const ReportSources& sources, const expenses::ExpenseTypeRepository& types)
+    : ReportCubit(sources, periodAndBusinessWatch(sources, &watchExpenseReportRows)) {
     // The type list is read once: its first answer only.
-    typesWatch_ = types.watchExpenseTypes(businessId, [this](const std::vector<expenses::ExpenseTypeOption>& list) {
-        if (typesTaken_ || isClosed()) return;
-        typesTaken_ = true;
-        ExpenseReportState next = state();
-        next.expenseTypes = {allExpenseTypesOption()};
-        for (const expenses::ExpenseTypeOption& type : list) next.expenseTypes.append(type);
-        std::optional<expenses::ExpenseTypeOption> chosen;
-        for (const expenses::ExpenseTypeOption& type : next.expenseTypes)
-            if (next.expenseType && type.id == next.expenseType->id) {
-                chosen = type;
-                break;
-            }
-        next.expenseType = chosen ? chosen : std::optional(allExpenseTypesOption());
-        next.message.clear();
-        emitState(std::move(next));
-        QPointer<core::CubitBase> self(this);
-        QMetaObject::invokeMethod(
-            this, [self, this] { if (self) typesWatch_.cancel(); }, Qt::QueuedConnection);
-    });
+    typesWatch_ =
+        types.watchExpenseTypes(sources.businessId, [this](const std::vector<expenses::ExpenseTypeOption>& list) {
+            if (typesTaken_ || isClosed()) return;
+            typesTaken_ = true;
+            ExpenseReportState next = state();
+            next.expenseTypes = {allExpenseTypesOption()};
+            for (const expenses::ExpenseTypeOption& type : list) next.expenseTypes.append(type);
+            std::optional<expenses::ExpenseTypeOption> chosen;
+            for (const expenses::ExpenseTypeOption& type : next.expenseTypes)
+                if (next.expenseType && type.id == next.expenseType->id) {
+                    chosen = type;
+                    break;
+                }
+            next.expenseType = chosen ? chosen : std::optional(allExpenseTypesOption());
+            next.message.clear();
+            emitState(std::move(next));
+            QPointer<core::CubitBase> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self, this] {
+                    if (self) typesWatch_.cancel();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 ExpenseReportCubit::~ExpenseReportCubit() { typesWatch_.cancel(); }

@@ -29,8 +29,7 @@ double expenseReportTotal(const QList<ExpenseReportRow>& rows);
 class ExpenseReportCubit : public ReportCubit<ExpenseReportState> {
     Q_OBJECT
 public:
-    ExpenseReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                       const expenses::ExpenseTypeRepository& types, const QString& businessId);
+    ExpenseReportCubit(const ReportSources& sources, const expenses::ExpenseTypeRepository& types);
     ~ExpenseReportCubit() override;
     void loadExpenseReport(const uikit::DateRange& period) { load(period); }
     // Narrows the rows held; nothing is read again.

@@ -2,17 +2,16 @@
 
 namespace reports {
 
-InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports,
-                                                       accounts::BusinessProfileStore& businesses,
-                                                       const QString& businessId)
+InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(const ReportSources& sources)
     : ReportCubit(
-          businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState& state, auto deliver) {
+          sources,
+          [&reports = sources.reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState& state,
+                                       auto deliver) {
               return watchInvoiceWiseProfitLossFirstRows(reports, bounds.start, bounds.end, state.searchText.toLower(),
                                                          kPageSize, std::move(deliver));
           },
           false),
-      reports_(reports) {
+      reports_(sources.reports) {
     reload(state().period, QString());
 }
 

@@ -29,8 +29,7 @@ class InvoiceWiseProfitLossCubit : public ReportCubit<InvoiceWiseProfitLossState
 public:
     static constexpr int kPageSize = 100;
 
-    InvoiceWiseProfitLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                               const QString& businessId);
+    InvoiceWiseProfitLossCubit(const ReportSources& sources);
     ~InvoiceWiseProfitLossCubit() override;
     // The previous rows and period stay shown until the new period's first answer.
     void loadInvoiceWiseProfitLoss(const uikit::DateRange& period);

@@ -4,17 +4,16 @@
 
 namespace reports {
 
-ItemDetailsReportCubit::ItemDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                               const QString& businessId)
+ItemDetailsReportCubit::ItemDetailsReportCubit(const ReportSources& sources)
     : ReportCubit(
-          businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const ItemDetailsReportState& state, auto deliver) {
+          sources,
+          [&reports = sources.reports](const PeriodBounds& bounds, const ItemDetailsReportState& state, auto deliver) {
               return watchItemDetailsReportRows(reports, bounds.start, bounds.end, state.selectedProduct.id,
                                                 std::move(deliver));
           },
           false),
-      reports_(reports),
-      businessId_(businessId) {
+      reports_(sources.reports),
+      businessId_(sources.businessId) {
     searchProducts(QString());
 }
 

@@ -25,8 +25,7 @@ struct ItemDetailsReportState
 class ItemDetailsReportCubit : public ReportCubit<ItemDetailsReportState> {
     Q_OBJECT
 public:
-    ItemDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                           const QString& businessId);
+    ItemDetailsReportCubit(const ReportSources& sources);
     ~ItemDetailsReportCubit() override;
 
     void loadItemDetailsReport(const uikit::DateRange& period, const products::ProductPickItem& product);

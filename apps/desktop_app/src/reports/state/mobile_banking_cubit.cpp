@@ -2,8 +2,7 @@
 
 namespace reports {
 
-MobileBankingCubit::MobileBankingCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                       const QString& businessId)
-    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchMobileBankingRows)) {}
+MobileBankingCubit::MobileBankingCubit(const ReportSources& sources)
+    : ReportCubit(sources, periodAndBusinessWatch(sources, &watchMobileBankingRows)) {}
 
 }  // namespace reports

@@ -13,7 +13,7 @@ using MobileBankingState =
 class MobileBankingCubit : public ReportCubit<MobileBankingState> {
     Q_OBJECT
 public:
-    MobileBankingCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses, const QString& businessId);
+    MobileBankingCubit(const ReportSources& sources);
     void loadMobileBanking(const uikit::DateRange& period) { load(period); }
 
 protected:

@@ -56,12 +56,11 @@ std::optional<bool> allPartyPdfType(uikit::OptionKey partyType) {
     return std::nullopt;
 }
 
-AllPartyReportCubit::AllPartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                         const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const AllPartyReportState&, auto deliver) {
-                      return watchAllPartyReportRows(reports, bounds.end, businessId, std::move(deliver));
-                  }) {}
+AllPartyReportCubit::AllPartyReportCubit(const ReportSources& sources)
+    : ReportCubit(sources, [&reports = sources.reports, businessId = sources.businessId](
+                               const PeriodBounds& bounds, const AllPartyReportState&, auto deliver) {
+          return watchAllPartyReportRows(reports, bounds.end, businessId, std::move(deliver));
+      }) {}
 
 void AllPartyReportCubit::setPartyTypeFilter(uikit::OptionKey partyType) {
     load(state().period, [partyType](AllPartyReportState& s) { s.partyType = partyType; });
@@ -86,14 +85,11 @@ void AllPartyReportCubit::searchAllPartyRows(const QString& text) {
 
 // ---- Sale Purchase By Party ----
 
-SalePurchaseByPartyCubit::SalePurchaseByPartyCubit(ReportRepository& reports,
-                                                   accounts::BusinessProfileStore& businesses,
-                                                   const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const SalePurchaseByPartyState&, auto deliver) {
-                      return watchSalePurchaseByPartyRows(reports, bounds.start, bounds.end, businessId,
-                                                          std::move(deliver));
-                  }) {}
+SalePurchaseByPartyCubit::SalePurchaseByPartyCubit(const ReportSources& sources)
+    : ReportCubit(sources, [&reports = sources.reports, businessId = sources.businessId](
+                               const PeriodBounds& bounds, const SalePurchaseByPartyState&, auto deliver) {
+          return watchSalePurchaseByPartyRows(reports, bounds.start, bounds.end, businessId, std::move(deliver));
+      }) {}
 
 // ---- Party Statement ----
 
@@ -117,15 +113,24 @@ core::Subscription searchReportParties(CubitT* cubit, parties::PartyRepository& 
 }  // namespace
 
 template <typename State>
-PartyStatementReportCubit<State>::PartyStatementReportCubit(ReportRepository& reports,
+PartyStatementReportCubit<State>::PartyStatementReportCubit(const ReportSources& sources,
                                                             parties::PartyRepository& parties,
-                                                            accounts::BusinessProfileStore& businesses,
-                                                            const QString& businessId,
-                                                            typename ReportCubit<State>::Query query)
-    : ReportCubit<State>(State{}, businesses, businessId, std::move(query), false),
-      reports_(reports),
+                                                            StatementRowsWatch watchRows)
+    : ReportCubit<State>(
+          State{}, sources,
+          [this, watchRows](const PeriodBounds& bounds, const State&, Deliver deliver) {
+              return asSubscription(watchRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver), {}));
+          },
+          false),
+      reports_(sources.reports),
       partyRepository_(parties),
-      businessId_(businessId) {}
+      businessId_(sources.businessId) {}
+
+template <typename State>
+PartyStatementReportCubit<State>::~PartyStatementReportCubit() {
+    partiesWatch_.cancel();
+    openingWatch_.cancel();
+}
 
 template <typename State>
 void PartyStatementReportCubit<State>::searchStatementParties(const QString& text) {
@@ -161,20 +166,9 @@ void PartyStatementReportCubit<State>::watchStatementOpening(const QString& part
 template class PartyStatementReportCubit<PartyStatementState>;
 template class PartyStatementReportCubit<PartyStatementDetailsState>;
 
-PartyStatementCubit::PartyStatementCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                                         accounts::BusinessProfileStore& businesses, const QString& businessId)
-    : PartyStatementReportCubit<PartyStatementState>(
-          reports, parties, businesses, businessId,
-          [this](const PeriodBounds& bounds, const PartyStatementState&, Deliver deliver) {
-              return asSubscription(
-                  watchPartyStatementRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver)));
-          }) {
+PartyStatementCubit::PartyStatementCubit(const ReportSources& sources, parties::PartyRepository& parties)
+    : PartyStatementReportCubit<PartyStatementState>(sources, parties, &watchPartyStatementRows) {
     watchPartyStatementParties();
-}
-
-PartyStatementCubit::~PartyStatementCubit() {
-    partiesWatch_.cancel();
-    openingWatch_.cancel();
 }
 
 void PartyStatementCubit::watchPartyStatementParties(const QString& text) { searchStatementParties(text); }
@@ -196,23 +190,12 @@ void PartyStatementCubit::loadPartyStatement(const uikit::DateRange& period, con
 
 // ---- Party Statement details ----
 
-PartyStatementDetailsCubit::PartyStatementDetailsCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                                                       accounts::BusinessProfileStore& businesses,
-                                                       const QString& businessId)
-    : PartyStatementReportCubit<PartyStatementDetailsState>(
-          reports, parties, businesses, businessId,
-          [this](const PeriodBounds& bounds, const PartyStatementDetailsState&, Deliver deliver) {
-              return asSubscription(
-                  watchPartyStatementDetailRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver)));
-          }) {
+PartyStatementDetailsCubit::PartyStatementDetailsCubit(const ReportSources& sources, parties::PartyRepository& parties)
+    : PartyStatementReportCubit<PartyStatementDetailsState>(sources, parties, &watchPartyStatementDetailRows) {
     watchPartyStatementDetailsParties();
 }
 
-PartyStatementDetailsCubit::~PartyStatementDetailsCubit() {
-    partiesWatch_.cancel();
-    openingWatch_.cancel();
-    linesWatch_.cancel();
-}
+PartyStatementDetailsCubit::~PartyStatementDetailsCubit() { linesWatch_.cancel(); }
 
 void PartyStatementDetailsCubit::watchPartyStatementDetailsParties(const QString& text) {
     searchStatementParties(text);
@@ -246,17 +229,16 @@ void PartyStatementDetailsCubit::loadPartyStatementDetails(const QString& partyI
 
 // ---- Party By Item ----
 
-PartyWiseItemReportCubit::PartyWiseItemReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                                                   accounts::BusinessProfileStore& businesses,
-                                                   const QString& businessId)
+PartyWiseItemReportCubit::PartyWiseItemReportCubit(const ReportSources& sources, parties::PartyRepository& parties)
     : ReportCubit(
-          businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const PartyWiseItemReportState& state, auto deliver) {
+          sources,
+          [&reports = sources.reports](const PeriodBounds& bounds, const PartyWiseItemReportState& state,
+                                       auto deliver) {
               return watchPartyWiseItemRows(reports, bounds.end, state.party.id, bounds.start, std::move(deliver));
           },
           false),
       partyRepository_(parties),
-      businessId_(businessId) {
+      businessId_(sources.businessId) {
     searchParties();
 }
 
@@ -281,17 +263,16 @@ void PartyWiseItemReportCubit::loadPartyWiseItemReport(const uikit::DateRange& p
 
 // ---- Items Wise Party ----
 
-ItemWisePartyReportCubit::ItemWisePartyReportCubit(ReportRepository& reports,
-                                                   accounts::BusinessProfileStore& businesses,
-                                                   const QString& businessId)
+ItemWisePartyReportCubit::ItemWisePartyReportCubit(const ReportSources& sources)
     : ReportCubit(
-          businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const ItemWisePartyReportState& state, auto deliver) {
+          sources,
+          [&reports = sources.reports](const PeriodBounds& bounds, const ItemWisePartyReportState& state,
+                                       auto deliver) {
               return watchItemWisePartyRows(reports, bounds.end, state.product.id, bounds.start, std::move(deliver));
           },
           false),
-      reports_(reports),
-      businessId_(businessId) {
+      reports_(sources.reports),
+      businessId_(sources.businessId) {
     searchProducts();
 }
 

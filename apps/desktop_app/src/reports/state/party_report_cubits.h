@@ -47,8 +47,7 @@ std::optional<bool> allPartyPdfType(uikit::OptionKey partyType);
 class AllPartyReportCubit : public ReportCubit<AllPartyReportState> {
     Q_OBJECT
 public:
-    AllPartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                        const QString& businessId);
+    AllPartyReportCubit(const ReportSources& sources);
     void loadAllPartyReport(const QDateTime& date) { load({date, date}); }
     void setPartyTypeFilter(uikit::OptionKey partyType);
     void setShowZeroBalance(bool show);
@@ -68,8 +67,7 @@ using SalePurchaseByPartyState =
 class SalePurchaseByPartyCubit : public ReportCubit<SalePurchaseByPartyState> {
     Q_OBJECT
 public:
-    SalePurchaseByPartyCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                             const QString& businessId);
+    SalePurchaseByPartyCubit(const ReportSources& sources);
     void loadSalePurchaseByParty(const uikit::DateRange& period) { load(period); }
 };
 
@@ -99,12 +97,18 @@ double openingBalanceOf(const std::optional<AllPartyReportRow>& opening);
 
 // What the two party statements share over the report frame: the party picker's search, the
 // picked party, and the party's opening balance before the period, each load's answers only.
+// A statement's read of its rows (to, party id, from): `watchPartyStatementRows` or
+// `watchPartyStatementDetailRows`.
+using StatementRowsWatch = ReportRowsWatch<PartyStatementRow, qint64, const QString&, qint64>;
+
 template <typename State>
 class PartyStatementReportCubit : public ReportCubit<State> {
 protected:
-    PartyStatementReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                              accounts::BusinessProfileStore& businesses, const QString& businessId,
-                              typename ReportCubit<State>::Query query);
+    // Each load reads the picked party's rows of the period through `watchRows`.
+    PartyStatementReportCubit(const ReportSources& sources, parties::PartyRepository& parties,
+                              StatementRowsWatch watchRows);
+    // Ends the party search and the opening balance's read.
+    ~PartyStatementReportCubit() override;
     // The picker's search: answers land in `parties` (and turn the status initial).
     void searchStatementParties(const QString& text);
     // Publishes `party` as the picked one.
@@ -124,9 +128,7 @@ protected:
 class PartyStatementCubit : public PartyStatementReportCubit<PartyStatementState> {
     Q_OBJECT
 public:
-    PartyStatementCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                        accounts::BusinessProfileStore& businesses, const QString& businessId);
-    ~PartyStatementCubit() override;
+    PartyStatementCubit(const ReportSources& sources, parties::PartyRepository& parties);
     // The picker's search: answers land in `parties` (and turn the status initial).
     void watchPartyStatementParties(const QString& text = {});
     void selectStatementParty(const Party& party);
@@ -149,8 +151,7 @@ struct PartyStatementDetailsState
 class PartyStatementDetailsCubit : public PartyStatementReportCubit<PartyStatementDetailsState> {
     Q_OBJECT
 public:
-    PartyStatementDetailsCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                               accounts::BusinessProfileStore& businesses, const QString& businessId);
+    PartyStatementDetailsCubit(const ReportSources& sources, parties::PartyRepository& parties);
     ~PartyStatementDetailsCubit() override;
     void watchPartyStatementDetailsParties(const QString& text = {});
     void selectStatementDetailsParty(const Party& party);
@@ -178,8 +179,7 @@ struct PartyWiseItemReportState
 class PartyWiseItemReportCubit : public ReportCubit<PartyWiseItemReportState> {
     Q_OBJECT
 public:
-    PartyWiseItemReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
-                             accounts::BusinessProfileStore& businesses, const QString& businessId);
+    PartyWiseItemReportCubit(const ReportSources& sources, parties::PartyRepository& parties);
     ~PartyWiseItemReportCubit() override;
     void searchParties(const QString& text = {});
     void loadPartyWiseItemReport(const uikit::DateRange& period, const Party& party);
@@ -211,8 +211,7 @@ struct ItemWisePartyReportState
 class ItemWisePartyReportCubit : public ReportCubit<ItemWisePartyReportState> {
     Q_OBJECT
 public:
-    ItemWisePartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                             const QString& businessId);
+    ItemWisePartyReportCubit(const ReportSources& sources);
     ~ItemWisePartyReportCubit() override;
     // The picker's search; the first answer (for the empty text) chooses its first product and loads it.
     void searchProducts(const QString& text = {});

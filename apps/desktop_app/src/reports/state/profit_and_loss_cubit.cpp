@@ -53,8 +53,7 @@ QString profitAndLossLabelOf(const ProfitAndLossRow& row) {
     return QString();
 }
 
-ProfitAndLossCubit::ProfitAndLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                       const QString& businessId)
-    : ReportCubit(businesses, businessId, periodWatch(reports, &watchProfitAndLossRows)) {}
+ProfitAndLossCubit::ProfitAndLossCubit(const ReportSources& sources)
+    : ReportCubit(sources, periodWatch(sources, &watchProfitAndLossRows)) {}
 
 }  // namespace reports

@@ -30,8 +30,7 @@ QString profitAndLossLabelOf(const ProfitAndLossRow& row);
 class ProfitAndLossCubit : public ReportCubit<ProfitAndLossState> {
     Q_OBJECT
 public:
-    ProfitAndLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                       const QString& businessId);
+    ProfitAndLossCubit(const ReportSources& sources);
     void loadProfitAndLoss(const uikit::DateRange& period) { load(period); }
 };
 

@@ -18,12 +18,11 @@ QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossB
                      [&](const ProfitLossByItemReportRow& row) { return profitLossItemMatches(row, text, choice); });
 }
 
-ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,
-                                                         accounts::BusinessProfileStore& businesses,
-                                                         const QString& businessId)
-    : ReportCubit(businesses, businessId,
+ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(const ReportSources& sources)
+    : ReportCubit(sources,
                   // The answer comes later, on the client's thread: the cubit is whole by then.
-                  [this, &reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
+                  [this, &reports = sources.reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&,
+                                                     auto deliver) {
                       return watchProfitLossByItemFirstPage(
                           reports, bounds.start, bounds.end, QString(), uikit::OptionKey::all, kPageSize,
                           [this, deliver = std::move(deliver)](const ProfitLossByItemFirstPage& page) {
@@ -31,7 +30,7 @@ ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& repor
                               deliver(page.rows);
                           });
                   }),
-      reports_(reports),
+      reports_(sources.reports),
       listPeriod_(state().period) {}
 
 ProfitLossByItemReportCubit::~ProfitLossByItemReportCubit() { matchesWatch_.cancel(); }

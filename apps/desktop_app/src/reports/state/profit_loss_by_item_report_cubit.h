@@ -54,8 +54,7 @@ class ProfitLossByItemReportCubit : public ReportCubit<ProfitLossByItemReportSta
 public:
     static constexpr int kPageSize = ProfitLossByItemReportState::kPageSize;
 
-    ProfitLossByItemReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                const QString& businessId);
+    ProfitLossByItemReportCubit(const ReportSources& sources);
     ~ProfitLossByItemReportCubit() override;
     // The previous rows and period stay shown until the new period's first answer.
     void loadProfitLossByItemReport(const uikit::DateRange& period);

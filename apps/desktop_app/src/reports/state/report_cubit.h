@@ -35,6 +35,14 @@ uikit::DateRange customReportPeriod(const uikit::DateRange& picked);
 // A report at a date: the end of the picked day at both ends.
 uikit::DateRange reportAtDate(const QDateTime& picked);
 
+// What every report state object reads: the report queries, the business whose first value it
+// takes, and that business's id.
+struct ReportSources {
+    ReportRepository& reports;
+    accounts::BusinessProfileStore& businesses;
+    QString businessId;
+};
+
 // The query of a report state object: subscribes with the bounds and the state of the load and
 // answers each list of rows through `deliver`, on the window's thread.
 template <typename Row, typename State>
@@ -113,6 +121,12 @@ public:
                   return asSubscription(watch(bounds, state, std::move(deliver)));
               },
               loadNow) {}
+    // The same two over the sources' business.
+    ReportCubit(State initial, const ReportSources& sources, Query query, bool loadNow = true)
+        : ReportCubit(std::move(initial), sources.businesses, sources.businessId, std::move(query), loadNow) {}
+    template <typename Watch>
+    ReportCubit(const ReportSources& sources, Watch watch, bool loadNow = true)
+        : ReportCubit(sources.businesses, sources.businessId, std::move(watch), loadNow) {}
     ~ReportCubit() override { close(); }
 
     // Loads `period`; `filters` sets the report's filter values in the state of the load.
@@ -255,8 +269,8 @@ QList<Row> rowsWhere(const QList<Row>& rows, Keep keep) {
 // The watch a ReportCubit takes for a report read by its period alone:
 // `watchRows(reports, start, end, onRows, onError)`, no error callback.
 template <typename WatchRows>
-auto periodWatch(ReportRepository& reports, WatchRows watchRows) {
-    return [&reports, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
+auto periodWatch(const ReportSources& sources, WatchRows watchRows) {
+    return [&reports = sources.reports, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
         return watchRows(reports, bounds.start, bounds.end, std::move(deliver), {});
     };
 }
@@ -264,8 +278,9 @@ auto periodWatch(ReportRepository& reports, WatchRows watchRows) {
 // The same for a report read by the period and the business:
 // `watchRows(reports, end, start, businessId, onRows, onError)`, no error callback.
 template <typename WatchRows>
-auto periodAndBusinessWatch(ReportRepository& reports, const QString& businessId, WatchRows watchRows) {
-    return [&reports, businessId, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
+auto periodAndBusinessWatch(const ReportSources& sources, WatchRows watchRows) {
+    return [&reports = sources.reports, businessId = sources.businessId, watchRows](const PeriodBounds& bounds,
+                                                                                    const auto&, auto deliver) {
         return watchRows(reports, bounds.end, bounds.start, businessId, std::move(deliver), {});
     };
 }

@@ -10,21 +10,23 @@ BrandWiseReportTotals brandWiseReportTotals(const QList<BrandWiseReportRow>& row
     return quantityAmountTotals(rows, &BrandWiseReportRow::quantity, &BrandWiseReportRow::totalAmount);
 }
 
-BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, ReportRepository& reports,
-                                           catalogue::ProductBrandRepository& brands,
-                                           accounts::BusinessProfileStore& businesses, const QString& businessId)
+BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, const ReportSources& sources,
+                                           catalogue::ProductBrandRepository& brands)
     : ReportCubit(
-          businesses, businessId,
-          [&reports, kind](const PeriodBounds& bounds, const BrandWiseReportState& state, auto deliver) {
-              return watchBrandWiseReportRows(reports, kind, state.selectedBrand.id, bounds.start, bounds.end,
-                                              std::move(deliver));
+          sources,
+          [&reports = sources.reports, kind](const PeriodBounds& bounds, const BrandWiseReportState& state,
+                                             auto deliver) {
+              const auto watchRows =
+                  kind == BrandWiseReportKind::sales ? watchBrandWiseSalesReportRows : watchBrandWisePurchaseReportRows;
+              return watchRows(reports, state.selectedBrand.id, bounds.start, bounds.end, std::move(deliver), {});
           },
           false),
       kind_(kind) {
     brandsWatch_ = brands.watchProductBrands(
-        businessId, firstChoicesHandler<catalogue::ProductBrand>(
-                        brandsTaken_, brandsWatch_, &BrandWiseReportState::brands, BrandWiseReportStatus::success,
-                        [this](const catalogue::ProductBrand& first) { loadBrandWiseReport(first, state().period); }));
+        sources.businessId,
+        firstChoicesHandler<catalogue::ProductBrand>(
+            brandsTaken_, brandsWatch_, &BrandWiseReportState::brands, BrandWiseReportStatus::success,
+            [this](const catalogue::ProductBrand& first) { loadBrandWiseReport(first, state().period); }));
 }
 
 BrandWiseReportCubit::~BrandWiseReportCubit() { brandsWatch_.cancel(); }
@@ -35,9 +37,8 @@ void BrandWiseReportCubit::loadBrandWiseReport(const catalogue::ProductBrand& br
 
 // ---- discounts ----
 
-DiscountReportCubit::DiscountReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                         const QString& businessId)
-    : ReportCubit(businesses, businessId, periodWatch(reports, &watchDiscountReportRows)) {}
+DiscountReportCubit::DiscountReportCubit(const ReportSources& sources)
+    : ReportCubit(sources, periodWatch(sources, &watchDiscountReportRows)) {}
 
 // ---- item-wise ----
 
@@ -45,20 +46,19 @@ ItemWiseTotals itemWiseTotals(const QList<ItemWiseSaleAndPurchaseRow>& rows) {
     return quantityAmountTotals(rows, &ItemWiseSaleAndPurchaseRow::totalQuantity, &ItemWiseSaleAndPurchaseRow::totalPrice);
 }
 
-ItemWiseSaleAndPurchaseCubit::ItemWiseSaleAndPurchaseCubit(bool isSales, ReportRepository& reports,
-                                                           products::ProductRepository& products,
-                                                           accounts::BusinessProfileStore& businesses,
-                                                           const QString& businessId)
+ItemWiseSaleAndPurchaseCubit::ItemWiseSaleAndPurchaseCubit(bool isSales, const ReportSources& sources,
+                                                           products::ProductRepository& products)
     : ReportCubit(
-          businesses, businessId,
-          [&reports, isSales](const PeriodBounds& bounds, const ItemWiseSaleAndPurchaseState& state, auto deliver) {
+          sources,
+          [&reports = sources.reports, isSales](const PeriodBounds& bounds, const ItemWiseSaleAndPurchaseState& state,
+                                                auto deliver) {
               return watchItemWiseSaleAndPurchaseRows(reports, bounds.start, bounds.end, isSales,
                                                       state.selectedProduct.id, std::move(deliver));
           },
           false),
       isSales_(isSales),
       products_(products),
-      businessId_(businessId) {
+      businessId_(sources.businessId) {
     searchProducts();
 }
 
@@ -135,19 +135,18 @@ SaleAndPurchaseState initialSaleAndPurchaseState(bool isSales) {
 
 }  // namespace
 
-SaleAndPurchaseCubit::SaleAndPurchaseCubit(bool isSales, ReportRepository& reports,
-                                           accounts::BusinessProfileStore& businesses, const QString& businessId)
+SaleAndPurchaseCubit::SaleAndPurchaseCubit(bool isSales, const ReportSources& sources)
     : ReportCubit<SaleAndPurchaseState>(
-          initialSaleAndPurchaseState(isSales), businesses, businessId,
-          [&reports, isSales](const PeriodBounds& bounds, const SaleAndPurchaseState& state,
-                              std::function<void(const QList<SaleAndPurchaseRow>&)> deliver) {
+          initialSaleAndPurchaseState(isSales), sources,
+          [&reports = sources.reports, isSales](const PeriodBounds& bounds, const SaleAndPurchaseState& state,
+                                                std::function<void(const QList<SaleAndPurchaseRow>&)> deliver) {
               return asSubscription(watchTransactionReportFirstRows(reports, isSales, bounds.start, bounds.end,
                                                                     transactionReportKind(state.transactionTypeFilter),
                                                                     kPageSize, std::move(deliver)));
           },
           false),
       isSales_(isSales),
-      reports_(reports) {
+      reports_(sources.reports) {
     reload(state().period, state().transactionTypeFilter);
 }
 
@@ -176,16 +175,15 @@ void SaleAndPurchaseCubit::onRows(SaleAndPurchaseState& state) { rowsOfLoad(stat
 
 // ---- sale details ----
 
-SaleDetailsReportCubit::SaleDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                               const QString& businessId)
+SaleDetailsReportCubit::SaleDetailsReportCubit(const ReportSources& sources)
     : ReportCubit(
-          businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const SaleDetailsReportState& state, auto deliver) {
+          sources,
+          [&reports = sources.reports](const PeriodBounds& bounds, const SaleDetailsReportState& state, auto deliver) {
               return watchSaleDetailsReportCards(reports, bounds.start, bounds.end, state.searchText.toLower(),
                                                  kPageSize, std::move(deliver));
           },
           false),
-      reports_(reports) {
+      reports_(sources.reports) {
     loadSaleDetailsReport(state().period);
 }
 
@@ -203,7 +201,7 @@ void SaleDetailsReportCubit::searchSaleDetailsReport(const QString& text) {
 database::engine::PagedQuery SaleDetailsReportCubit::cards(bool searched) const {
     const PeriodBounds bounds = periodBounds(state().period);
     return reports_.pagedRows(
-        saleDetailsCardsQuery(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
+        saleDetailsReportSql(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
 }
 
 void SaleDetailsReportCubit::reload(const uikit::DateRange& period, const QString& search) {

@@ -51,9 +51,8 @@ BrandWiseReportTotals brandWiseReportTotals(const QList<BrandWiseReportRow>& row
 class BrandWiseReportCubit : public ReportCubit<BrandWiseReportState> {
     Q_OBJECT
 public:
-    BrandWiseReportCubit(BrandWiseReportKind kind, ReportRepository& reports,
-                         catalogue::ProductBrandRepository& brands, accounts::BusinessProfileStore& businesses,
-                         const QString& businessId);
+    BrandWiseReportCubit(BrandWiseReportKind kind, const ReportSources& sources,
+                         catalogue::ProductBrandRepository& brands);
     ~BrandWiseReportCubit() override;
     BrandWiseReportKind kind() const { return kind_; }
     void loadBrandWiseReport(const catalogue::ProductBrand& brand, const uikit::DateRange& period);
@@ -82,8 +81,7 @@ using DiscountReportState = ReportState<DiscountReportStatus::success, DiscountR
 class DiscountReportCubit : public ReportCubit<DiscountReportState> {
     Q_OBJECT
 public:
-    DiscountReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                        const QString& businessId);
+    DiscountReportCubit(const ReportSources& sources);
     void loadDiscountReport(const uikit::DateRange& period) { load(period); }
 
 protected:
@@ -111,8 +109,7 @@ ItemWiseTotals itemWiseTotals(const QList<ItemWiseSaleAndPurchaseRow>& rows);
 class ItemWiseSaleAndPurchaseCubit : public ReportCubit<ItemWiseSaleAndPurchaseState> {
     Q_OBJECT
 public:
-    ItemWiseSaleAndPurchaseCubit(bool isSales, ReportRepository& reports, products::ProductRepository& products,
-                                 accounts::BusinessProfileStore& businesses, const QString& businessId);
+    ItemWiseSaleAndPurchaseCubit(bool isSales, const ReportSources& sources, products::ProductRepository& products);
     ~ItemWiseSaleAndPurchaseCubit() override;
     bool isSales() const { return isSales_; }
     // The picker's page for `text`, read once (a product created meanwhile is found by the next
@@ -156,8 +153,7 @@ public:
     // The rows of the first page, and of each page the list reads after it.
     static constexpr int kPageSize = 100;
 
-    SaleAndPurchaseCubit(bool isSales, ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                         const QString& businessId);
+    SaleAndPurchaseCubit(bool isSales, const ReportSources& sources);
     bool isSales() const { return isSales_; }
     void loadSaleAndPurchase(const uikit::DateRange& period);
     void chooseType(uikit::OptionKey type);
@@ -198,8 +194,7 @@ public:
     // The cards of the first page, and of each page read after it.
     static constexpr int kPageSize = 40;
 
-    SaleDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                           const QString& businessId);
+    SaleDetailsReportCubit(const ReportSources& sources);
     ~SaleDetailsReportCubit() override;
     void loadSaleDetailsReport(const uikit::DateRange& period);
     // Narrows the cards to those whose invoice number, party name or phone, or a line's product

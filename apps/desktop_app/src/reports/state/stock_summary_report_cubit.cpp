@@ -19,12 +19,12 @@ StockSummaryTotals stockSummaryTotals(const QList<StockSummaryRow>& rows) {
     return totals;
 }
 
-StockSummaryReportCubit::StockSummaryReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                                 const QString& businessId)
+StockSummaryReportCubit::StockSummaryReportCubit(const ReportSources& sources)
     : ReportCubit<StockSummaryReportState>(
-          StockSummaryReportState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds&, const StockSummaryReportState&,
-                                 std::function<void(const QList<StockSummaryRow>&)> deliver) {
+          StockSummaryReportState{}, sources,
+          [&reports = sources.reports, businessId = sources.businessId](
+              const PeriodBounds&, const StockSummaryReportState&,
+              std::function<void(const QList<StockSummaryRow>&)> deliver) {
               return asSubscription(queryStockSummaryReport(reports, businessId, std::move(deliver)));
           }) {}
 

@@ -53,8 +53,7 @@ public:
     using ExportJob = std::function<void(const QList<StockSummaryRow>& rows, std::function<void(PdfPageCursor)> progress,
                                          std::function<void()> finished)>;
 
-    StockSummaryReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                            const QString& businessId);
+    StockSummaryReportCubit(const ReportSources& sources);
 
     void loadStockSummaryReport() { load(state().period); }
     void searchStockSummaryReport(const QString& text);

@@ -64,27 +64,27 @@ std::optional<QString> selectedUserId(const UserWiseTransactionReportState& stat
 
 }  // namespace
 
-UserWiseTransactionReportCubit::UserWiseTransactionReportCubit(ReportRepository& reports,
-                                                               accounts::BusinessProfileStore& businesses,
-                                                               const QString& businessId)
+UserWiseTransactionReportCubit::UserWiseTransactionReportCubit(const ReportSources& sources)
     : ReportCubit<UserWiseTransactionReportState>(
-          UserWiseTransactionReportState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const UserWiseTransactionReportState& state,
-                                 std::function<void(const QList<UserWiseTransactionRow>&)> deliver) {
+          UserWiseTransactionReportState{}, sources,
+          [&reports = sources.reports, businessId = sources.businessId](
+              const PeriodBounds& bounds, const UserWiseTransactionReportState& state,
+              std::function<void(const QList<UserWiseTransactionRow>&)> deliver) {
               return asSubscription(watchUserWiseTransactionFirstRows(
                   reports, bounds.end, bounds.start, userWiseTypeKey(state.typeFilter), selectedUserId(state),
                   businessId, kPageSize, std::move(deliver)));
           },
           false),
-      reports_(reports),
-      businessId_(businessId) {
-    usersWatch_ = watchBusinessUsersLocal(reports, businessId, [this](const QList<BusinessUserModel>& users) {
-        if (isClosed()) return;
-        UserWiseTransactionReportState next = state();
-        next.users = users;
-        next.message.clear();
-        emitState(std::move(next));
-    });
+      reports_(sources.reports),
+      businessId_(sources.businessId) {
+    usersWatch_ =
+        watchBusinessUsersLocal(sources.reports, sources.businessId, [this](const QList<BusinessUserModel>& users) {
+            if (isClosed()) return;
+            UserWiseTransactionReportState next = state();
+            next.users = users;
+            next.message.clear();
+            emitState(std::move(next));
+        });
     loadUserWiseTransactionReport({});
 }
 

@@ -44,8 +44,7 @@ public:
     // The rows of the first page, and of each page the list reads after it.
     static constexpr int kPageSize = 100;
 
-    UserWiseTransactionReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
-                                   const QString& businessId);
+    UserWiseTransactionReportCubit(const ReportSources& sources);
     ~UserWiseTransactionReportCubit() override;
 
     struct Load {

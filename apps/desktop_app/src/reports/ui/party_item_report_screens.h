@@ -8,10 +8,16 @@
 
 namespace reports {
 
-using PartyWiseItemReportScreen = ReportSubjectPage<PartyWiseItemReportCubit, ReportPartyPicks, Party>;
+// The chosen party's name over the table of its products.
+using PartyWiseItemReportPdf = ReportSubjectPdf<PartyWiseItemRow>;
+using PartyWiseItemReportScreen =
+    ReportSubjectPage<PartyWiseItemReportCubit, ReportPartyPicks, Party, PartyWiseItemReportPdf>;
 PartyWiseItemReportScreen::Setup subjectPageSetup(std::type_identity<PartyWiseItemReportCubit>);
 
-using ItemWisePartyReportScreen = ReportSubjectPage<ItemWisePartyReportCubit, ReportProductPicks, ProductPickItem>;
+// The chosen product's name over the table of its parties.
+using ItemWisePartyReportPdf = ReportSubjectPdf<ItemWisePartyRow>;
+using ItemWisePartyReportScreen =
+    ReportSubjectPage<ItemWisePartyReportCubit, ReportProductPicks, ProductPickItem, ItemWisePartyReportPdf>;
 ItemWisePartyReportScreen::Setup subjectPageSetup(std::type_identity<ItemWisePartyReportCubit>);
 
 }  // namespace reports

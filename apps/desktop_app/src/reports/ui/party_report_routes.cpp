@@ -10,10 +10,15 @@
 namespace reports {
 
 namespace {
-// A report whose state object also reads the party.
-template <typename Screen, typename StateObject>
-using PartyReportRoute =
-    ReportRoute<Screen, StateObject, ReportRepository, parties::PartyRepository, accounts::BusinessRepository>;
+// The party reports' pages.
+using AllPartyReportPage = BusinessReportRoute<AllPartyReportScreen, AllPartyReportCubit>;
+using SalePurchaseByPartyPage = BusinessReportRoute<SalePurchaseByPartyScreen, SalePurchaseByPartyCubit>;
+using PartyStatementPage = ReportRoute<PartyStatementScreen, PartyStatementCubit, parties::PartyRepository>;
+using PartyStatementDetailsPage =
+    ReportRoute<PartyStatementDetailsScreen, PartyStatementDetailsCubit, parties::PartyRepository>;
+using PartyWiseItemReportPage =
+    ReportRoute<PartyWiseItemReportScreen, PartyWiseItemReportCubit, parties::PartyRepository>;
+using ItemWisePartyReportPage = BusinessReportRoute<ItemWisePartyReportScreen, ItemWisePartyReportCubit>;
 }  // namespace
 
 void attachPartyReportRoutes(core::AreaRegistry& registry, const core::AppServices& services,
@@ -21,13 +26,11 @@ void attachPartyReportRoutes(core::AreaRegistry& registry, const core::AppServic
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<parties::PartyRepository>(*p, db);
-    attachReportRoutes(
-        registry, *p, hooks, BusinessReportRoute<AllPartyReportScreen, AllPartyReportCubit>{routes::allPartiesReport},
-        BusinessReportRoute<SalePurchaseByPartyScreen, SalePurchaseByPartyCubit>{routes::salePurchaseByParty},
-        PartyReportRoute<PartyStatementScreen, PartyStatementCubit>{routes::partyStatement},
-        PartyReportRoute<PartyStatementDetailsScreen, PartyStatementDetailsCubit>{routes::partyStatementDetails},
-        PartyReportRoute<PartyWiseItemReportScreen, PartyWiseItemReportCubit>{routes::partyByItemReport},
-        BusinessReportRoute<ItemWisePartyReportScreen, ItemWisePartyReportCubit>{routes::itemByPartyReport});
+    attachReportRoutes(registry, *p, hooks, AllPartyReportPage{routes::allPartiesReport},
+                       SalePurchaseByPartyPage{routes::salePurchaseByParty}, PartyStatementPage{routes::partyStatement},
+                       PartyStatementDetailsPage{routes::partyStatementDetails},
+                       PartyWiseItemReportPage{routes::partyByItemReport},
+                       ItemWisePartyReportPage{routes::itemByPartyReport});
 }
 
 }  // namespace reports

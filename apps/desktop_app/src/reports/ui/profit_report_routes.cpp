@@ -7,13 +7,16 @@
 
 namespace reports {
 
+namespace {
+using ProfitAndLossPage = BusinessReportRoute<ProfitAndLossScreen, ProfitAndLossCubit>;
+using InvoiceWiseProfitLossPage = BusinessReportRoute<InvoiceWiseProfitLossScreen, InvoiceWiseProfitLossCubit>;
+using ProfitLossByItemReportPage = BusinessReportRoute<ProfitLossByItemReportScreen, ProfitLossByItemReportCubit>;
+}  // namespace
+
 void attachProfitReportRoutes(core::AreaRegistry& registry, core::Providers& repositories, const ReportAreaHooks& hooks) {
-    attachReportRoutes(registry, repositories, hooks,
-                       BusinessReportRoute<ProfitAndLossScreen, ProfitAndLossCubit>{routes::profitLoss},
-                       BusinessReportRoute<InvoiceWiseProfitLossScreen, InvoiceWiseProfitLossCubit>{
-                           routes::invoiceWiseProfitLoss},
-                       BusinessReportRoute<ProfitLossByItemReportScreen, ProfitLossByItemReportCubit>{
-                           routes::itemWiseProfitLoss});
+    attachReportRoutes(registry, repositories, hooks, ProfitAndLossPage{routes::profitLoss},
+                       InvoiceWiseProfitLossPage{routes::invoiceWiseProfitLoss},
+                       ProfitLossByItemReportPage{routes::itemWiseProfitLoss});
 }
 
 }  // namespace reports

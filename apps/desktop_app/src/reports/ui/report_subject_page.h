@@ -74,7 +74,8 @@ struct ReportSubjectPageSetup {
     ReportSubjectPdfColumns<Row> pdf;
 };
 
-template <typename Cubit, typename Picks, typename Subject>
+// `Pdf` is the report's `ReportSubjectPdf` of its rows.
+template <typename Cubit, typename Picks, typename Subject, typename Pdf>
 class ReportSubjectPage : public ReportTableScreen<Cubit> {
 public:
     using Setup = ReportSubjectPageSetup<Cubit, Picks, Subject>;
@@ -108,7 +109,7 @@ public:
 
     void exportPdf() {
         const State& state = this->cubit_->state();
-        this->template exportReportPdf<ReportSubjectPdf<Row>>(setup_.title, state.rows, subjectName(state), setup_.pdf);
+        this->template exportReportPdf<Pdf>(setup_.title, state.rows, subjectName(state), setup_.pdf);
     }
 
 private:

@@ -36,6 +36,49 @@ RegisterReportUsersWatch registerReportUsers(ReportRepository& reports) {
         return asSubscription(watchBusinessUsersLocal(reports, businessId, std::move(deliver)));
     };
 }
+
+// The cash, expense and user reports' pages.
+using ExpenseCategoryReportPage = BusinessReportRoute<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit>;
+using CashAndBankAccountsReportPage = BusinessReportRoute<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit>;
+using MobileBankingReportPage = BusinessReportRoute<MobileBankingReportScreen, MobileBankingCubit>;
+using DailyTransactionReportPage = BusinessReportRoute<DailyTransactionReportScreen, DailyTransactionReportCubit>;
+using CashAndBankLedgerReportPage =
+    ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, settings::PayModeRepository>;
+using ExpenseReportPage = ReportRoute<ExpenseReportScreen, ExpenseReportCubit, expenses::ExpenseTypeRepository>;
+using UserWiseTransactionReportPage =
+    BusinessReportRoute<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit>;
+// The cash book or the day book (the route's flag).
+using DayAndCashBookReportPage = ReportFlagPage<DayAndCashBookReportScreen, DayAndCashBookReportCubit>;
+
+// The registers' page: its rows view a register through the cash area and print over the route's navigator.
+struct CashRegisterReportPage {
+    ReportPageSources in;
+    QWidget* operator()(core::RouteContext& context, const core::NoArgs&) const {
+        core::Providers* p = in.p;
+        const ReportAreaHooks& hooks = in.hooks;
+        const QString businessId = in.who().businessId;
+        cash::CashRegisterRepository* registers = &p->get<cash::CashRegisterRepository>();
+        CashRegisterReportActions actions;
+        if (hooks.viewRegister)
+            actions.view = [registers, businessId, view = hooks.viewRegister](QWidget* over,
+                                                                              const cash::CashRegisterReportRow& row) {
+                view(over, *registers, businessId, row);
+            };
+        if (hooks.printRegister) {
+            core::Navigator* navigator = &context.navigator;
+            actions.print = [navigator, print = hooks.printRegister](
+                                const cash::CashCounterStatus& counter, const cash::CashRegister& stored,
+                                const cash::RegisterTotals& totals, const QString& userName,
+                                bool dayClosing) { print(*navigator, counter, stored, totals, userName, dayClosing); };
+        }
+        return new CashRegisterReportScreen(
+            std::make_unique<CashRegisterReportCubit>(*registers, p->get<cash::CashCounterRepository>(),
+                                                      registerReportUsers(p->get<ReportRepository>()),
+                                                      p->get<accounts::BusinessRepository>(), businessId),
+            *registers, reportPageServices(*p, hooks), std::move(actions));
+    }
+};
+
 // Exact, case-sensitive comparison with one menu key; no "entry" (or no map) selects the other report.
 core::Parsed<ReportFlagArgs> flagByEntry(const core::RouteExtras& extras, const char* menuKey) {
     core::ExtrasReader in(extras, core::MapMark::optional);
@@ -115,16 +158,13 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     core::provideIfMissing<core::MenuRepository>(r, db);
     core::provideIfMissing<ReportRepository>(r, db);
 
-    core::Providers* p = &r;
-    const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
-
-    registry.attach(routes::reportList, [p, who](core::RouteContext& context, const ReportListArgs& args) -> QWidget* {
-        const core::RouteSession s = who();
+    const ReportPageSources in{&r, registry.session(), hooks};
+    registry.attach(routes::reportList, [in](core::RouteContext& context, const ReportListArgs& args) -> QWidget* {
+        const core::RouteSession s = in.who();
         core::Navigator* navigator = &context.navigator;
         return new ReportListPage(
-            std::make_unique<ReportListCubit>(p->get<core::MenuRepository>(), core::MenuViewer{s.userId, s.businessId},
-                                              args.parentMenuId),
+            std::make_unique<ReportListCubit>(in.p->get<core::MenuRepository>(),
+                                              core::MenuViewer{s.userId, s.businessId}, args.parentMenuId),
             [navigator](const QString& route, const QString& entryKey) {
                 QMap<QString, std::any> entry;
                 entry.insert(QStringLiteral("entry"), entryKey);
@@ -132,58 +172,17 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
             });
     });
 
-    const auto pageServices = [p, hooks] { return reportPageServices(*p, hooks); };
-
-    registry.attach(routes::bookReport,
-                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
-                        const core::RouteSession s = who();
-                        return new DayAndCashBookReportScreen(
-                            std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),
-                                                                        p->get<accounts::BusinessRepository>(),
-                                                                        s.businessId, args.flag),
-                            reportPageServices(*p, hooks, context, s));
-                    });
+    registry.attach(routes::bookReport, DayAndCashBookReportPage{in});
     core::provideIfMissing<cash::CashRegisterRepository>(r, db);
     core::provideIfMissing<cash::CashCounterRepository>(r, db);
-    registry.attach(routes::cashRegisterReport, [p, who, pageServices, hooks](core::RouteContext& context,
-                                                                              const core::NoArgs&) -> QWidget* {
-        const QString businessId = who().businessId;
-        cash::CashRegisterRepository* registers = &p->get<cash::CashRegisterRepository>();
-        CashRegisterReportActions actions;
-        if (hooks.viewRegister)
-            actions.view = [registers, businessId, view = hooks.viewRegister](QWidget* over,
-                                                                            const cash::CashRegisterReportRow& row) {
-                view(over, *registers, businessId, row);
-            };
-        if (hooks.printRegister) {
-            core::Navigator* navigator = &context.navigator;
-            actions.print = [navigator, print = hooks.printRegister](
-                                const cash::CashCounterStatus& counter, const cash::CashRegister& stored,
-                                const cash::RegisterTotals& totals, const QString& userName, bool dayClosing) {
-                print(*navigator, counter, stored, totals, userName, dayClosing);
-            };
-        }
-        return new CashRegisterReportScreen(
-            std::make_unique<CashRegisterReportCubit>(*registers, p->get<cash::CashCounterRepository>(),
-                                                      registerReportUsers(p->get<ReportRepository>()),
-                                                      p->get<accounts::BusinessRepository>(),
-                                                      businessId),
-            *registers, pageServices(), std::move(actions));
-    });
+    registry.attach(routes::cashRegisterReport, CashRegisterReportPage{in});
     core::provideIfMissing<settings::PayModeRepository>(r, db);
     core::provideIfMissing<expenses::ExpenseTypeRepository>(r, db);
     attachReportRoutes(
-        registry, r, hooks,
-        BusinessReportRoute<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit>{routes::expenseCategoryReport},
-        BusinessReportRoute<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit>{routes::cashBankAccounts},
-        BusinessReportRoute<MobileBankingReportScreen, MobileBankingCubit>{routes::mobileBanking},
-        BusinessReportRoute<DailyTransactionReportScreen, DailyTransactionReportCubit>{routes::dailyTransactionReport},
-        ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
-                    settings::PayModeRepository, accounts::BusinessRepository>{routes::cashBankLedger},
-        ReportRoute<ExpenseReportScreen, ExpenseReportCubit, ReportRepository, accounts::BusinessRepository,
-                    expenses::ExpenseTypeRepository>{routes::expenseReport},
-        BusinessReportRoute<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit>{
-            routes::userWiseTransactionReport});
+        registry, r, hooks, ExpenseCategoryReportPage{routes::expenseCategoryReport},
+        CashAndBankAccountsReportPage{routes::cashBankAccounts}, MobileBankingReportPage{routes::mobileBanking},
+        DailyTransactionReportPage{routes::dailyTransactionReport}, CashAndBankLedgerReportPage{routes::cashBankLedger},
+        ExpenseReportPage{routes::expenseReport}, UserWiseTransactionReportPage{routes::userWiseTransactionReport});
     attachProfitReportRoutes(registry, r, hooks);
     attachStockReportRoutes(registry, r, hooks);
     attachSalePurchaseReports(registry, services, hooks);

@@ -77,40 +77,56 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
 ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks,
                                       core::RouteContext& context, const core::RouteSession& session);
 
-// The builder of a report screen without extras whose state object takes the named repositories
-// and then the session's business id.
-template <typename Screen, typename StateObject, typename... Repositories>
-core::PageBuilder<core::NoArgs> reportScreen(core::Providers* p, core::RouteSessionSource session,
-                                             ReportAreaHooks hooks) {
-    return [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
-        const core::RouteSession s = session ? session() : core::RouteSession{};
-        return new Screen(std::make_unique<StateObject>(p->get<Repositories>()..., s.businessId),
-                          reportPageServices(*p, hooks, context, s));
-    };
-}
+// What a report page reads as its route opens: the providers, the session and the hooks.
+struct ReportPageSources {
+    core::Providers* p;
+    core::RouteSessionSource session;
+    ReportAreaHooks hooks;
+    core::RouteSession who() const { return session ? session() : core::RouteSession{}; }
+    // The report queries and the business of the session `s`.
+    ReportSources reportSources(const core::RouteSession& s) const {
+        return {p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), s.businessId};
+    }
+};
 
-// One row of a report route table: a route without extras, its screen and its state object, which
-// takes the named repositories and then the session's business id.
+// One row of a report route table: a route without extras and the page it opens, which makes the
+// state object (from the session's report sources and then the named repositories) and shows it
+// on its screen. Each report names its page (`MobileBankingReportPage`, ...) as such a row.
 template <typename Screen, typename StateObject, typename... Repositories>
 struct ReportRoute {
     const core::RouteHandle<core::NoArgs>& handle;
+    static QWidget* open(const ReportPageSources& in, core::RouteContext& context) {
+        const core::RouteSession s = in.who();
+        return new Screen(std::make_unique<StateObject>(in.reportSources(s), in.p->template get<Repositories>()...),
+                          reportPageServices(*in.p, in.hooks, context, s));
+    }
 };
-// The row of a report whose state object reads the report repository and the business.
+// The row of a report whose state object reads the report sources alone.
 template <typename Screen, typename StateObject>
-using BusinessReportRoute = ReportRoute<Screen, StateObject, ReportRepository, accounts::BusinessRepository>;
+using BusinessReportRoute = ReportRoute<Screen, StateObject>;
 
+// The page of a route whose "entry" flag chooses between two reports: the state object takes the
+// flag, the session's report sources and then the named repositories.
 template <typename Screen, typename StateObject, typename... Repositories>
-void attachReportRoute(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
-                       const ReportAreaHooks& hooks, const ReportRoute<Screen, StateObject, Repositories...>& route) {
-    registry.attach(route.handle, reportScreen<Screen, StateObject, Repositories...>(p, session, hooks));
-}
+struct ReportFlagPage {
+    ReportPageSources in;
+    QWidget* operator()(core::RouteContext& context, const ReportFlagArgs& args) const {
+        const core::RouteSession s = in.who();
+        return new Screen(
+            std::make_unique<StateObject>(args.flag, in.reportSources(s), in.p->template get<Repositories>()...),
+            reportPageServices(*in.p, in.hooks, context, s));
+    }
+};
 
-// Attaches every row of the table to its screen's builder.
+// Attaches every row of the table to its page.
 template <typename... Routes>
 void attachReportRoutes(core::AreaRegistry& registry, core::Providers& repositories, const ReportAreaHooks& hooks,
                         const Routes&... routes) {
-    const core::RouteSessionSource session = registry.session();
-    (attachReportRoute(registry, &repositories, session, hooks, routes), ...);
+    const ReportPageSources in{&repositories, registry.session(), hooks};
+    (registry.attach(
+         routes.handle,
+         [in](core::RouteContext& context, const core::NoArgs&) -> QWidget* { return Routes::open(in, context); }),
+     ...);
 }
 
 // The hooks over the services of other areas: the settings area's date type, the printing area's

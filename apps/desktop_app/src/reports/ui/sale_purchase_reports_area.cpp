@@ -12,6 +12,30 @@
 
 namespace reports {
 
+namespace {
+using DiscountReportPage = BusinessReportRoute<DiscountReportScreen, DiscountReportCubit>;
+using SaleDetailsReportPage = BusinessReportRoute<SaleDetailsReportScreen, SaleDetailsReportCubit>;
+
+// The brand-wise pages: the state object of `Kind` over the brands, shown by the brand-wise screen.
+template <BrandWiseReportKind Kind>
+struct BrandWiseReportPageOf {
+    ReportPageSources in;
+    QWidget* operator()(core::RouteContext&, const core::NoArgs&) const {
+        return new BrandWiseReportScreen(
+            std::make_unique<BrandWiseReportCubit>(Kind, in.reportSources(in.who()),
+                                                   in.p->get<catalogue::ProductBrandRepository>()),
+            reportPageServices(*in.p, in.hooks));
+    }
+};
+using BrandWiseSalesReportPage = BrandWiseReportPageOf<BrandWiseReportKind::sales>;
+using BrandWisePurchaseReportPage = BrandWiseReportPageOf<BrandWiseReportKind::purchase>;
+
+// The item-wise page and the transactions page: the sales or the purchases (the route's flag).
+using ItemWiseSaleAndPurchasePage =
+    ReportFlagPage<ItemWiseSaleAndPurchaseScreen, ItemWiseSaleAndPurchaseCubit, products::ProductRepository>;
+using SaleAndPurchasePage = ReportFlagPage<SaleAndPurchaseScreen, SaleAndPurchaseCubit>;
+}  // namespace
+
 void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServices& services,
                                const ReportAreaHooks& hooks) {
     core::Providers& r = services.repositories;
@@ -19,43 +43,13 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     core::provideIfMissing<products::ProductRepository>(r, db);
 
-    core::Providers* p = &r;
-    const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
-    const auto page = [p, hooks] { return reportPageServices(*p, hooks); };
-    const auto brandWise = [p, who, page](BrandWiseReportKind kind) {
-        return [p, who, page, kind](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-            const core::RouteSession s = who();
-            return new BrandWiseReportScreen(
-                std::make_unique<BrandWiseReportCubit>(kind, p->get<ReportRepository>(),
-                                                       p->get<catalogue::ProductBrandRepository>(),
-                                                       p->get<accounts::BusinessRepository>(), s.businessId),
-                page());
-        };
-    };
-    registry.attach(routes::brandWiseSalesReport, brandWise(BrandWiseReportKind::sales));
-    registry.attach(routes::brandWisePurchaseReport, brandWise(BrandWiseReportKind::purchase));
-    registry.attach(routes::itemWiseSalesPurchaseReport,
-                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
-                        const core::RouteSession s = who();
-                        return new ItemWiseSaleAndPurchaseScreen(
-                            std::make_unique<ItemWiseSaleAndPurchaseCubit>(
-                                args.flag, p->get<ReportRepository>(), p->get<products::ProductRepository>(),
-                                p->get<accounts::BusinessRepository>(), s.businessId),
-                            reportPageServices(*p, hooks, context, s));
-                    });
-    registry.attach(routes::saleAndPurchaseReport,
-                    [p, who, hooks](core::RouteContext& context, const ReportFlagArgs& args) -> QWidget* {
-                        const core::RouteSession s = who();
-                        return new SaleAndPurchaseScreen(
-                            std::make_unique<SaleAndPurchaseCubit>(args.flag, p->get<ReportRepository>(),
-                                                                   p->get<accounts::BusinessRepository>(),
-                                                                   s.businessId),
-                            reportPageServices(*p, hooks, context, s));
-                    });
-    attachReportRoutes(registry, r, hooks,
-                       BusinessReportRoute<DiscountReportScreen, DiscountReportCubit>{routes::discountReport},
-                       BusinessReportRoute<SaleDetailsReportScreen, SaleDetailsReportCubit>{routes::saleDetailsReport});
+    const ReportPageSources in{&r, registry.session(), hooks};
+    registry.attach(routes::brandWiseSalesReport, BrandWiseSalesReportPage{in});
+    registry.attach(routes::brandWisePurchaseReport, BrandWisePurchaseReportPage{in});
+    registry.attach(routes::itemWiseSalesPurchaseReport, ItemWiseSaleAndPurchasePage{in});
+    registry.attach(routes::saleAndPurchaseReport, SaleAndPurchasePage{in});
+    attachReportRoutes(registry, r, hooks, DiscountReportPage{routes::discountReport},
+                       SaleDetailsReportPage{routes::saleDetailsReport});
 }
 
 }  // namespace reports

@@ -9,6 +9,15 @@
 
 namespace reports {
 
+namespace {
+// The stock reports' pages; the twins' state objects also read the brands.
+using StockSummaryReportPage = BusinessReportRoute<StockSummaryReportScreen, StockSummaryReportCubit>;
+using BrandWiseStockReportPage =
+    ReportRoute<BrandWiseStockReportScreen, BrandWiseStockReportCubit, catalogue::ProductBrandRepository>;
+using ReorderReportPage = ReportRoute<ReorderReportScreen, ReorderReportCubit, catalogue::ProductBrandRepository>;
+using ItemDetailsReportPage = BusinessReportRoute<ItemDetailsReportScreen, ItemDetailsReportCubit>;
+}  // namespace
+
 core::Parsed<core::NoArgs> parseItemDetails(const core::RouteExtras& extras) {
     if (extras.kind() != core::RouteExtras::Kind::map)
         return core::ErrorSpec{core::ErrorType::missing, core::ErrorScope::route, {}};
@@ -16,14 +25,9 @@ core::Parsed<core::NoArgs> parseItemDetails(const core::RouteExtras& extras) {
 }
 
 void attachStockReportRoutes(core::AreaRegistry& registry, core::Providers& providers, const ReportAreaHooks& hooks) {
-    attachReportRoutes(
-        registry, providers, hooks,
-        BusinessReportRoute<StockSummaryReportScreen, StockSummaryReportCubit>{routes::stockSummary},
-        ReportRoute<BrandWiseStockReportScreen, BrandWiseStockReportCubit, ReportRepository,
-                    catalogue::ProductBrandRepository, accounts::BusinessRepository>{routes::brandWiseStockReport},
-        ReportRoute<ReorderReportScreen, ReorderReportCubit, ReportRepository, catalogue::ProductBrandRepository,
-                    accounts::BusinessRepository>{routes::brandWiseLowStockReport},
-        BusinessReportRoute<ItemDetailsReportScreen, ItemDetailsReportCubit>{routes::itemDetails});
+    attachReportRoutes(registry, providers, hooks, StockSummaryReportPage{routes::stockSummary},
+                       BrandWiseStockReportPage{routes::brandWiseStockReport},
+                       ReorderReportPage{routes::brandWiseLowStockReport}, ItemDetailsReportPage{routes::itemDetails});
 }
 
 }  // namespace reports
