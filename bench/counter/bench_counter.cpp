@@ -57,6 +57,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 
@@ -360,6 +361,55 @@ private:
     std::function<void()> check_;
 };
 
+// --turns <ms>: while the entry opens and the saves run, every event of the window's thread whose
+// delivery took more than <ms> of the thread's CPU time (its receiver, type, time and CPU time, and
+// the events nested in it over a tenth of that), to tell what a long turn is made of.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    double logOverMs = -1;
+    bool logging = false;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!logging || logOverMs < 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        const int depth = depth_++;
+        const size_t mark = nested_.size();
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpuAt = Heartbeat::threadCpuNs();
+        const int type = int(event->type());
+        const QByteArray what =
+            QByteArray(receiver->metaObject()->className()) + "/" + receiver->objectName().toLatin1();
+        const bool result = QApplication::notify(receiver, event);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double cpuMs = double(Heartbeat::threadCpuNs() - cpuAt) / 1e6;
+        --depth_;
+        if (depth > 0) {
+            if (depth <= 3 && cpuMs >= logOverMs / 10) nested_.push_back({depth, type, ms, cpuMs, what});
+        } else {
+            if (cpuMs >= logOverMs) {
+                std::printf("  turn %6.1f ms (CPU %5.1f): event %d to %s\n", ms, cpuMs, type, what.constData());
+                for (size_t i = mark; i < nested_.size(); ++i)
+                    std::printf("  %*s%6.1f ms (CPU %5.1f): event %d to %s\n", 2 * nested_[i].depth, "", nested_[i].ms,
+                                nested_[i].cpuMs, nested_[i].type, nested_[i].what.constData());
+            }
+            nested_.clear();
+        }
+        return result;
+    }
+
+private:
+    struct Nested {
+        int depth;
+        int type;
+        double ms;
+        double cpuMs;
+        QByteArray what;
+    };
+    int depth_ = 0;
+    std::vector<Nested> nested_;
+};
+
 core::RouteExtras permissionExtras() {
     core::MenuPermission permission;
     permission.id = permission.menuId = QStringLiteral("menu-sales");
@@ -385,7 +435,7 @@ int main(int argc, char** argv) {
     // The application's own process-wide memory settings, as its main makes them.
     core::configureProcessMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
     // Dressed as the application's main dresses it (style, palette, fonts, style sheet): the sheet
@@ -621,6 +671,11 @@ int main(int argc, char** argv) {
     }
 
     // (a) The sale entry on top of the list.
+    if (const qsizetype turnsAt = args.indexOf(QStringLiteral("--turns")); turnsAt >= 0) {
+        app.logOverMs = args.value(turnsAt + 1).toDouble();
+        std::printf("the opening:\n");
+    }
+    app.logging = true;
     since.start();
     heart.begin();
     navigator.push(QStringLiteral("sale_entry"), permissionExtras());
@@ -641,6 +696,7 @@ int main(int argc, char** argv) {
     const double readyMs = msSince(since);
     const double readyStall = heart.longestSoFarMs();
     heart.settle();
+    app.logging = false;
     const double openStall = heart.end();
     const double openCpu = heart.longestCpuMs();
     const double openSettledMs = msSince(since) - 1000;
@@ -696,11 +752,14 @@ int main(int argc, char** argv) {
         };
         since.start();
         heart.begin();
+        app.logging = true;
+        if (app.logOverMs >= 0) std::printf("save %d:\n", n);
         tab->panel()->saveButton()->click();
         saveClick.add(msSince(since));
         const bool shown = heart.runUntil([&] { return listShows(invoiceNo); }, 15000);
         const double shownMs = msSince(since);
         heart.settle(500);
+        app.logging = false;
         saveStall.add(heart.end());
         saveCpu.add(heart.longestCpuMs());
         heart.onTick = nullptr;

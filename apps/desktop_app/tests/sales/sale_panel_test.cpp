@@ -944,6 +944,63 @@ TEST_F(SalePageScreen, APageBuiltAheadIsTakenWithTheNumberDateAndStoredNumbersOf
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == tab->focusTarget(); }));
 }
 
+// A saved tab's successor is the tab built ahead, shown in the save's turn; the saved tab goes a
+// part per turn after it (the panel, the cart, the line editor, then the tab), and the successor
+// takes and saves the next sale whole.
+TEST_F(SalePageScreen, ASavedTabGoesAPartPerTurnWhileItsSuccessorTakesTheNextSale) {
+    SaleEntryPage* page = openPage([&] {
+        testing_support::seedRows(*data.database.client, settings::payModeToRow(testing_support::builtInPayMode(
+                                                             QStringLiteral("cash"), QStringLiteral("u1"), 1)));
+    });
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->tabHost() && page->tabHost()->hasPageAhead(); }));
+    core::MultiTabHost* host = page->tabHost();
+    auto sellOn = [&](SaleEntryTabFrame* tab) {
+        SaleEntryCubit& c = tab->cubit();
+        EXPECT_TRUE(waitUntil([&] { return c.state().status != SaleEntryTabStatus::loading; }));
+        c.selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+        EXPECT_TRUE(waitUntil([&] { return !c.state().isLoadingLineStock; }));
+        EXPECT_TRUE(c.addSaleLine());
+        c.selectLineProduct(std::nullopt);
+        c.payFullAmount();
+        tab->panel()->saveButton()->click();
+    };
+    QPointer<SaleEntryTabFrame> saved = page->currentTab();
+    const QPointer<QWidget> parts[] = {saved->panel(), saved->cartTable(), saved->editor()};
+    QWidget* ahead = nullptr;
+    QObject::connect(host, &core::MultiTabHost::pageTaken, host, [&](QWidget* taken) { ahead = taken; });
+    // Each turn of the event loop counted, to tell on which turn each part went.
+    int turns = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++turns; });
+    beat.start(0);
+    std::vector<int> goneOnTurn(std::size(parts), -1);
+    for (size_t i = 0; i < std::size(parts); ++i)
+        QObject::connect(parts[i], &QObject::destroyed, [&, i] { goneOnTurn[i] = turns; });
+
+    sellOn(saved);
+    // The turn that shows the successor: the saved tab is still whole at its end.
+    int turnOfSave = -1;
+    bool wholeAtTheSave = false;
+    QObject::connect(host, &core::MultiTabHost::pageTaken, host, [&](QWidget*) {
+        turnOfSave = turns;
+        wholeAtTheSave = saved && parts[0] && parts[1] && parts[2];
+    });
+    ASSERT_TRUE(waitUntil([&] { return ahead != nullptr; }, 10000));
+    EXPECT_EQ(host->currentPage(), ahead) << "the tab built ahead follows the saved one";
+    auto* successor = qobject_cast<SaleEntryTabFrame*>(ahead);
+    ASSERT_TRUE(successor);
+    sellOn(successor);
+    ASSERT_TRUE(waitUntil([&] { return !saved; }, 10000));
+    for (size_t i = 0; i < std::size(parts); ++i) EXPECT_FALSE(parts[i]) << i;
+    EXPECT_TRUE(wholeAtTheSave);
+    EXPECT_GT(goneOnTurn[0], turnOfSave) << "the panel goes on a later turn than the save's";
+    EXPECT_LT(goneOnTurn[0], goneOnTurn[1]) << "the panel, then the cart";
+    EXPECT_LT(goneOnTurn[1], goneOnTurn[2]) << "the cart, then the line editor";
+    ASSERT_TRUE(waitUntil([&] { return data.database.count("sales") == 2; }, 10000));
+    EXPECT_EQ(data.database.count("sale_details"), 2);
+}
+
 // A general party row that cannot be read ends the page's loading with the parties' failure text.
 TEST_F(SalePageScreen, AGeneralPartyThatCannotBeReadSaysSoInsteadOfLoadingOnAndOn) {
     SaleEntryPage* page = openPage([&] {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/guarded.h"
 #include "core/frame/frame_texts.h"
+#include "core/frame/page_teardown.h"
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 
@@ -209,12 +210,10 @@ void MultiTabHost::rebuild() {
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (!open.contains(it.key())) {
             stack_->removeWidget(it.value());
-            // Torn down on a turn of its own (a timer's, not the posted events that follow this
-            // turn): a large page's teardown would otherwise add to the turn that builds and
-            // paints its successor.
-            QTimer::singleShot(1, this, [page = QPointer<QWidget>(it.value())] {
-                if (page) page->deleteLater();
-            });
+            // Torn down on turns of its own (a timer's, not the posted events that follow this
+            // turn), a part per turn when the page can: a large page's teardown would otherwise
+            // add to the turn that shows and paints its successor.
+            tearDownInSteps(it.value());
             it = pages_.erase(it);
         } else {
             ++it;

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace sales {
 
 SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, SaleEntryTabOptions options,
@@ -162,7 +164,22 @@ void SaleEntryTabFrame::focusEntry() {
     if (focusedOnce_) editor()->focusScanTarget();
 }
 
+bool SaleEntryTabFrame::tearDownStep() {
+    if (!tearingDown_) {
+        tearingDown_ = true;
+        watch_.cancel();
+        if (stepTimer_) stepTimer_->stop();
+    }
+    auto take = [](auto*& part) {
+        if (!part) return false;
+        delete std::exchange(part, nullptr);
+        return true;
+    };
+    return take(panel_) || take(cart_) || take(editor_);
+}
+
 void SaleEntryTabFrame::setPageState(const SaleEntryPageState& page) {
+    if (tearingDown_) return;
     cubit_->offerChargeTemplates(page.chargeTemplates);
     if (panel_)
         panel_->setPageState(page);

@@ -3,6 +3,7 @@
 // panel on the right (two sevenths), the tab's shortcuts, its toasts and where the focus goes.
 #include "core/foundation/page_state.h"
 #include "core/foundation/subscription.h"
+#include "core/frame/page_teardown.h"
 #include "sales/state/sale_entry_cubit.h"
 #include "sales/state/sale_entry_page_cubit.h"
 #include "sales/ui/sale_line_editor.h"
@@ -32,7 +33,7 @@ struct SaleEntryTabOptions {
     bool inSteps = false;
 };
 
-class SaleEntryTabFrame : public QWidget {
+class SaleEntryTabFrame : public QWidget, public core::SteppedTeardown {
     Q_OBJECT
 public:
     SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, SaleEntryTabOptions options, SalePanelHooks hooks,
@@ -53,6 +54,9 @@ public:
     bool isBuilt() const { return nextStep_ == kSteps; }
     // Builds what is left at once.
     void completeBuild();
+    // Once its tab is closed: the panel, the cart, then the line editor, one per call (the reverse of
+    // their making: a later part holds fields of an earlier one). The tab follows no state meanwhile.
+    bool tearDownStep() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -87,6 +91,7 @@ private:
     core::Subscription watch_;
     QString lastMessage_;
     bool focusedOnce_ = false;
+    bool tearingDown_ = false;
 };
 
 }  // namespace sales

@@ -1,6 +1,7 @@
 #include "core/frame/followed_avatar.h"
 #include "core/frame/frame_texts.h"
 #include "core/frame/multi_tab_host.h"
+#include "core/frame/page_teardown.h"
 #include "core/frame/shortcuts_button.h"
 
 #include "testing/event_loop.h"
@@ -13,9 +14,13 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <vector>
 
 using namespace core;
 
@@ -90,6 +95,85 @@ TEST(MultiTabHost, APageBuiltAheadBecomesTheNextTabsAndClosesThatTab) {
     closers.at(1)();
     EXPECT_EQ(host.pageOfTab(number), nullptr);
     EXPECT_EQ(host.tabList().numbers().size(), 1u);
+}
+
+namespace {
+
+// A page of three parts that gives one up per teardown step, the last made first.
+class PartedPage : public QLabel, public SteppedTeardown {
+public:
+    PartedPage() {
+        for (int i = 0; i < 3; ++i) parts.push_back(new QLabel(QString::number(i), this));
+    }
+    bool tearDownStep() override {
+        if (parts.empty()) return false;
+        delete parts.back();
+        parts.pop_back();
+        return true;
+    }
+    std::vector<QLabel*> parts;
+};
+
+}  // namespace
+
+// A closed tab's page is not torn down in the closing turn: one that can goes a part per turn of
+// its own, then itself; a plain page goes whole on a later turn.
+TEST(MultiTabHost, AClosedTabsPageGoesOnLaterTurnsAPartPerTurn) {
+    int built = 0;
+    MultiTabHost host([&](std::function<void()>) -> QWidget* {
+        return ++built % 2 == 1 ? static_cast<QWidget*>(new PartedPage) : new QLabel(QStringLiteral("plain"));
+    });
+    host.resize(1000, 600);
+    host.show();
+    host.addPendingTab();
+    host.addPendingTab();
+    ASSERT_EQ(host.tabList().numbers(), (std::vector<int>{1, 2, 3}));
+    QPointer<QWidget> parted = host.pageOfTab(1);
+    QPointer<QWidget> plain = host.pageOfTab(2);
+    ASSERT_TRUE(dynamic_cast<PartedPage*>(parted.data()));
+    ASSERT_FALSE(dynamic_cast<PartedPage*>(plain.data()));
+    // Each turn of the event loop counted, to tell on which turn each part went.
+    int turns = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++turns; });
+    beat.start(0);
+    std::vector<int> goneOnTurn;
+    for (QLabel* part : static_cast<PartedPage*>(parted.data())->parts)
+        QObject::connect(part, &QObject::destroyed, [&] { goneOnTurn.push_back(turns); });
+    int pageGoneOnTurn = -1;
+    QObject::connect(parted, &QObject::destroyed, [&] { pageGoneOnTurn = turns; });
+
+    host.closeTab(1);
+    host.closeTab(2);
+    EXPECT_TRUE(parted && plain) << "nothing is torn down in the closing turn";
+    EXPECT_EQ(static_cast<PartedPage*>(parted.data())->parts.size(), 3u);
+    EXPECT_EQ(host.tabList().numbers(), std::vector<int>{3});
+    EXPECT_TRUE(host.currentPage()->isVisible());
+
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !parted && !plain; }, 3000));
+    ASSERT_EQ(goneOnTurn.size(), 3u);
+    EXPECT_LT(goneOnTurn[0], goneOnTurn[1]) << "one part per turn";
+    EXPECT_LT(goneOnTurn[1], goneOnTurn[2]) << "one part per turn";
+    EXPECT_LT(goneOnTurn[2], pageGoneOnTurn) << "the page after its parts, on a turn of its own";
+    EXPECT_TRUE(host.currentPage()->isVisible());
+}
+
+// A page whose parent goes while its teardown is under way goes with it; nothing is left to run.
+TEST(MultiTabHost, AHostGoingWhileAPageIsTornDownTakesThePageAlong) {
+    QPointer<QWidget> parted;
+    {
+        MultiTabHost host([&](std::function<void()>) -> QWidget* { return new PartedPage; });
+        host.show();
+        host.addPendingTab();
+        parted = host.pageOfTab(1);
+        host.closeTab(1);
+        ASSERT_TRUE(parted);
+    }
+    EXPECT_FALSE(parted);
+    // A timer started after the teardown's first (1 ms) step was due: by its turn that step is gone.
+    bool later = false;
+    QTimer::singleShot(5, [&] { later = true; });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return later; }, 3000));
 }
 
 TEST(MultiTabHost, APageClosesItsOwnTabAndNarrowWindowsShowIconTiles) {
