@@ -35,9 +35,9 @@ AccentCard::AccentCard(Options options, QWidget* parent) : QFrame(parent), optio
     setAttribute(Qt::WA_Hover, false);
 }
 
-void AccentCard::setHoverCallbacks(std::function<void()> onEnter, std::function<void()> onExit) {
-    onHoverEnter_ = std::move(onEnter);
-    onHoverExit_ = std::move(onExit);
+void AccentCard::setHoverCallbacks(std::function<void()> onHoverEnter, std::function<void()> onHoverExit) {
+    onHoverEnter_ = std::move(onHoverEnter);
+    onHoverExit_ = std::move(onHoverExit);
     setAttribute(Qt::WA_Hover, hasPointerRegion());
     setMouseTracking(hasPointerRegion());
 }
