@@ -88,7 +88,7 @@ void NavigationCubit::refreshSync() {
     }
 }
 
-void NavigationCubit::requestSignOut() {
+void NavigationCubit::signOutFromMainWindow() {
     emitStatus(NavigationStatus::loading);
     QPointer<NavigationCubit> self(this);
     auto done = [self](std::optional<QString> refusal, std::exception_ptr error) {

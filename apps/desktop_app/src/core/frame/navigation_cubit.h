@@ -76,7 +76,7 @@ public:
     ~NavigationCubit() override;
 
     void refreshSync();
-    void requestSignOut();
+    void signOutFromMainWindow();
     void expandPanel() { emitState(withPanel(true)); }
     void collapsePanel() { emitState(withPanel(false)); }
     // Ends both watches.
