@@ -305,17 +305,16 @@ EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>&
 
 QString EmptyRecordsView::shownText() const { return text_->text(); }
 
-QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor, int labelWeight,
-                       QWidget* parent) {
-    auto* text = new QLabel(parent);
-    text->setTextFormat(Qt::RichText);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setText(QStringLiteral("<span style=\"font-weight:%1;color:%2\">%3: </span>"
-                                 "<span style=\"font-weight:400;color:%4\">%5</span>")
-                      .arg(labelWeight)
-                      .arg(css(colors::onSurface), label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
-    text->setFont(appFont(14));
-    return text;
+LabelValueText::LabelValueText(const QString& label, const QString& value, QColor valueColor, int labelWeight,
+                               QWidget* parent)
+    : QLabel(parent) {
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setText(QStringLiteral("<span style=\"font-weight:%1;color:%2\">%3: </span>"
+                           "<span style=\"font-weight:400;color:%4\">%5</span>")
+                .arg(labelWeight)
+                .arg(css(colors::onSurface), label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
+    setFont(appFont(14));
 }
 
 }  // namespace uikit

@@ -148,7 +148,10 @@ private:
 };
 
 // "label: value" in one selectable line.
-QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor = colors::onSurface,
-                       int labelWeight = 700, QWidget* parent = nullptr);
+class LabelValueText : public QLabel {
+public:
+    explicit LabelValueText(const QString& label, const QString& value, QColor valueColor = colors::onSurface,
+                            int labelWeight = 700, QWidget* parent = nullptr);
+};
 
 }  // namespace uikit

@@ -81,9 +81,9 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     typeError_->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::danger));
     typeError_->hide();
     form->addWidget(typeError_);
-    name_ = uikit::businessNameField(QString(), form_);
+    name_ = new uikit::BusinessNameField(QString(), form_);
     name_->setObjectName("businessNameField");
-    address_ = uikit::businessAddressField(QString(), form_);
+    address_ = new uikit::BusinessAddressField(QString(), form_);
     address_->setObjectName("businessAddressField");
     connect(name_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         cubit_->updateBusinessDraft(text.trimmed(), std::nullopt);
