@@ -218,9 +218,8 @@ void SaleDetailsView::rebuildBody() {
                                 ? actions_.picturePath(*sale.attachment)
                                 : QString();
     if (!picture.isEmpty()) {
-        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, bodyHost_);
+        auto* preview = core::attachmentPreviewAction(bodyHost_, picture);
         preview->setObjectName(QStringLiteral("saleDetailsAttachment"));
-        preview->setPath(picture);
         column->addWidget(preview);
     }
     column->addStretch(1);
