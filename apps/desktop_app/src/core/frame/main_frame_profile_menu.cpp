@@ -111,7 +111,7 @@ void MainFrame::confirmSignOut() {
     uikit::ConfirmationDialog dialog;
     dialog.message = core::withCartsThatWouldGo(uikit::tr2(frame_texts::signOutQuestion),
                                           context_.openCarts ? context_.openCarts() : 0);
-    dialog.onConfirm = [this] { cubit_->signOutFromMainWindow(); };
+    dialog.onConfirm = [this] { cubit_->requestSignOut(); };
     uikit::showConfirmationDialog(dialog, this);
 }
 

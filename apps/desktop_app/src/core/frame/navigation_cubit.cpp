@@ -88,7 +88,7 @@ void NavigationCubit::refreshSync() {
     }
 }
 
-void NavigationCubit::signOutFromMainWindow() {
+void NavigationCubit::requestSignOut() {
     emitStatus(NavigationStatus::loading);
     QPointer<NavigationCubit> self(this);
     auto done = [self](std::optional<QString> refusal, std::exception_ptr error) {

@@ -76,7 +76,7 @@ public:
     ~NavigationCubit() override;
 
     void refreshSync();
-    void signOutFromMainWindow();
+    void requestSignOut();
     void expandPanel() { emitState(withPanel(true)); }
     void collapsePanel() { emitState(withPanel(false)); }
     // Ends both watches.

@@ -263,7 +263,7 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
         FakeNavigationServices services;
         services.signOutAction = c.signOut;
         NavigationCubit cubit(services, "b-1", [&] { signedOut = true; });
-        cubit.signOutFromMainWindow();
+        cubit.requestSignOut();
         EXPECT_EQ(signedOut, c.signedOut);
         if (!c.signedOut) {
             EXPECT_EQ(cubit.state().status, c.status);
