@@ -59,9 +59,8 @@ TEST(FlowLayout, ItemsWrapOntoFurtherLinesWhenTheWidthHasNoRoomForThemAndNeverLe
 TEST(SummaryStrip, NewFiguresOfAsManyEntriesAreShownInTheSameTiles) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    AccentCard* strip = amountSummaryStrip({{true, QStringLiteral("Total Receivable"), 10},
-                                            {false, QStringLiteral("Total Payable"), 20}},
-                                           &window);
+    AccentCard* strip = new AmountSummaryStrip(
+        {{true, QStringLiteral("Total Receivable"), 10}, {false, QStringLiteral("Total Payable"), 20}}, &window);
     column->addWidget(strip);
     window.resize(600, 200);
     window.show();
@@ -96,7 +95,7 @@ TEST(SummaryStrip, TilesThatDoNotFitSideBySideGoOntoFurtherLinesInsteadOfWidenin
         SCOPED_TRACE(c.width);
         QWidget window;
         auto* column = new QVBoxLayout(&window);
-        AccentCard* strip = amountSummaryStrip(entries, &window);
+        AccentCard* strip = new AmountSummaryStrip(entries, &window);
         column->addWidget(strip);
         column->addStretch(1);
         window.resize(c.width, 700);

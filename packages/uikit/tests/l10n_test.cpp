@@ -71,8 +71,8 @@ TEST(Localisation, SupportedLocalesGoByLanguageCodeOnly) {
             }
         }
     }
-    EXPECT_TRUE(isSupportedLocale(QLocale(QLocale::Bengali, QLocale::India)));
-    EXPECT_FALSE(isSupportedLocale(QLocale(QLocale::Hindi, QLocale::India)));
+    EXPECT_TRUE(isSupported(QLocale(QLocale::Bengali, QLocale::India)));
+    EXPECT_FALSE(isSupported(QLocale(QLocale::Hindi, QLocale::India)));
 }
 
 TEST(StatusAlertModel, EmptyAlertAndDefaultTitles) {

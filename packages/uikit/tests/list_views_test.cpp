@@ -196,7 +196,7 @@ TEST_F(ViewTest, PdfProgressCoversWhileBusy) {
 }
 
 TEST_F(ViewTest, PartyBalanceLineShowsTheBalance) {
-    auto* line = add(partyBalanceLine("Karim", "0171", 0, 120.5));
+    auto* line = add(new PartyBalanceLine("Karim", "0171", 0, 120.5));
     auto* balance = line->findChild<QLabel*>("partyBalance");
     ASSERT_NE(balance, nullptr);
     EXPECT_TRUE(balance->text().startsWith("Payable = "));

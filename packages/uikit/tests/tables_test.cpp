@@ -630,7 +630,7 @@ TEST_F(FlexTableTest, PageKeysAndHomeEndWalkLongLists) {
 }
 
 TEST_F(ViewTest, PaymentStatusLineShowsTheBadge) {
-    auto* line = add(paymentStatusLine("Karim", "01711000000", true, false));
+    auto* line = add(new PaymentStatusLine("Karim", "01711000000", true, false));
     showWindow();
     auto* model = line->model();
     EXPECT_EQ(model->rowCount(), 1);

@@ -74,8 +74,8 @@ TEST_F(TextFieldsTest, TheUsersEditsAreToldApartFromTheProgramsWrites) {
 }
 
 TEST_F(TextFieldsTest, FormShowsEachValidatorTextUnderItsField) {
-    auto* name = add(businessNameField(QStringLiteral("   ")));
-    auto* title = add(titleField(QStringLiteral("Eid sale")));
+    auto* name = add(new BusinessNameField(QStringLiteral("   ")));
+    auto* title = add(new TitleField(QStringLiteral("Eid sale")));
     showWindow();
     FormController form;
     form.add(name);
@@ -122,7 +122,7 @@ TEST_F(TextFieldsTest, TheFocusedFieldShowsARingInTheThemesColour) {
 }
 
 TEST_F(TextFieldsTest, ValidatorMessagesFollowTheLanguage) {
-    auto* name = add(businessNameField(QString()));
+    auto* name = add(new BusinessNameField(QString()));
     setCurrentLanguage(Language::bengali);
     EXPECT_FALSE(name->validate());
     EXPECT_EQ(name->errorText(), QStringLiteral("ব্যবসার নাম দিতে হবে"));
@@ -211,7 +211,7 @@ TEST_F(TextFieldsTest, LabelFloatsWhenFocusedOrFilled) {
 }
 
 TEST_F(TextFieldsTest, AutovalidateShowsTheMessageWhileTyping) {
-    auto* field = add(titleField(QString()));
+    auto* field = add(new TitleField(QString()));
     field->setAutovalidate(true);
     showWindow();
     field->lineEdit()->setFocus();

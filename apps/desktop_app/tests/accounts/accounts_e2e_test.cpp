@@ -186,12 +186,12 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     sheet->cubit().setBusinessType(sheet->cubit().state().businessTypes.at(0));
     sheet->nameField()->setText("Nusrat Traders");
     sheet->addressField()->setText("Mirpur 10, Dhaka");
-    sheet->save();
+    sheet->onBusinessCreated();
     ASSERT_TRUE(waitUntil([&] { return select->cubit().state().businesses.size() == 1; }, 20000));
     EXPECT_EQ(select->cubit().state().selected.businessName, "Nusrat Traders");
     screenshot(select, "select_business_en");
 
-    select->pressNext();
+    select->checkSessionBeforeBusinessSelect();
     ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000))
         << navigator->topName().toStdString();
     const QString businessId = dbSession->currentBusinessId();

@@ -223,7 +223,7 @@ TEST_F(ManagementScreens, ScreenshotsOfTheManagementScreensInBothLanguages) {
         auto* year = waitForPage<CloseFinancialYearPage>("close_financial_year");
         ASSERT_TRUE(year);
         EXPECT_FALSE(year->pickerStartDate().has_value()) << "an empty field opens the picker at today";
-        year->closingDateField()->setText(
+        year->closingDate()->setText(
             uikit::formatDateByType(uikit::currentLocale(), QDateTime(QDate(2026, 6, 30), QTime(0, 0))));
         EXPECT_EQ(year->pickerStartDate(), std::optional<QDate>(QDate(2026, 6, 30)));
         year->closeButton()->click();

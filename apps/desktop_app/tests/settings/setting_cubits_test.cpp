@@ -81,7 +81,7 @@ TEST_F(SettingCubitsTest, ListLoadsThenFollowsTheTable) {
 
 TEST_F(SettingCubitsTest, ASectionWithoutGroupsBecomesAnEmptyInitialState) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s-empty", 1, "E", "empty"});
+    SettingDetailsCubit cubit(repository, registerSettingsRefresh(*app), SettingItem{"s-empty", 1, "E", "empty"});
     EXPECT_EQ(cubit.state().status, SettingDetailsStatus::loading);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     EXPECT_TRUE(cubit.state().groups.isEmpty());
@@ -89,7 +89,7 @@ TEST_F(SettingCubitsTest, ASectionWithoutGroupsBecomesAnEmptyInitialState) {
 
 TEST_F(SettingCubitsTest, DeviceRowsShowTheDeviceSettingsNotTheirColumn) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    SettingDetailsCubit cubit(repository, registerSettingsRefresh(*app), kGeneral);
     ASSERT_TRUE(read(cubit));
     EXPECT_EQ(shown(cubit, "thermal_printer"), 1);  // the column holds 0
     EXPECT_EQ(shown(cubit, "regular_printer"), 0);  // the column holds 1
@@ -100,7 +100,7 @@ TEST_F(SettingCubitsTest, DeviceRowsShowTheDeviceSettingsNotTheirColumn) {
 
 TEST_F(SettingCubitsTest, BusinessToggleWritesTheRowAndTheFlagFollows) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    SettingDetailsCubit cubit(repository, registerSettingsRefresh(*app), kGeneral);
     ASSERT_TRUE(read(cubit));
     onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
     EXPECT_EQ(database.storedValue("d-stock"), 1);
@@ -111,7 +111,7 @@ TEST_F(SettingCubitsTest, BusinessToggleWritesTheRowAndTheFlagFollows) {
 
 TEST_F(SettingCubitsTest, DeviceChoiceChangesStateAndStorageButNeverTheRow) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    SettingDetailsCubit cubit(repository, registerSettingsRefresh(*app), kGeneral);
     ASSERT_TRUE(read(cubit));
     onSettingOptionChosen(cubit, *app, *find(cubit.state(), "decimal_point"), QString("three"));
     EXPECT_EQ(app->state().localSettings.decimalPoint, DecimalPoint::three);
@@ -126,7 +126,7 @@ TEST_F(SettingCubitsTest, DeviceChoiceChangesStateAndStorageButNeverTheRow) {
 
 TEST_F(SettingCubitsTest, ThermalPrinterOffSwitchesThePair) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    SettingDetailsCubit cubit(repository, registerSettingsRefresh(*app), kGeneral);
     ASSERT_TRUE(read(cubit));
     onSettingToggled(cubit, *app, *find(cubit.state(), "thermal_printer"), false);
     EXPECT_FALSE(app->state().localSettings.thermalPrinter);
@@ -139,7 +139,7 @@ TEST_F(SettingCubitsTest, ThermalPrinterOffSwitchesThePair) {
 
 TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), kGeneral);
+    SettingDetailsCubit cubit(repository, registerSettingsRefresh(*app), kGeneral);
     ASSERT_TRUE(read(cubit));
     database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
     std::vector<SettingDetailsState> seen;
@@ -172,7 +172,7 @@ TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
 
 TEST_F(SettingCubitsTest, AReloadKeptAfterTheScreenClosedDoesNothing) {
     auto app = makeAppState();
-    auto cubit = std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), kGeneral);
+    auto cubit = std::make_unique<SettingDetailsCubit>(repository, registerSettingsRefresh(*app), kGeneral);
     ASSERT_TRUE(read(*cubit));
     const SettingDetailsState before = cubit->state();
     cubit->close();

@@ -120,7 +120,7 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     actions.openRoute = [&](const QString& name) { routes.push_back(name); };
     actions.showPrinterDevicesSheet = [&] { ++sheets; };
     const SettingItem section{"s1", 1, "General", "general_settings"};
-    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, registerSettingsRefresh(*app), section),
                             *app, section, actions);
     page.resize(1100, 600);
     page.show();
@@ -165,7 +165,7 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
 
 TEST_F(SettingsPagesTest, ARefusedBusinessSwitchSaysSoAndStaysAsStored) {
     const SettingItem section{"s1", 1, "General", "general_settings"};
-    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, registerSettingsRefresh(*app), section),
                             *app, section, {});
     page.resize(1100, 600);
     page.show();
@@ -220,8 +220,9 @@ TEST_F(SettingsPagesTest, AtTheSmallWindowNoRowWidensThePage) {
         uikit::setCurrentLanguage(language);
         QWidget window;
         window.resize(1024, 700);
-        SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
-                                *app, section, {}, &window);
+        SettingDetailsPage page(
+            std::make_unique<SettingDetailsCubit>(repository, registerSettingsRefresh(*app), section), *app, section,
+            {}, &window);
         page.setGeometry(78, 0, 1024 - 78, 700);
         window.show();
         ASSERT_TRUE(waitUntil([&] { return page.findChild<QWidget*>("settingDropdown_printer_protocol") != nullptr; }));
@@ -252,7 +253,7 @@ TEST_F(SettingsPagesTest, AtTheSmallWindowNoRowWidensThePage) {
 // there keeps the page where it is (the rows are updated, not built again).
 TEST_F(SettingsPagesTest, AFlippedSwitchKeepsThePageScrolledWhereTheUserLeftIt) {
     const SettingItem section{"s1", 1, "General", "general_settings"};
-    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, registerSettingsRefresh(*app), section),
                             *app, section, {});
     page.resize(1100, 170);
     page.show();

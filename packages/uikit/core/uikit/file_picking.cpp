@@ -22,14 +22,14 @@ QString FileRepository::pickImageFile(PickSource source) {
     }
     if (!path || path->isEmpty()) throw NoImagePickedException();
     // Letter case counts: "photo.PNG" is refused.
-    if (!kAllowedImageExtensions.contains(fileExtensionOf(*path), Qt::CaseSensitive))
+    if (!allowedImageExtensions.contains(fileExtensionOf(*path), Qt::CaseSensitive))
         throw UnsupportedFileExtensionException();
     return *path;
 }
 
 FileTypeGroup FileRepository::attachmentGroup() {
     QStringList extensions;
-    for (const QString& extension : kAllowedImageExtensions) extensions << extension.mid(1);
+    for (const QString& extension : allowedImageExtensions) extensions << extension.mid(1);
     extensions << QStringLiteral("pdf");
     return {QStringLiteral("Attachments"), extensions};
 }

@@ -41,8 +41,8 @@ struct FileSaveFailedException : PickException {
 };
 
 // With the dot, lower case, in this order.
-inline const QStringList kAllowedImageExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                                 QStringLiteral(".png")};
+inline const QStringList allowedImageExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                                QStringLiteral(".png")};
 
 enum class PickSource { gallery, camera };
 

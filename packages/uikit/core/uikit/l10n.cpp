@@ -42,7 +42,7 @@ bool isSupportedLanguageCode(const QString& languageCode) {
     return code == QLatin1String("bn") || code == QLatin1String("en");
 }
 
-bool isSupportedLocale(const QLocale& locale) {
+bool isSupported(const QLocale& locale) {
     return locale.language() == QLocale::Bengali || locale.language() == QLocale::English;
 }
 

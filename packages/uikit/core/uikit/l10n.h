@@ -55,7 +55,7 @@ public:
 
 // Locale rules of the localisation delegate: only the language code matters, after
 // replacing deprecated language subtags ("iw" -> "he", "in" -> "id", ...).
-bool isSupportedLocale(const QLocale& locale);
+bool isSupported(const QLocale& locale);
 bool isSupportedLanguageCode(const QString& languageCode);
 // A new object for "bn" or "en"; throws std::invalid_argument for any other language,
 // with the message "AppLocalizations.delegate failed to load unsupported locale \"xx\"...".

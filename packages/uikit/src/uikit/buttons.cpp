@@ -84,20 +84,18 @@ void IconTileButton::setIconOnly(bool iconOnly) {
     setText(iconOnly_ ? QString() : tr2(*label_));
 }
 
-QToolButton* roundedIconBadge(KitIcon icon, QColor background, QColor iconColour, int size,
-                              std::function<void()> onPressed, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setFixedSize(size, size);
-    button->setIcon(kitIcon(icon, iconColour, int(size * 0.9)));
-    button->setIconSize(QSize(int(size * 0.5), int(size * 0.5)));
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
-            .arg(background.name())
-            .arg(size * 0.2));
-    QObject::connect(button, &QToolButton::clicked, button, [onPressed] {
+RoundedIconBadge::RoundedIconBadge(KitIcon icon, QColor background, QColor iconColour, int size,
+                                   std::function<void()> onPressed, QWidget* parent)
+    : QToolButton(parent) {
+    setFixedSize(size, size);
+    setIcon(kitIcon(icon, iconColour, int(size * 0.9)));
+    setIconSize(QSize(int(size * 0.5), int(size * 0.5)));
+    setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
+                      .arg(background.name())
+                      .arg(size * 0.2));
+    QObject::connect(this, &QToolButton::clicked, this, [onPressed] {
         if (onPressed) onPressed();
     });
-    return button;
 }
 
 // ---- ToggleSwitch ----

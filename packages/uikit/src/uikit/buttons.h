@@ -58,8 +58,11 @@ private:
 };
 
 // A square button with an icon at 0.9 of its size.
-QToolButton* roundedIconBadge(KitIcon icon, QColor background, QColor iconColour, int size,
+class RoundedIconBadge : public QToolButton {
+public:
+    explicit RoundedIconBadge(KitIcon icon, QColor background, QColor iconColour, int size,
                               std::function<void()> onPressed, QWidget* parent = nullptr);
+};
 
 // The painted on/off switch: white thumb; track in the colour while on, colors::neutralFill while off.
 class ToggleSwitch : public QAbstractButton {

@@ -30,7 +30,7 @@ void CalculatorEditor::setExpression(const QString& text) {
     field_->setCursorPosition(text.size());
 }
 
-void CalculatorEditor::reportValue() {
+void CalculatorEditor::reportCalculatorValue() {
     try {
         const double value = evaluateQuickSaleAmount(field_->text());
         if (onChange_) onChange_(value);
@@ -39,7 +39,7 @@ void CalculatorEditor::reportValue() {
     }
 }
 
-void CalculatorEditor::appendKey(const QString& key) {
+void CalculatorEditor::appendCalculatorKey(const QString& key) {
     QString expression = field_->text();
     const bool symbol = key.size() == 1 && isSymbol(key.at(0));
     if (key == QLatin1String("0") && expression.isEmpty()) return;
@@ -50,23 +50,23 @@ void CalculatorEditor::appendKey(const QString& key) {
         expression += key;
     }
     setExpression(expression);
-    reportValue();
+    reportCalculatorValue();
 }
 
-void CalculatorEditor::backspace() {
+void CalculatorEditor::calculatorBackspace() {
     QString expression = field_->text();
     if (expression.isEmpty()) return;
     expression.chop(1);
     setExpression(expression);
-    reportValue();
+    reportCalculatorValue();
 }
 
-void CalculatorEditor::clear() {
+void CalculatorEditor::calculatorClear() {
     if (field_->text().isEmpty()) return;
     setExpression(QString());
 }
 
-void CalculatorEditor::toggleSign() {
+void CalculatorEditor::calculatorToggleSign() {
     QString expression = field_->text();
     if (expression.isEmpty()) return;
     if (expression.startsWith(QLatin1Char('-')))
@@ -74,10 +74,10 @@ void CalculatorEditor::toggleSign() {
     else
         expression.prepend(QLatin1Char('-'));
     setExpression(expression);
-    reportValue();
+    reportCalculatorValue();
 }
 
-void CalculatorEditor::equals() {
+void CalculatorEditor::calculatorEquals() {
     const QString expression = field_->text();
     if (expression.isEmpty()) return;
     try {
@@ -125,17 +125,17 @@ CalculatorPad::CalculatorPad(QLineEdit* field, std::function<void(double)> onCha
                     .arg(colour, background, css(colors::splash)));
             connect(key, &QPushButton::clicked, this, [this, text] {
                 if (text == QLatin1String("C"))
-                    editor_.clear();
+                    editor_.calculatorClear();
                 else if (text == QString::fromUtf8("⌫"))
-                    editor_.backspace();
+                    editor_.calculatorBackspace();
                 else if (text == QLatin1String("+/-"))
-                    editor_.toggleSign();
+                    editor_.calculatorToggleSign();
                 else if (text == QLatin1String("="))
-                    editor_.equals();
+                    editor_.calculatorEquals();
                 else if (text == QString::fromUtf8("÷"))
-                    editor_.appendKey(QStringLiteral("/"));
+                    editor_.appendCalculatorKey(QStringLiteral("/"));
                 else
-                    editor_.appendKey(text);
+                    editor_.appendCalculatorKey(text);
             });
             keys_.append(key);
         }
@@ -189,23 +189,23 @@ void CalculatorPad::paintEvent(QPaintEvent* event) {
 void CalculatorPad::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        editor_.appendKey(QString(QChar('0' + (key - Qt::Key_0))));
+        editor_.appendCalculatorKey(QString(QChar('0' + (key - Qt::Key_0))));
     } else if (key == Qt::Key_Plus) {
-        editor_.appendKey(QStringLiteral("+"));
+        editor_.appendCalculatorKey(QStringLiteral("+"));
     } else if (key == Qt::Key_Minus) {
-        editor_.appendKey(QStringLiteral("-"));
+        editor_.appendCalculatorKey(QStringLiteral("-"));
     } else if (key == Qt::Key_Asterisk) {
-        editor_.appendKey(QStringLiteral("*"));
+        editor_.appendCalculatorKey(QStringLiteral("*"));
     } else if (key == Qt::Key_Slash) {
-        editor_.appendKey(QStringLiteral("/"));
+        editor_.appendCalculatorKey(QStringLiteral("/"));
     } else if (key == Qt::Key_Period) {
-        editor_.appendKey(QStringLiteral("."));
+        editor_.appendCalculatorKey(QStringLiteral("."));
     } else if (key == Qt::Key_Equal || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        editor_.equals();
+        editor_.calculatorEquals();
     } else if (key == Qt::Key_Backspace) {
-        editor_.backspace();
+        editor_.calculatorBackspace();
     } else if (key == Qt::Key_Escape) {
-        editor_.clear();
+        editor_.calculatorClear();
     } else {
         QWidget::keyPressEvent(event);
         return;

@@ -16,17 +16,17 @@ namespace uikit {
 class CalculatorEditor {
 public:
     CalculatorEditor(QLineEdit* field, std::function<void(double)> onChange, std::function<void(double)> onResult);
-    void appendKey(const QString& key);
-    void backspace();
-    void clear();
-    void toggleSign();
-    void equals();
+    void appendCalculatorKey(const QString& key);
+    void calculatorBackspace();
+    void calculatorClear();
+    void calculatorToggleSign();
+    void calculatorEquals();
 
     static bool isSymbol(QChar c);
 
 private:
     void setExpression(const QString& text);
-    void reportValue();
+    void reportCalculatorValue();
     QLineEdit* field_;
     std::function<void(double)> onChange_;
     std::function<void(double)> onResult_;

@@ -35,9 +35,9 @@ AccentCard::AccentCard(Options options, QWidget* parent) : QFrame(parent), optio
     setAttribute(Qt::WA_Hover, false);
 }
 
-void AccentCard::setHoverCallbacks(std::function<void()> onEnter, std::function<void()> onExit) {
-    onHoverEnter_ = std::move(onEnter);
-    onHoverExit_ = std::move(onExit);
+void AccentCard::setHoverCallbacks(std::function<void()> onHoverEnter, std::function<void()> onHoverExit) {
+    onHoverEnter_ = std::move(onHoverEnter);
+    onHoverExit_ = std::move(onHoverExit);
     setAttribute(Qt::WA_Hover, hasPointerRegion());
     setMouseTracking(hasPointerRegion());
 }
@@ -305,17 +305,16 @@ EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>&
 
 QString EmptyRecordsView::shownText() const { return text_->text(); }
 
-QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor, int labelWeight,
-                       QWidget* parent) {
-    auto* text = new QLabel(parent);
-    text->setTextFormat(Qt::RichText);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setText(QStringLiteral("<span style=\"font-weight:%1;color:%2\">%3: </span>"
-                                 "<span style=\"font-weight:400;color:%4\">%5</span>")
-                      .arg(labelWeight)
-                      .arg(css(colors::onSurface), label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
-    text->setFont(appFont(14));
-    return text;
+LabelValueText::LabelValueText(const QString& label, const QString& value, QColor valueColor, int labelWeight,
+                               QWidget* parent)
+    : QLabel(parent) {
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setText(QStringLiteral("<span style=\"font-weight:%1;color:%2\">%3: </span>"
+                           "<span style=\"font-weight:400;color:%4\">%5</span>")
+                .arg(labelWeight)
+                .arg(css(colors::onSurface), label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
+    setFont(appFont(14));
 }
 
 }  // namespace uikit

@@ -40,7 +40,7 @@ public:
     QVBoxLayout* contentLayout() const { return layout_; }
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
     // Hover callbacks turn on hover tracking; without them the card ignores the pointer.
-    void setHoverCallbacks(std::function<void()> onEnter, std::function<void()> onExit);
+    void setHoverCallbacks(std::function<void()> onHoverEnter, std::function<void()> onHoverExit);
     bool hasPointerRegion() const { return bool(onHoverEnter_) || bool(onHoverExit_); }
     // The gradient's start and end points and the shadow offset for a card of this size.
     std::pair<QPointF, QPointF> gradientLine() const;
@@ -148,7 +148,10 @@ private:
 };
 
 // "label: value" in one selectable line.
-QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor = colors::onSurface,
-                       int labelWeight = 700, QWidget* parent = nullptr);
+class LabelValueText : public QLabel {
+public:
+    explicit LabelValueText(const QString& label, const QString& value, QColor valueColor = colors::onSurface,
+                            int labelWeight = 700, QWidget* parent = nullptr);
+};
 
 }  // namespace uikit

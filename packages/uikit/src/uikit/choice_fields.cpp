@@ -74,16 +74,13 @@ void LabeledChoiceField::setItemValidator(std::function<ValidationResult(int)> v
     setValidator([this, validator](const QString&) { return validator(combo_->currentIndex()); });
 }
 
-LabeledTextField* dropdownLookField(Tx label, std::function<void()> onTap, QWidget* parent) {
-    LabeledTextField::Options options;
-    options.readOnly = true;
-    auto* field = new LabeledTextField(label, options, parent);
+DropdownLookField::DropdownLookField(Tx label, std::function<void()> onTap, QWidget* parent)
+    : LabeledTextField(label, Options{.readOnly = true}, parent) {
     auto* arrow = new QLabel;
-    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, field->devicePixelRatioF()));
-    field->setSuffixWidget(arrow);
-    field->setOnTap(std::move(onTap));
-    field->lineEdit()->setCursor(Qt::PointingHandCursor);
-    return field;
+    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, devicePixelRatioF()));
+    setSuffixWidget(arrow);
+    setOnTap(std::move(onTap));
+    lineEdit()->setCursor(Qt::PointingHandCursor);
 }
 
 // ---- LabeledDropdownRow ----

@@ -50,7 +50,10 @@ private:
 };
 
 // A read-only field that looks like a drop-down and runs the caller's picker on a click.
-LabeledTextField* dropdownLookField(Tx label, std::function<void()> onTap, QWidget* parent = nullptr);
+class DropdownLookField : public LabeledTextField {
+public:
+    DropdownLookField(Tx label, std::function<void()> onTap, QWidget* parent = nullptr);
+};
 
 // The label of an inline drop-down row: label + " ", cut to floor(windowWidth × 0.05)
 // characters followed by "..." when longer.

@@ -324,13 +324,14 @@ void EntryNoteButton::setNote(const QString& note) {
 
 // ---- VoucherNumberDateBar ----
 
-VoucherNumberDateBar::VoucherNumberDateBar(const QString& voucherNumber, const QDateTime& date, BillOrInvoiceType kind,
-                                           bool isReturn, std::function<void(std::optional<QDateTime>)> onDateChanged,
+VoucherNumberDateBar::VoucherNumberDateBar(const QString& voucherNumber, const QDateTime& date,
+                                           BillOrInvoiceType numberKind, bool isReturn,
+                                           std::function<void(std::optional<QDateTime>)> onDateChanged,
                                            std::function<void(const QString&)> onNumberChanged, QWidget* parent)
     : QWidget(parent),
       date_(date),
       shown_(date),
-      kind_(kind),
+      kind_(numberKind),
       isReturn_(isReturn),
       onDateChanged_(std::move(onDateChanged)) {
     auto* column = new QVBoxLayout(this);

@@ -159,8 +159,8 @@ enum class BillOrInvoiceType { bill, invoice };
 class VoucherNumberDateBar : public QWidget {
     Q_OBJECT
 public:
-    VoucherNumberDateBar(const QString& voucherNumber, const QDateTime& date, BillOrInvoiceType kind, bool isReturn,
-                         std::function<void(std::optional<QDateTime>)> onDateChanged,
+    VoucherNumberDateBar(const QString& voucherNumber, const QDateTime& date, BillOrInvoiceType numberKind,
+                         bool isReturn, std::function<void(std::optional<QDateTime>)> onDateChanged,
                          std::function<void(const QString&)> onNumberChanged = {}, QWidget* parent = nullptr);
     QLineEdit* numberField() const { return number_; }
     QString numberLabel() const;

@@ -93,7 +93,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     name->setText(QStringLiteral("Miniket Rice 5kg"));
     auto* mobile = new LabeledTextField(
         kMobile, LabeledTextField::Options{.required = true, .keyboard = KeyboardType::phone}, body_);
-    auto* business = businessNameField(QString(), body_);
+    auto* business = new BusinessNameField(QString(), body_);
     business->setText(QStringLiteral(" "));
     business->validate();
     column->addWidget(rowOf({name, mobile, business}, body_));
@@ -119,7 +119,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     auto* withAdd = new DropdownWithAddButton(
         product, [] {}, body_);
     column->addWidget(rowOf({payMode, role, withAdd}, body_));
-    auto* look = dropdownLookField(
+    auto* look = new DropdownLookField(
         kUnit, [] {}, body_);
     auto* inlineRow =
         new LabeledDropdownRow(QStringLiteral("Paper size"), {QStringLiteral("A4"), QStringLiteral("80 mm")}, 0, body_);
@@ -141,7 +141,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     auto* iconOnly = new IconTileButton(
         KitIcon::plus, std::nullopt, 40, [] {}, body_);
     iconOnly->setFixedWidth(48);
-    auto* badgeButton = roundedIconBadge(
+    auto* badgeButton = new RoundedIconBadge(
         KitIcon::plus, colors::primary, Qt::white, 48, [] {}, body_);
     column->addWidget(rowOf({save, disabled, tile, iconOnly, badgeButton}, body_));
     auto* vat = new LabeledSwitchRow(
@@ -182,7 +182,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     bar->setRange(
         DateRange{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59, 999))});
     column->addWidget(bar);
-    column->addWidget(amountSummaryStrip(
+    column->addWidget(new AmountSummaryStrip(
         {{true, tr2(kTotalAmount), 152340.5}, {false, tr2(kTotalDue), 1200}, {std::nullopt, tr2(kPaid), 151140.5}},
         body_));
     PeriodSummaryCard::Options period;
@@ -209,8 +209,8 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     collection.showArrow = false;
     collection.plain = true;
     column->addWidget(rowOf({new SummaryAmountTile(payment, body_), new SummaryAmountTile(collection, body_)}, body_));
-    column->addWidget(
-        summaryAmountRow(tr2(kTotalAmount), formatTakaAmount(1500, currentLocale()), QStringLiteral("VAT 5%"), body_));
+    column->addWidget(new SummaryAmountRow(tr2(kTotalAmount), formatTakaAmount(1500, currentLocale()),
+                                           QStringLiteral("VAT 5%"), body_));
 
     // Tables.
     column->addWidget(sectionTitle(kTables, body_));
@@ -278,7 +278,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     column->addWidget(
         rowOf({new RowActionMenu(
                    RowPermissions{true, true, false, true}, false, actions, [] {}, body_),
-               paymentStatusLine(QStringLiteral("Karim"), QStringLiteral("01711000000"), true, false, body_)},
+               new PaymentStatusLine(QStringLiteral("Karim"), QStringLiteral("01711000000"), true, false, body_)},
               body_));
 
     column->addWidget(new ReportScaffold(
@@ -292,7 +292,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     auto* discount = new LineEditorFields(body_);
     discount->setState(10, 25, 250);
     column->addWidget(
-        rowOf({partyBalanceLine(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), 0, 120.5, 2, body_),
+        rowOf({new PartyBalanceLine(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), 0, 120.5, 2, body_),
                summaryAmountTile(tr2(kTotalDue), formatTakaAmount(1200, currentLocale()), colors::alertRed, {}, body_),
                tree, discount},
               body_));
@@ -308,7 +308,8 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     rangeLabel->setRange(
         DateRange{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(23, 59))});
     column->addWidget(rowOf(
-        {badges, rangeLabel, labelValueText(tr2(kName), QStringLiteral("Rahim Store"), Qt::black, 700, body_)}, body_));
+        {badges, rangeLabel, new LabelValueText(tr2(kName), QStringLiteral("Rahim Store"), Qt::black, 700, body_)},
+        body_));
     column->addWidget(new DashedLine(body_));
     auto* back = new BackTitleBar(
         new QLabel(tr2(kNote), body_),
@@ -324,17 +325,18 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     bar40.value = 0.4;
     bar40.type = ProgressIndicatorType::linear;
     auto* progress = new ProgressStatusView(bar40, body_);
-    column->addWidget(rowOf(
-        {new ProductCard({QStringLiteral("Miniket Rice"), QStringLiteral("8941100500012"), 80, 12, QStringLiteral("kg"),
-                          20, QStringLiteral("ACI")},
-                         true, {}, body_),
-         new NavigationMenuTile(
-             QStringLiteral("products"), QStringLiteral("Products"), true, true, [] {}, QString(), body_),
-         searchBox(kSearchProducts, 6, {}, body_), new PageDots(3, 1, body_), new ShopAvatarFrame(QPixmap(), 38, body_),
-         new ProductPlaceholderIcon(40, {}, body_), overInvoiceToggle([] {}, body_),
-         calculatorKey(
-             QStringLiteral("="), colors::primary, Qt::white, [] {}, body_)},
-        body_));
+    column->addWidget(
+        rowOf({new ProductCard({QStringLiteral("Miniket Rice"), QStringLiteral("8941100500012"), 80, 12,
+                                QStringLiteral("kg"), 20, QStringLiteral("ACI")},
+                               true, {}, body_),
+               new NavigationMenuTile(
+                   QStringLiteral("products"), QStringLiteral("Products"), true, true, [] {}, QString(), body_),
+               new SearchBox(kSearchProducts, 6, {}, body_), new PageDots(3, 1, body_),
+               new ShopAvatarFrame(QPixmap(), 38, body_), new ProductPlaceholderIcon(40, {}, body_),
+               new OverInvoiceToggle([] {}, body_),
+               calculatorKey(
+                   QStringLiteral("="), colors::primary, Qt::white, [] {}, body_)},
+              body_));
     column->addWidget(progress);
 
     // Entry form pieces.

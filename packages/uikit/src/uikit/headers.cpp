@@ -202,28 +202,27 @@ QToolButton* RowActionMenu::button(const QString& tooltip) const { return findCh
 
 // ---- summaries ----
 
-QWidget* summaryAmountRow(const QString& label, const QString& valueText, const std::optional<QString>& note,
-                          QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    auto* row = new QHBoxLayout(widget);
+SummaryAmountRow::SummaryAmountRow(const QString& label, const QString& valueText, const std::optional<QString>& note,
+                                   QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 0);
-    auto* labelView = new QLabel(label, widget);
+    auto* labelView = new QLabel(label, this);
     labelView->setFont(appFont(14, 500));
     labelView->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::labelText)));
     row->addWidget(labelView, 1, Qt::AlignTop);
     if (note) {
-        auto* noteView = new QLabel(*note, widget);
+        auto* noteView = new QLabel(*note, this);
         noteView->setFont(appFont(10));
         noteView->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
         noteView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         row->addWidget(noteView, 1);
     }
-    auto* value = new QLabel(valueText, widget);
+    auto* value = new QLabel(valueText, this);
     value->setObjectName(QStringLiteral("summaryValue"));
     value->setFont(appFont(14, 500));
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     row->addWidget(value, 1);
-    return widget;
 }
 
 QColor summaryToneColour(std::optional<bool> tone) {
@@ -231,12 +230,12 @@ QColor summaryToneColour(std::optional<bool> tone) {
     return *tone ? colors::positive : colors::alertRed;
 }
 
-AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent) {
-    auto* card = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(8, 8, 8, 8)}, parent);
+AmountSummaryStrip::AmountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent)
+    : AccentCard(AccentCard::Options{.innerSpacing = QMargins(8, 8, 8, 8)}, parent) {
     // The tiles go onto further lines when the window has no room for them side by side.
     auto* row = new TileGridLayout(nullptr, 5);
     for (const SummaryEntry& entry : entries) {
-        auto* tile = new QFrame(card);
+        auto* tile = new QFrame(this);
         tile->setObjectName(QStringLiteral("summaryTile"));
         tile->setStyleSheet(
             QStringLiteral("#summaryTile { background: %1; border-radius: 12px; }").arg(css(colors::softFill)));
@@ -254,8 +253,7 @@ AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget
         column->addWidget(value);
         row->addWidget(tile);
     }
-    card->contentLayout()->addLayout(row);
-    return card;
+    contentLayout()->addLayout(row);
 }
 
 bool showSummaryEntries(AccentCard* strip, const std::vector<SummaryEntry>& entries) {

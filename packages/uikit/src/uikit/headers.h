@@ -135,8 +135,11 @@ private:
 };
 
 // Label, optional note and value in three equal shares.
-QWidget* summaryAmountRow(const QString& label, const QString& valueText,
-                          const std::optional<QString>& note = std::nullopt, QWidget* parent = nullptr);
+class SummaryAmountRow : public QWidget {
+public:
+    explicit SummaryAmountRow(const QString& label, const QString& valueText,
+                              const std::optional<QString>& note = std::nullopt, QWidget* parent = nullptr);
+};
 
 // Equal tiles of label and plain amount; tone true green, false red, absent black.
 struct SummaryEntry {
@@ -145,7 +148,10 @@ struct SummaryEntry {
     double value = 0;
 };
 QColor summaryToneColour(std::optional<bool> tone);
-AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent = nullptr);
+class AmountSummaryStrip : public AccentCard {
+public:
+    explicit AmountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent = nullptr);
+};
 // Shows `entries` in a strip of as many tiles, in place (its tiles keep their geometry); false
 // when the strip has another number of tiles.
 bool showSummaryEntries(AccentCard* strip, const std::vector<SummaryEntry>& entries);

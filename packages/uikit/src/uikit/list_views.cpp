@@ -72,27 +72,26 @@ PartyBalanceText partyBalanceText(double receivable, double payable, const QLoca
             isPayable ? colors::alertRed : colors::positive};
 }
 
-QWidget* partyBalanceLine(const QString& partyName, const QString& mobile, double receivable, double payable,
-                          int decimalDigits, QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    auto* row = new QHBoxLayout(widget);
+PartyBalanceLine::PartyBalanceLine(const QString& partyName, const QString& mobile, double receivable, double payable,
+                                   int decimalDigits, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout();
-    auto* name = new QLabel(partyName, widget);
+    auto* name = new QLabel(partyName, this);
     name->setFont(appFont(14, 500));
     name->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::labelText)));
-    auto* phone = new QLabel(mobile, widget);
+    auto* phone = new QLabel(mobile, this);
     phone->setFont(appFont(12));
     left->addWidget(name);
     left->addWidget(phone);
     row->addLayout(left, 1);
     const PartyBalanceText balance = partyBalanceText(receivable, payable, currentLocale(), decimalDigits);
-    auto* value = new QLabel(balance.text, widget);
+    auto* value = new QLabel(balance.text, this);
     value->setObjectName(QStringLiteral("partyBalance"));
     value->setFont(appFont(12));
     if (balance.colour.isValid()) value->setStyleSheet(QStringLiteral("color: %1;").arg(balance.colour.name()));
     row->addWidget(value);
-    return widget;
 }
 
 // ---- SupplierTableDropdown ----
@@ -341,44 +340,38 @@ AccentCard* summaryAmountTile(const QString& title, const QString& valueText, QC
     return card;
 }
 
-AccentCard* cardColumn(const std::vector<QWidget*>& children, QWidget* parent) {
-    auto* card = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(8, 8, 8, 8)}, parent);
-    for (QWidget* child : children) card->contentLayout()->addWidget(child);
-    return card;
+CardColumn::CardColumn(const std::vector<QWidget*>& children, QWidget* parent)
+    : AccentCard(AccentCard::Options{.innerSpacing = QMargins(8, 8, 8, 8)}, parent) {
+    for (QWidget* child : children) contentLayout()->addWidget(child);
 }
 
-QPushButton* submitButton(std::function<void()> onPressed, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setIcon(kitIcon(KitIcon::playlistCheck, colors::primary, 18));
-    bindText(button, kSubmit);
-    button->setFont(appFont(responsiveDouble(parent, 14, 10, 10), 600));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid %1;"
-                                         " border-radius: 16px; padding: 4px 12px; }")
-                              .arg(css(colors::primary)));
-    QObject::connect(button, &QPushButton::clicked, button, [onPressed] {
+SubmitButton::SubmitButton(std::function<void()> onPressed, QWidget* parent) : QPushButton(parent) {
+    setIcon(kitIcon(KitIcon::playlistCheck, colors::primary, 18));
+    bindText(this, kSubmit);
+    setFont(appFont(responsiveDouble(parent, 14, 10, 10), 600));
+    setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid %1;"
+                                 " border-radius: 16px; padding: 4px 12px; }")
+                      .arg(css(colors::primary)));
+    QObject::connect(this, &QPushButton::clicked, this, [onPressed] {
         if (onPressed) onPressed();
     });
-    return button;
 }
 
-QPushButton* primaryActionButton(Tx label, std::function<void()> onPressed, QWidget* parent) {
-    auto* button = new PrimaryButton(label, std::move(onPressed), parent);
-    button->setFixedHeight(60);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return button;
+PrimaryActionButton::PrimaryActionButton(Tx label, std::function<void()> onPressed, QWidget* parent)
+    : PrimaryButton(label, std::move(onPressed), parent) {
+    setFixedHeight(60);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QPushButton* optionTile(const QString& label, std::function<void()> onTap, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
-    button->setFixedHeight(40);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 0 10px;"
-                       " text-align: left; }")
-            .arg(css(colors::splash), css(colors::onSurface)));
-    QObject::connect(button, &QPushButton::clicked, button, [onTap] {
+OptionTile::OptionTile(const QString& label, std::function<void()> onTap, QWidget* parent)
+    : QPushButton(label, parent) {
+    setFixedHeight(40);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 0 10px;"
+                                 " text-align: left; }")
+                      .arg(css(colors::splash), css(colors::onSurface)));
+    QObject::connect(this, &QPushButton::clicked, this, [onTap] {
         if (onTap) onTap();
     });
-    return button;
 }
 
 // ---- progress ----

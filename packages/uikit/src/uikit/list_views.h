@@ -4,6 +4,7 @@
 // progress views of long jobs.
 #include <QColor>
 #include <QFrame>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dropdowns.h"
 #include "uikit/headers.h"
@@ -18,7 +20,6 @@
 #include "uikit/theme.h"
 
 class QProgressBar;
-class QPushButton;
 
 namespace uikit {
 
@@ -30,8 +31,11 @@ struct PartyBalanceText {
 PartyBalanceText partyBalanceText(double receivable, double payable, const QLocale& locale, int decimalDigits = 2);
 
 // Name and phone on the left, the net balance on the right.
-QWidget* partyBalanceLine(const QString& partyName, const QString& mobile, double receivable, double payable,
-                          int decimalDigits = 2, QWidget* parent = nullptr);
+class PartyBalanceLine : public QWidget {
+public:
+    explicit PartyBalanceLine(const QString& partyName, const QString& mobile, double receivable, double payable,
+                              int decimalDigits = 2, QWidget* parent = nullptr);
+};
 
 // A column of a table-style drop-down: header, relative width, cell text of an entry.
 struct DropdownTableColumn {
@@ -179,12 +183,24 @@ private:
 };
 
 // A column of views in an accent card.
-AccentCard* cardColumn(const std::vector<QWidget*>& children, QWidget* parent = nullptr);
+class CardColumn : public AccentCard {
+public:
+    explicit CardColumn(const std::vector<QWidget*>& children, QWidget* parent = nullptr);
+};
 
 // The outlined "Submit" text button, the full-width primary action and the option tile.
-QPushButton* submitButton(std::function<void()> onPressed, QWidget* parent = nullptr);
-QPushButton* primaryActionButton(Tx label, std::function<void()> onPressed, QWidget* parent = nullptr);
-QPushButton* optionTile(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
+class SubmitButton : public QPushButton {
+public:
+    explicit SubmitButton(std::function<void()> onPressed, QWidget* parent = nullptr);
+};
+class PrimaryActionButton : public PrimaryButton {
+public:
+    explicit PrimaryActionButton(Tx label, std::function<void()> onPressed, QWidget* parent = nullptr);
+};
+class OptionTile : public QPushButton {
+public:
+    explicit OptionTile(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
+};
 
 // done ÷ total kept in [0, 1]; a total of 0 gives 0.
 double progressFraction(long long done, long long total);

@@ -110,18 +110,17 @@ bool PinCodeField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QLabel* pinPadHeading(const QString& title, const std::optional<QString>& subtitle, QWidget* parent) {
-    auto* heading = new QLabel(parent);
-    heading->setObjectName(QStringLiteral("pinPadHeading"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setTextFormat(Qt::RichText);
+PinPadHeading::PinPadHeading(const QString& title, const std::optional<QString>& subtitle, QWidget* parent)
+    : QLabel(parent) {
+    setObjectName(QStringLiteral("pinPadHeading"));
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::RichText);
     QString html =
         QStringLiteral("<span style=\"font-size:20px;font-weight:500\">%1</span>").arg(title.toHtmlEscaped());
     if (subtitle)
         html += QStringLiteral("<br><span style=\"font-size:12px;font-weight:400\">%1</span>")
                     .arg(subtitle->toHtmlEscaped());
-    heading->setText(html);
-    return heading;
+    setText(html);
 }
 
 // ---- PinPad ----
@@ -154,7 +153,7 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         const QString title = tr2(mode == PinFormType::verify ? kVerifyPin : kEnterPin);
         std::optional<QString> subtitle;
         if (mode == PinFormType::verify) subtitle = verifySubtitle.value_or(QString());
-        column->addWidget(pinPadHeading(title, subtitle, content_));
+        column->addWidget(new PinPadHeading(title, subtitle, content_));
         auto* row = new QHBoxLayout();
         pin_ = new PinCodeField(4, true, content_);
         pin_->setObjectName(QStringLiteral("pinField"));

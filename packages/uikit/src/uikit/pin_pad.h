@@ -53,7 +53,10 @@ private:
 };
 
 // Title (20, weight 500) and, when given, a line break and the subtitle (12, weight 400).
-QLabel* pinPadHeading(const QString& title, const std::optional<QString>& subtitle, QWidget* parent = nullptr);
+class PinPadHeading : public QLabel {
+public:
+    explicit PinPadHeading(const QString& title, const std::optional<QString>& subtitle, QWidget* parent = nullptr);
+};
 
 enum class PinFormType { set, entry, change, reset, verify };
 

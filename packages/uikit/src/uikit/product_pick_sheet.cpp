@@ -46,9 +46,12 @@ ProductPickSheet::ProductPickSheet(std::vector<ProductStockItem> items, bool sho
     search->setObjectName(QStringLiteral("productPickSearch"));
     search_ = search;
     top->addWidget(search_, 1);
-    add_ = roundedIconBadge(KitIcon::plus, colors::primary, Qt::white, 48, [this] {
-        if (callbacks_.onAdd) callbacks_.onAdd();
-    }, this);
+    add_ = new RoundedIconBadge(
+        KitIcon::plus, colors::primary, Qt::white, 48,
+        [this] {
+            if (callbacks_.onAdd) callbacks_.onAdd();
+        },
+        this);
     add_->setObjectName(QStringLiteral("productPickAdd"));
     top->addWidget(add_);
     column->addLayout(top);

@@ -58,10 +58,8 @@ QPixmap primarySvgIconPixmap(const QString& packagePath, qreal devicePixelRatio)
     return base;
 }
 
-QLabel* primarySvgIcon(const QString& packagePath, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(primarySvgIconPixmap(packagePath, label->devicePixelRatioF()));
-    return label;
+PrimarySvgIcon::PrimarySvgIcon(const QString& packagePath, QWidget* parent) : QLabel(parent) {
+    setPixmap(primarySvgIconPixmap(packagePath, devicePixelRatioF()));
 }
 
 QLabel* svgIconBadge(const QString& packagePath, QColor colour, double radius, QWidget* parent) {
@@ -81,33 +79,29 @@ QLabel* svgIconBadge(const QString& packagePath, QColor colour, double radius, Q
     return label;
 }
 
-QPushButton* circleSvgButton(const QString& packagePath, QColor svgColour, QColor circleColour, int size,
-                             std::function<void()> onTap, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setFixedSize(size, size);
+CircleSvgButton::CircleSvgButton(const QString& packagePath, QColor svgColour, QColor circleColour, int size,
+                                 std::function<void()> onTap, QWidget* parent)
+    : QPushButton(parent) {
+    setFixedSize(size, size);
     const int inner = int(size * 0.625);
-    QPixmap icon = tintedSvgPixmap(packagePath, svgColour, QSize(inner, inner), button->devicePixelRatioF());
-    if (icon.isNull()) icon = kitPixmap(KitIcon::image, svgColour, inner, button->devicePixelRatioF());
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(inner, inner));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
-            .arg(circleColour.name(QColor::HexArgb))
-            .arg(size / 2));
-    QObject::connect(button, &QPushButton::clicked, button, [onTap] {
+    QPixmap icon = tintedSvgPixmap(packagePath, svgColour, QSize(inner, inner), devicePixelRatioF());
+    if (icon.isNull()) icon = kitPixmap(KitIcon::image, svgColour, inner, devicePixelRatioF());
+    setIcon(QIcon(icon));
+    setIconSize(QSize(inner, inner));
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
+                      .arg(circleColour.name(QColor::HexArgb))
+                      .arg(size / 2));
+    QObject::connect(this, &QPushButton::clicked, this, [onTap] {
         if (onTap) onTap();
     });
-    return button;
 }
 
-QLabel* iconBoxPrefix(const QString& packagePath, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFixedSize(30, 32);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(css(colors::splash)));
-    QPixmap icon = tintedSvgPixmap(packagePath, colors::primary, QSize(20, 20), label->devicePixelRatioF());
-    if (!icon.isNull()) label->setPixmap(icon);
-    return label;
+IconBoxPrefix::IconBoxPrefix(const QString& packagePath, QWidget* parent) : QLabel(parent) {
+    setFixedSize(30, 32);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(css(colors::splash)));
+    QPixmap icon = tintedSvgPixmap(packagePath, colors::primary, QSize(20, 20), devicePixelRatioF());
+    if (!icon.isNull()) setPixmap(icon);
 }
 
 // ---- product card ----
@@ -195,30 +189,26 @@ NavigationMenuTile::NavigationMenuTile(const QString& contentKey, const QString&
     });
 }
 
-QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    bindPlaceholder(edit, hint);
-    edit->addAction(kitIcon(KitIcon::search, colors::primary, 20), QLineEdit::LeadingPosition);
-    edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: %1; border: none; border-radius: %3px;"
-                                       " padding: 10px 16px; color: %2; }")
-                            .arg(css(colors::softFill), css(colors::onSurface))
-                            .arg(radius));
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& t) {
+SearchBox::SearchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged, QWidget* parent)
+    : QLineEdit(parent) {
+    bindPlaceholder(this, hint);
+    addAction(kitIcon(KitIcon::search, colors::primary, 20), QLineEdit::LeadingPosition);
+    setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: %1; border: none; border-radius: %3px;"
+                                 " padding: 10px 16px; color: %2; }")
+                      .arg(css(colors::softFill), css(colors::onSurface))
+                      .arg(radius));
+    QObject::connect(this, &QLineEdit::textChanged, this, [onChanged](const QString& t) {
         if (onChanged) onChanged(t);
     });
-    return edit;
 }
 
-LabeledTextField* pickerField(Tx label, const QString& valueText, std::function<void()> onTap, QWidget* parent) {
-    LabeledTextField::Options options;
-    options.readOnly = true;
-    auto* field = new LabeledTextField(label, options, parent);
-    field->lineEdit()->setPlaceholderText(valueText);
+PickerField::PickerField(Tx label, const QString& valueText, std::function<void()> onTap, QWidget* parent)
+    : LabeledTextField(label, Options{.readOnly = true}, parent) {
+    lineEdit()->setPlaceholderText(valueText);
     auto* arrow = new QLabel;
-    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, field->devicePixelRatioF()));
-    field->setSuffixWidget(arrow);
-    field->setOnTap(std::move(onTap));
-    return field;
+    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, devicePixelRatioF()));
+    setSuffixWidget(arrow);
+    setOnTap(std::move(onTap));
 }
 
 // ---- page dots / panels ----
@@ -471,20 +461,18 @@ QPushButton* calculatorKey(const QString& label, std::optional<QColor> backgroun
     return key;
 }
 
-QPushButton* overInvoiceToggle(std::function<void()> onTap, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setFixedSize(42, 42);
-    button->setToolTip(QStringLiteral("Enable Over Invoicing"));
+OverInvoiceToggle::OverInvoiceToggle(std::function<void()> onTap, QWidget* parent) : QPushButton(parent) {
+    setFixedSize(42, 42);
+    setToolTip(QStringLiteral("Enable Over Invoicing"));
     QPixmap picture(assetPath(QStringLiteral("packages/uikit/assets/images/overInvoice.png")));
-    button->setIcon(picture.isNull() ? kitIcon(KitIcon::edit, colors::primary, 30) : QIcon(picture));
-    button->setIconSize(QSize(30, 30));
-    button->setStyleSheet(
+    setIcon(picture.isNull() ? kitIcon(KitIcon::edit, colors::primary, 30) : QIcon(picture));
+    setIconSize(QSize(30, 30));
+    setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 8px; padding: 0; }")
             .arg(css(colors::splash)));
-    QObject::connect(button, &QPushButton::clicked, button, [onTap] {
+    QObject::connect(this, &QPushButton::clicked, this, [onTap] {
         if (onTap) onTap();
     });
-    return button;
 }
 
 }  // namespace uikit
@@ -509,7 +497,7 @@ ProductPlaceholderIcon::ProductPlaceholderIcon(int size, std::function<void()> o
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(0);
-    button_ = circleSvgButton(kProductsIconAsset, colors::primary, colors::splash, size, std::move(onTap), this);
+    button_ = new CircleSvgButton(kProductsIconAsset, colors::primary, colors::splash, size, std::move(onTap), this);
     row->addWidget(button_);
 }
 

@@ -27,12 +27,18 @@ QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, q
 // The same, then painted with the purple-to-primary gradient; the list icon stands in when
 // the asset cannot be drawn.
 QPixmap primarySvgIconPixmap(const QString& packagePath, qreal devicePixelRatio = 1.0);
-QLabel* primarySvgIcon(const QString& packagePath, QWidget* parent = nullptr);
+class PrimarySvgIcon : public QLabel {
+public:
+    explicit PrimarySvgIcon(const QString& packagePath, QWidget* parent = nullptr);
+};
 // A 40 × 40 box in the colour with the SVG at 30 × 30.
 QLabel* svgIconBadge(const QString& packagePath, QColor colour, double radius, QWidget* parent = nullptr);
 // A circle with the SVG at 62.5 % of its size.
-QPushButton* circleSvgButton(const QString& packagePath, QColor svgColour, QColor circleColour, int size,
+class CircleSvgButton : public QPushButton {
+public:
+    explicit CircleSvgButton(const QString& packagePath, QColor svgColour, QColor circleColour, int size,
                              std::function<void()> onTap, QWidget* parent = nullptr);
+};
 inline const QString kArrowUpRightAsset = QStringLiteral("packages/uikit/assets/icons/arrow_up_right.svg");
 inline const QString kArrowDownLeftAsset = QStringLiteral("packages/uikit/assets/icons/arrow_down_left.svg");
 inline const QString kProductsIconAsset = QStringLiteral("packages/uikit/assets/icons/products_drawer.svg");
@@ -55,7 +61,10 @@ private:
 };
 
 // The box in front of amount and percent fields.
-QLabel* iconBoxPrefix(const QString& packagePath, QWidget* parent = nullptr);
+class IconBoxPrefix : public QLabel {
+public:
+    explicit IconBoxPrefix(const QString& packagePath, QWidget* parent = nullptr);
+};
 
 // Stock text colour of the product card: green above the minimum level (or when either is
 // not a number), red otherwise.
@@ -103,11 +112,17 @@ private:
 };
 
 // A borderless grey search box.
-QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged, QWidget* parent = nullptr);
+class SearchBox : public QLineEdit {
+public:
+    explicit SearchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged,
+                       QWidget* parent = nullptr);
+};
 
 // A read-only field that opens the screen's picker; shows the chosen value or the hint.
-LabeledTextField* pickerField(Tx label, const QString& valueText, std::function<void()> onTap,
-                              QWidget* parent = nullptr);
+class PickerField : public LabeledTextField {
+public:
+    PickerField(Tx label, const QString& valueText, std::function<void()> onTap, QWidget* parent = nullptr);
+};
 
 // Dots of a page indicator: 16 × 4, primary when active; a change animates over 300 ms.
 class PageDots : public QWidget {
@@ -233,6 +248,9 @@ private:
 // The calculator key and the over-invoicing button.
 QPushButton* calculatorKey(const QString& label, std::optional<QColor> background, std::optional<QColor> foreground,
                            std::function<void()> onTap, QWidget* parent = nullptr);
-QPushButton* overInvoiceToggle(std::function<void()> onTap, QWidget* parent = nullptr);
+class OverInvoiceToggle : public QPushButton {
+public:
+    explicit OverInvoiceToggle(std::function<void()> onTap, QWidget* parent = nullptr);
+};
 
 }  // namespace uikit

@@ -1018,20 +1018,20 @@ bool FlexTable::eventFilter(QObject* watched, QEvent* event) {
     return AccentCard::eventFilter(watched, event);
 }
 
-FlexTable* paymentStatusLine(const QString& name, const QString& mobile, bool isDue, bool isReturn, QWidget* parent) {
-    auto* table = new FlexTable({tr2(kCustomerName), tr2(kMobileNo), tr2(kStatus)}, parent);
+PaymentStatusLine::PaymentStatusLine(const QString& name, const QString& mobile, bool isDue, bool isReturn,
+                                     QWidget* parent)
+    : FlexTable({tr2(kCustomerName), tr2(kMobileNo), tr2(kStatus)}, parent) {
     // Its three short columns fit any details page: a data table's 1200 px below 1100 hid the
     // status badge past the right edge of a 1024 px window.
-    table->setWidthRule(FlexTable::WidthRule::fit);
+    setWidthRule(FlexTable::WidthRule::fit);
     const ConditionTextType tone = paymentStatusTone(isDue, isReturn);
     const QString status = tr2(isDue ? kDue : kPaid);
-    table->setSource(TableRowSource{1, [name, mobile, status, tone](int, int column) {
-                                        if (column == 0) return TableCell{name};
-                                        if (column == 1) return TableCell{mobile};
-                                        return TableCell{status, tone};
-                                    }});
-    table->setMinimumHeight(40 + 50 + 8);
-    return table;
+    setSource(TableRowSource{1, [name, mobile, status, tone](int, int column) {
+                                 if (column == 0) return TableCell{name};
+                                 if (column == 1) return TableCell{mobile};
+                                 return TableCell{status, tone};
+                             }});
+    setMinimumHeight(40 + 50 + 8);
 }
 
 }  // namespace uikit

@@ -329,8 +329,11 @@ private:
 };
 
 // The customer line of detail pages: name, mobile and a "Due"/"Paid" badge.
-FlexTable* paymentStatusLine(const QString& name, const QString& mobile, bool isDue, bool isReturn,
-                             QWidget* parent = nullptr);
+class PaymentStatusLine : public FlexTable {
+public:
+    explicit PaymentStatusLine(const QString& name, const QString& mobile, bool isDue, bool isReturn,
+                               QWidget* parent = nullptr);
+};
 ConditionTextType paymentStatusTone(bool isDue, bool isReturn);
 
 }  // namespace uikit

@@ -457,45 +457,28 @@ BorderedTextField::BorderedTextField(TextFieldBorderType type, Tx label, QColor 
 
 // ---- named fields ----
 
-namespace {
-LabeledTextField* namedField(Tx label, bool required, KeyboardType keyboard, const QString& initial,
-                             TextValidator validator, QWidget* parent) {
-    LabeledTextField::Options options;
-    options.required = required;
-    options.keyboard = keyboard;
-    options.initialValue = initial;
-    auto* field = new LabeledTextField(label, options, parent);
-    field->setValidator(std::move(validator));
-    return field;
+BusinessNameField::BusinessNameField(const QString& initial, QWidget* parent)
+    : LabeledTextField(kBusinessName, Options{.keyboard = KeyboardType::text, .initialValue = initial}, parent) {
+    setValidator([](const QString& t) { return businessNameValidator(t); });
 }
-}  // namespace
-
-LabeledTextField* businessNameField(const QString& initial, QWidget* parent) {
-    return namedField(
-        kBusinessName, false, KeyboardType::text, initial, [](const QString& t) { return businessNameValidator(t); },
-        parent);
+BusinessAddressField::BusinessAddressField(const QString& initial, QWidget* parent)
+    : LabeledTextField(kBusinessAddress, Options{.keyboard = KeyboardType::text, .initialValue = initial}, parent) {
+    setValidator([](const QString& t) { return businessAddressValidator(t); });
 }
-LabeledTextField* businessAddressField(const QString& initial, QWidget* parent) {
-    return namedField(
-        kBusinessAddress, false, KeyboardType::text, initial,
-        [](const QString& t) { return businessAddressValidator(t); }, parent);
+CompanyNameField::CompanyNameField(QWidget* parent)
+    : LabeledTextField(kCompanyName, Options{.keyboard = KeyboardType::text}, parent) {}
+TitleField::TitleField(const QString& initial, QWidget* parent)
+    : LabeledTextField(kTitle, Options{.keyboard = KeyboardType::text, .initialValue = initial}, parent) {
+    setValidator([](const QString& t) { return titleValidator(t); });
 }
-LabeledTextField* companyNameField(QWidget* parent) {
-    return namedField(kCompanyName, false, KeyboardType::text, QString(), {}, parent);
+PartyNameField::PartyNameField(QWidget* parent)
+    : LabeledTextField(kPartyName, Options{.required = true, .keyboard = KeyboardType::name}, parent) {
+    setValidator(nameRequiredValidator);
 }
-LabeledTextField* titleField(const QString& initial, QWidget* parent) {
-    return namedField(
-        kTitle, false, KeyboardType::text, initial, [](const QString& t) { return titleValidator(t); }, parent);
-}
-LabeledTextField* partyNameField(QWidget* parent) {
+ValidationResult nameRequiredValidator(const QString& text) {
     static constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে"};
-    return namedField(
-        kPartyName, true, KeyboardType::name, QString(),
-        [](const QString& t) -> ValidationResult {
-            if (t.trimmed().isEmpty()) return fieldMessage(kNameRequired);
-            return std::nullopt;
-        },
-        parent);
+    if (text.trimmed().isEmpty()) return fieldMessage(kNameRequired);
+    return std::nullopt;
 }
 
 void selectAllText(QLineEdit* field) {

@@ -208,11 +208,28 @@ public:
 };
 
 // The named fields: each owns its text and validator.
-LabeledTextField* businessNameField(const QString& initial, QWidget* parent = nullptr);
-LabeledTextField* businessAddressField(const QString& initial, QWidget* parent = nullptr);
-LabeledTextField* companyNameField(QWidget* parent = nullptr);
-LabeledTextField* titleField(const QString& initial, QWidget* parent = nullptr);
-LabeledTextField* partyNameField(QWidget* parent = nullptr);
+class BusinessNameField : public LabeledTextField {
+public:
+    explicit BusinessNameField(const QString& initial, QWidget* parent = nullptr);
+};
+class BusinessAddressField : public LabeledTextField {
+public:
+    explicit BusinessAddressField(const QString& initial, QWidget* parent = nullptr);
+};
+class CompanyNameField : public LabeledTextField {
+public:
+    explicit CompanyNameField(QWidget* parent = nullptr);
+};
+class TitleField : public LabeledTextField {
+public:
+    explicit TitleField(const QString& initial, QWidget* parent = nullptr);
+};
+class PartyNameField : public LabeledTextField {
+public:
+    explicit PartyNameField(QWidget* parent = nullptr);
+};
+// The party name's check: a text that is empty after trimming is refused.
+ValidationResult nameRequiredValidator(const QString& text);
 
 // The width a line editor's text can take: its contents less its text margins.
 int lineEditTextRoom(const QLineEdit* edit);

@@ -191,15 +191,24 @@ WatchSubscription UserRepository::watchCurrentBusinessId(std::function<void(cons
         onError);
 }
 
+namespace {
+
+// GET authApiBase + "/findUser/" + phone, without the token interceptors.
+QFuture<core::ApiResponse> findUserByPhone(const core::ApiClient& client, const QString& phone) {
+    const QUrl url(core::authApiBase(client.apiBase()) + QStringLiteral("/findUser/") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(phone)));
+    core::ApiRequestOptions options;
+    options.interceptors = {};
+    return client.getJson(options, url);
+}
+
+}  // namespace
+
 QFuture<Refusal> UserRepository::checkUserExists(const QString& phone) {
     const core::ApiClient* client = &client_;
-    const QUrl url(core::authApiBase(client_.apiBase()) + QStringLiteral("/findUser/") +
-                   QString::fromLatin1(QUrl::toPercentEncoding(phone)));
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kCheckUserFailed},
                                      [=]() -> QFuture<Refusal> {
-                                         core::ApiRequestOptions options;
-                                         options.interceptors = {};
-                                         return client->getJson(options, url).then([](const core::ApiResponse& r) {
+                                         return findUserByPhone(*client, phone).then([](const core::ApiResponse& r) {
                                              return core::readSuccessOrMessage(r);
                                          });
                                      });

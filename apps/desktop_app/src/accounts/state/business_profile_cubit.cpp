@@ -145,6 +145,12 @@ void BusinessProfileCubit::enableAlwaysValidate() {
     emitState(uikit::withMember(state(), &BusinessProfileState::validateAlways, true));
 }
 
+std::optional<QString> BusinessProfileCubit::writeBusinessProfile(const QString& storedLogo) {
+    return businesses_
+        .updateBusinessProfile(businessFromProfileForm(state(), storedLogo.isEmpty() ? lastStored_ : storedLogo))
+        .failureOrNone();
+}
+
 void BusinessProfileCubit::saveBusinessProfile() {
     if (state().status == BusinessProfileStatus::loading) return;
     if (!businessProfileFormValid(state())) {
@@ -154,11 +160,7 @@ void BusinessProfileCubit::saveBusinessProfile() {
     emitState(uikit::withStatus(state(), BusinessProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
-        [this](const QString& stored) {
-            return businesses_
-                .updateBusinessProfile(businessFromProfileForm(state(), stored.isEmpty() ? lastStored_ : stored))
-                .failureOrNone();
-        },
+        [this](const QString& stored) { return writeBusinessProfile(stored); },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
             emitState(uikit::settledState(state(), failure, BusinessProfileStatus::success,

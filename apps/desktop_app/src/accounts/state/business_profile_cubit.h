@@ -70,6 +70,8 @@ public:
     const QString& lastStoredLogo() const { return lastStored_; }
 
 private:
+    // The form's business with the stored logo name (or the business's own image) written back.
+    std::optional<QString> writeBusinessProfile(const QString& storedLogo);
     BusinessRepository& businesses_;
     QString businessId_;
     ProfileFiles files_;

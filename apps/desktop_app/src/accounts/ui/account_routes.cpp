@@ -55,9 +55,8 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
         core::StorageClient* storage = &s.storage();
         const AccountNavigation navigation = navigationOf(c.navigator);
         auto openCreate = [s, storage, navigation](QWidget* over, std::function<void()> onCreated) {
-            auto* sheet = new CreateBusinessSheet(
-                std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(), s.session().currentUserId()),
-                std::move(onCreated), over);
+            auto* sheet = showCreateBusinessSheet(s.businesses(), s.businessTypes(), s.session().currentUserId(),
+                                                  std::move(onCreated), over);
             sheet->setSessionCheck([storage] { return core::checkStoredSession(*storage); }, &s.auth(),
                                    [navigation] {
                                        if (navigation.go) navigation.go(QStringLiteral("sign_in"), {});

@@ -31,8 +31,7 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
                 return core::Subscription([watch] { watch->cancel(); });
             };
             deps.openCreate = [s](QWidget* over, std::function<void()> onCreated) {
-                new CreateBusinessSheet(std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(),
-                                                                             s.session().currentUserId()),
+                showCreateBusinessSheet(s.businesses(), s.businessTypes(), s.session().currentUserId(),
                                         std::move(onCreated), over);
             };
             deps.reconnect = [sync](const QString& businessId, bool requireOnline) {

@@ -81,9 +81,9 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     typeError_->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::danger));
     typeError_->hide();
     form->addWidget(typeError_);
-    name_ = uikit::businessNameField(QString(), form_);
+    name_ = new uikit::BusinessNameField(QString(), form_);
     name_->setObjectName("businessNameField");
-    address_ = uikit::businessAddressField(QString(), form_);
+    address_ = new uikit::BusinessAddressField(QString(), form_);
     address_->setObjectName("businessAddressField");
     connect(name_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         cubit_->updateBusinessDraft(text.trimmed(), std::nullopt);
@@ -96,9 +96,9 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     form->addWidget(name_);
     form->addWidget(address_);
     // Enter in the last field saves, as the button does.
-    connect(address_, &uikit::LabeledTextField::submitted, this, [this] { save(); });
+    connect(address_, &uikit::LabeledTextField::submitted, this, [this] { onBusinessCreated(); });
     auto* saveButton = new uikit::PrimaryButton(
-        texts::save, [this] { save(); }, form_);
+        texts::save, [this] { onBusinessCreated(); }, form_);
     saveButton->setObjectName("createBusinessSave");
     saveButton->setFixedHeight(48);
     form->addWidget(saveButton);
@@ -124,7 +124,7 @@ void CreateBusinessSheet::setSessionCheck(core::StoredSessionCheck sessionCheck,
     onSignedOut_ = std::move(onSignedOut);
 }
 
-void CreateBusinessSheet::save() {
+void CreateBusinessSheet::onBusinessCreated() {
     if (!sessionCheck_ || !auth_) {
         continueSave(core::StoredSession::valid);
         return;
@@ -212,6 +212,12 @@ void CreateBusinessSheet::render(const BusinessEntryState& previous, const Busin
                                now.status == BusinessEntryStatus::success ? uikit::ScaffoldStatus::success
                                                                            : uikit::ScaffoldStatus::error);
     if (previous.status != now.status) fitToContent();
+}
+
+CreateBusinessSheet* showCreateBusinessSheet(BusinessRepository& businesses, BusinessTypeRepository& types,
+                                             const QString& userId, std::function<void()> onCreated, QWidget* over) {
+    return new CreateBusinessSheet(std::make_unique<BusinessEntryCubit>(businesses, types, userId),
+                                   std::move(onCreated), over);
 }
 
 }  // namespace accounts

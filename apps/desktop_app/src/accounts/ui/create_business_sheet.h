@@ -28,7 +28,8 @@ public:
     BusinessEntryCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* nameField() const { return name_; }
     uikit::LabeledTextField* addressField() const { return address_; }
-    void save();
+    // "Save": checks the session, then saves the new business.
+    void onBusinessCreated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,5 +57,9 @@ private:
     // The dimmed layer between the sheet and the page; a tap on it closes the sheet.
     QWidget* barrier_ = nullptr;
 };
+
+// Opens the create-business form of the signed-in user over `over`; `onCreated` runs after a save.
+CreateBusinessSheet* showCreateBusinessSheet(BusinessRepository& businesses, BusinessTypeRepository& types,
+                                             const QString& userId, std::function<void()> onCreated, QWidget* over);
 
 }  // namespace accounts

@@ -20,7 +20,7 @@ class CloseFinancialYearPage : public QWidget {
 public:
     CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit, core::MenuPermission permission,
                            QWidget* parent = nullptr);
-    uikit::LabeledTextField* closingDateField() const { return closingDate_; }
+    uikit::LabeledTextField* closingDate() const { return closingDate_; }
     uikit::PrimaryButton* closeButton() const { return button_; }
     // The date the picker opens at: the field's date, else none (the picker's today).
     std::optional<QDate> pickerStartDate() const;

@@ -70,6 +70,20 @@ QWidget* picture(const QString& asset, int height, QWidget* parent) {
     return view;
 }
 
+// One business of the list: its radio, the round shop picture, the name over phone and address.
+class BusinessChoiceTile : public QRadioButton {
+public:
+    BusinessChoiceTile(const UserBusinessItem& business, bool selected)
+        : QRadioButton(QStringLiteral("%1\n%2 | %3")
+                           .arg(business.businessName, uikit::localPhoneText(business.businessPhone),
+                                business.businessAddress)) {
+        setObjectName(QStringLiteral("businessTile_") + business.businessId);
+        setIcon(roundShopIcon());
+        setIconSize(QSize(kShopPictureSize, kShopPictureSize));
+        setChecked(selected);
+    }
+};
+
 }  // namespace
 
 SelectBusinessPage::SelectBusinessPage(
@@ -125,7 +139,7 @@ SelectBusinessPage::SelectBusinessPage(
     selectedLine_->setWordWrap(true);
     listLayout->addWidget(selectedLine_);
     auto* nextButton = parts::tallButton(
-        texts::next, "selectBusinessNext", [this] { pressNext(); }, list_);
+        texts::next, "selectBusinessNext", [this] { checkSessionBeforeBusinessSelect(); }, list_);
     next_ = nextButton;
     listLayout->addWidget(nextButton);
     listLayout->addStretch();
@@ -237,13 +251,7 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
         delete item;
     }
     for (const UserBusinessItem& business : state.businesses) {
-        auto* tile = new QRadioButton(
-            QStringLiteral("%1\n%2 | %3")
-                .arg(business.businessName, uikit::localPhoneText(business.businessPhone), business.businessAddress));
-        tile->setObjectName(QStringLiteral("businessTile_") + business.businessId);
-        tile->setIcon(roundShopIcon());
-        tile->setIconSize(QSize(kShopPictureSize, kShopPictureSize));
-        tile->setChecked(business == state.selected);
+        auto* tile = new BusinessChoiceTile(business, business == state.selected);
         connect(tile, &QRadioButton::clicked, this, [this, business] { cubit_->selectBusiness(business); });
         tiles_->addWidget(tile);
     }
@@ -293,7 +301,7 @@ void SelectBusinessPage::signOutToSignIn(bool discardUnsent) {
         discardUnsent);
 }
 
-void SelectBusinessPage::pressNext() {
+void SelectBusinessPage::checkSessionBeforeBusinessSelect() {
     if (!sessionCheck_) {
         cubit_->connectSelectedBusiness();
         return;

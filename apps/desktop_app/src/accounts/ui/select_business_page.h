@@ -42,7 +42,7 @@ public:
                        QWidget* parent = nullptr);
     ~SelectBusinessPage() override;
     BusinessSelectionCubit& cubit() const { return *cubit_; }
-    void pressNext();
+    void checkSessionBeforeBusinessSelect();
     // Shows the download progress while the chosen business's data arrive.
     void setDownloadProgressSource(const DownloadProgressSource& source);
     double downloadProgress() const { return progress_; }

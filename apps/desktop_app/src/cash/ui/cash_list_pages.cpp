@@ -64,8 +64,7 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
 // A record's picture under its details, when it has one; only previewed here.
 void addPicture(QVBoxLayout* inner, const QString& path, QWidget* card) {
     if (path.isEmpty()) return;
-    auto* preview = core::previewedAttachment({}, card);
-    preview->setPath(path);
+    auto* preview = core::attachmentPreviewAction(card, path);
     inner->addWidget(preview);
 }
 

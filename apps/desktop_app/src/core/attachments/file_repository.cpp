@@ -19,6 +19,12 @@ QFuture<T> ready(T value) {
     return QtFuture::makeReadyFuture<T>(std::move(value));
 }
 
+// Replaces the target with a copy of the source file.
+void copyFileTo(const QString& source, const QString& target) {
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) throw AppException(QStringLiteral("The file could not be copied"));
+}
+
 }  // namespace
 
 FileRepository::FileRepository(std::shared_ptr<database::engine::SyncDatabase> database, QString attachmentsDirectory,
@@ -35,7 +41,7 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
                                                                       bool keepExtension) {
     if (newPath.isEmpty()) {
         if (oldId.isEmpty()) return ready(AttachmentChangeResult{std::nullopt, QString()});
-        return ready(AttachmentChangeResult{remove(oldId).failureOrNone(), QString()});
+        return ready(AttachmentChangeResult{queueAttachmentDelete(oldId).failureOrNone(), QString()});
     }
     // The record's current picture handed back unchanged keeps its id.
     const bool unchanged =
@@ -45,7 +51,7 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
     if (unchanged) return ready(AttachmentChangeResult{std::nullopt, oldId});
     const QString newId = newAttachmentId(newPath, keepExtension);
     if (oldId.isEmpty()) {
-        const auto failure = store(newId, newPath).failureOrNone();
+        const auto failure = saveAttachmentCopy(newId, newPath).failureOrNone();
         return ready(AttachmentChangeResult{failure, failure ? QString() : newId});
     }
     const auto failure = updateAttachmentFile(newId, newPath, oldId).result();
@@ -53,10 +59,14 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
 }
 
 QFuture<std::optional<QString>> FileRepository::storeAttachmentFile(const QString& id, const QString& path) {
-    return ready(store(id, path).failureOrNone());
+    return ready(saveAttachmentCopy(id, path).failureOrNone());
 }
 
-database::RepositoryResult<> FileRepository::store(const QString& id, const QString& path) {
+QString FileRepository::attachmentStoragePath(const QString& fileName) const {
+    return relativeDirectory_ + u'/' + fileName;
+}
+
+database::RepositoryResult<> FileRepository::saveAttachmentCopy(const QString& id, const QString& path) {
     return database::runRepositoryOperation(
         fileRepositoryLog(), QStringLiteral("storeAttachmentFile"), uikit::tr2(kSaveFailure), [&] {
             if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
@@ -66,12 +76,11 @@ database::RepositoryResult<> FileRepository::store(const QString& id, const QStr
             const QString name = withDefaultFileExtension(id);
             QDir().mkpath(directory_);
             const QString target = attachmentFilePath(directory_, name);
-            QFile::remove(target);
-            if (!QFile::copy(path, target)) throw AppException(QStringLiteral("The file could not be copied"));
+            copyFileTo(path, target);
             Attachment row;
             row.id = id;
             row.filename = name;
-            row.localUri = relativeDirectory_ + u'/' + name;
+            row.localUri = attachmentStoragePath(name);
             row.size = source.size();
             row.mediaType = mime;
             row.state = AttachmentQueueState::queuedUpload;
@@ -83,15 +92,16 @@ QFuture<std::optional<QString>> FileRepository::updateAttachmentFile(const QStri
                                                                      const QString& oldId) {
     // The new file first: when it cannot be stored the record keeps its old picture intact.
     // Each step logs its own failure.
-    if (!store(newId, path) || !remove(oldId)) return ready<std::optional<QString>>(uikit::tr2(kUpdateFailure));
+    if (!saveAttachmentCopy(newId, path) || !queueAttachmentDelete(oldId))
+        return ready<std::optional<QString>>(uikit::tr2(kUpdateFailure));
     return ready<std::optional<QString>>(std::nullopt);
 }
 
 QFuture<std::optional<QString>> FileRepository::deleteAttachmentFile(const QString& id) {
-    return ready(remove(id).failureOrNone());
+    return ready(queueAttachmentDelete(id).failureOrNone());
 }
 
-database::RepositoryResult<> FileRepository::remove(const QString& id) {
+database::RepositoryResult<> FileRepository::queueAttachmentDelete(const QString& id) {
     return database::runRepositoryOperation(fileRepositoryLog(), QStringLiteral("deleteAttachmentFile"),
                                             uikit::tr2(kDeleteFailure), [&] {
                                                 if (!isValidAttachmentId(id))

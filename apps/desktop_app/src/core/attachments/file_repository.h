@@ -41,8 +41,12 @@ public:
     const QString& attachmentsDirectory() const { return directory_; }
 
 private:
-    database::RepositoryResult<> store(const QString& id, const QString& path);
-    database::RepositoryResult<> remove(const QString& id);
+    // Copies the file into the attachments folder and queues its upload.
+    database::RepositoryResult<> saveAttachmentCopy(const QString& id, const QString& path);
+    // Removes the local file and queues the remote delete.
+    database::RepositoryResult<> queueAttachmentDelete(const QString& id);
+    // The queue row's local address: the folder's name relative to Documents, "/", the file name.
+    QString attachmentStoragePath(const QString& fileName) const;
 
     std::shared_ptr<database::engine::SyncDatabase> database_;
     QString directory_;

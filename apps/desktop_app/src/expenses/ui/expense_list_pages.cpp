@@ -76,9 +76,8 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
         inner->addWidget(by);
     }
     if (!path.isEmpty()) {
-        auto* preview = core::previewedAttachment({}, card);
+        auto* preview = core::attachmentPreviewAction(card, path);
         preview->setObjectName(QStringLiteral("recordDetailsPicture"));
-        preview->setPath(path);
         // Read-only: the picture is only previewed here.
         preview->removeButton()->hide();
         inner->addWidget(preview);

@@ -226,9 +226,9 @@ void PartyListPage::renderTotals() {
         footer_->hide();
         footer_->deleteLater();
     }
-    footer_ = uikit::amountSummaryStrip({{true, uikit::tr2(kListReceivable), totals.receivable},
-                                         {false, uikit::tr2(kListPayable), totals.payable}},
-                                        this);
+    footer_ = new uikit::AmountSummaryStrip(
+        {{true, uikit::tr2(kListReceivable), totals.receivable}, {false, uikit::tr2(kListPayable), totals.payable}},
+        this);
     footer_->setObjectName(QStringLiteral("partyListTotals"));
     footerHost_->addWidget(footer_);
 }

@@ -79,7 +79,7 @@ QuickPartyEntryDialog::QuickPartyEntryDialog(std::unique_ptr<QuickPartyEntryCubi
                 [this](const QString& text) { cubit_->updateQuickPartyFields(std::nullopt, std::nullopt, text); });
     }
 
-    submit_ = uikit::submitButton([this] { submit(); }, this);
+    submit_ = new uikit::SubmitButton([this] { submit(); }, this);
     submit_->setObjectName(QStringLiteral("quickPartySubmit"));
     column->addWidget(submit_);
 

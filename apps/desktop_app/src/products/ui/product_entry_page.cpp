@@ -562,10 +562,10 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     auto* discounts = new QHBoxLayout;
     discounts->setSpacing(16);
     discount_ = numberField(kDiscount, this, "discountField");
-    discount_->setPrefixWidget(uikit::iconBoxPrefix(uikit::kPercentBoxAsset, discount_));
+    discount_->setPrefixWidget(new uikit::IconBoxPrefix(uikit::kPercentBoxAsset, discount_));
     discount_->setValidator([](const QString& t) { return uikit::discountPercentValidator(t); });
     discountAmount_ = numberField(kDiscountAmount, this, "discountAmountField");
-    discountAmount_->setPrefixWidget(uikit::iconBoxPrefix(uikit::kTakaBoxAsset, discountAmount_));
+    discountAmount_->setPrefixWidget(new uikit::IconBoxPrefix(uikit::kTakaBoxAsset, discountAmount_));
     discountAmount_->setValidator(
         [this](const QString& t) { return productDiscountAmountValidator(t, cubit_.state().mrpPrice); });
     discounts->addWidget(discount_);
@@ -575,7 +575,7 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     vatIncluded_->setObjectName(QStringLiteral("vatIncludedSwitch"));
     left->addWidget(vatIncluded_);
     vat_ = numberField(kVat, this, "vatField", true);
-    vat_->setPrefixWidget(uikit::iconBoxPrefix(uikit::kPercentBoxAsset, vat_));
+    vat_->setPrefixWidget(new uikit::IconBoxPrefix(uikit::kPercentBoxAsset, vat_));
     vat_->setValidator([](const QString& t) { return uikit::vatPercentValidator(t); });
     left->addWidget(vat_);
     warranty_ = new uikit::LabeledSwitchRow(kWarranty, false, [this](bool on) { cubit_.setProductEntryWarranty(on); }, this);

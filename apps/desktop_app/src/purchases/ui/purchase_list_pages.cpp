@@ -272,8 +272,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
     addNote(body, texts::detailsNote, purchase_.note, texts::detailsNa, QStringLiteral("purchaseDetailsNote"), host);
     if (purchase_.attachment && !purchase_.attachment->isEmpty() && attachmentPath) {
-        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
-        preview->setPath(attachmentPath(*purchase_.attachment));
+        auto* preview = core::attachmentPreviewAction(host, attachmentPath(*purchase_.attachment));
         body->addWidget(preview, 0, Qt::AlignLeft);
     }
     endScrolledBody(scrolled, column);

@@ -244,7 +244,7 @@ void ReportPageFrame::setTotals(const std::vector<uikit::SummaryEntry>& totals) 
         column_->removeWidget(totals_);
         totals_->deleteLater();
     }
-    totals_ = uikit::amountSummaryStrip(totals, this);
+    totals_ = new uikit::AmountSummaryStrip(totals, this);
     totals_->setObjectName(QStringLiteral("reportTotals"));
     column_->addWidget(totals_);
 }

@@ -199,10 +199,10 @@ void StockSummaryReportScreen::showTotals(const QList<StockSummaryRow>& rows) {
         column_->removeWidget(totals_);
         totals_->deleteLater();
     }
-    totals_ = uikit::amountSummaryStrip({{true, uikit::tr2(sstexts::items), double(totals.items)},
-                                         {false, uikit::tr2(sstexts::lowStockItems), double(totals.lowStockItems)},
-                                         {true, uikit::tr2(sstexts::stockValueAverage), totals.stockValue}},
-                                        this);
+    totals_ = new uikit::AmountSummaryStrip({{true, uikit::tr2(sstexts::items), double(totals.items)},
+                                             {false, uikit::tr2(sstexts::lowStockItems), double(totals.lowStockItems)},
+                                             {true, uikit::tr2(sstexts::stockValueAverage), totals.stockValue}},
+                                            this);
     totals_->setObjectName(QStringLiteral("reportTotals"));
     column_->addWidget(totals_);
 }

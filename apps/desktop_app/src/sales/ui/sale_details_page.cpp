@@ -169,7 +169,7 @@ void SaleDetailsView::rebuildBody() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     const auto text = [](const std::optional<QString>& value) { return uikit::textOrNA(value); };
-    auto* customer = uikit::paymentStatusLine(
+    auto* customer = new uikit::PaymentStatusLine(
         text(sale.customer ? std::optional<QString>(parties::shownPartyName(*sale.customer)) : std::nullopt),
         text(sale.customer ? std::optional<QString>(sale.customer->mobileNumber) : std::nullopt),
         sale.dueCollection.value_or(0.0) > 0, false, bodyHost_);
@@ -218,9 +218,8 @@ void SaleDetailsView::rebuildBody() {
                                 ? actions_.picturePath(*sale.attachment)
                                 : QString();
     if (!picture.isEmpty()) {
-        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, bodyHost_);
+        auto* preview = core::attachmentPreviewAction(bodyHost_, picture);
         preview->setObjectName(QStringLiteral("saleDetailsAttachment"));
-        preview->setPath(picture);
         column->addWidget(preview);
     }
     column->addStretch(1);

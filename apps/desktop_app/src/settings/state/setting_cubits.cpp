@@ -20,7 +20,7 @@ void SettingListCubit::close() {
     watch_.cancel();
 }
 
-LocalSettingsSource localSettingsSourceOf(AppStateObject& appState) {
+LocalSettingsSource registerSettingsRefresh(AppStateObject& appState) {
     QPointer<AppStateObject> app(&appState);
     return [app](const SettingDetailsReload& reload) {
         if (!app) return kDefaultLocalSettings;

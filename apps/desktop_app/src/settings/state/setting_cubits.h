@@ -50,7 +50,7 @@ struct SettingDetailsState {
 // device settings.
 using LocalSettingsSource = std::function<LocalSettings(const SettingDetailsReload&)>;
 // The route's source over the application state.
-LocalSettingsSource localSettingsSourceOf(AppStateObject& appState);
+LocalSettingsSource registerSettingsRefresh(AppStateObject& appState);
 
 // Every row of every group passed through localSettingRowValue.
 QList<SettingGroupItem> overlayLocalSettings(const QList<SettingGroupItem>& groups, const LocalSettings& settings);

@@ -33,7 +33,7 @@ void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) 
                 if (deps.showPrinterDevicesSheet) deps.showPrinterDevicesSheet(pageHolder->data());
             };
             auto* page = new SettingDetailsPage(
-                std::make_unique<SettingDetailsCubit>(deps.repository(), localSettingsSourceOf(app), section), app,
+                std::make_unique<SettingDetailsCubit>(deps.repository(), registerSettingsRefresh(app), section), app,
                 section, actions);
             *pageHolder = page;
             return page;

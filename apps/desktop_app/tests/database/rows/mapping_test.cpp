@@ -132,6 +132,32 @@ TEST(RowMapping, MissingRequiredValueIsACatchableErrorNamingTableAndColumn) {
     }
 }
 
+// The summaries the engine fills in: a row of only the required columns reads every figure as null.
+TEST(RowMapping, SummaryRowWithOnlyItsRequiredColumnsReadsItsFiguresAsNull) {
+    const auto balance = PartyBalanceSummaryTable().mapRow(ResultRow::of(
+        {{"id", "s1"}, {"created_by", "u1"}, {"created_at", qint64(1)}, {"business_id", "b1"}, {"party_id", "p1"}}));
+    EXPECT_EQ(balance.partyId(), QStringLiteral("p1"));
+    const std::optional<double> balanceFigures[] = {
+        balance.totalReceivable(),         balance.totalPayable(),
+        balance.totalAdvancePay(),         balance.totalAdvanceReceive(),
+        balance.totalPartyPaymentCash(),   balance.totalPartyPaymentDiscount(),
+        balance.totalPaymentReceiveCash(), balance.totalPaymentReceiveDiscount(),
+        balance.netReceivable(),           balance.netPayable()};
+    for (const auto& figure : balanceFigures) EXPECT_EQ(figure, std::nullopt);
+    EXPECT_EQ(balance.lastUpdatedAt(), std::nullopt);
+
+    const auto stock = ProductStockSummaryTable().mapRow(ResultRow::of(
+        {{"id", "s2"}, {"created_by", "u1"}, {"created_at", qint64(1)}, {"business_id", "b1"}, {"product_id", "pr1"}}));
+    EXPECT_EQ(stock.productId(), QStringLiteral("pr1"));
+    const std::optional<double> stockFigures[] = {
+        stock.currentStock(),  stock.stockUnitPrice(),      stock.stockValue(),         stock.totalOpQty(),
+        stock.totalOpPrice(),  stock.totalPurchaseQty(),    stock.totalPurchasePrice(), stock.totalPurchaseReturnQty(),
+        stock.totalSalesQty(), stock.totalSalesReturnQty(), stock.totalDamageQty()};
+    for (const auto& figure : stockFigures) EXPECT_EQ(figure, std::nullopt);
+    EXPECT_EQ(stock.lastUpdatedAt(), std::nullopt);
+    EXPECT_EQ(stock.productVariantId(), std::nullopt);
+}
+
 TEST(RowMapping, PrimaryKeyIsANewListOfTheIdColumn) {
     const ContraTable table;
     const auto a = table.primaryKeyColumns();

@@ -351,4 +351,10 @@ uikit::AttachmentPreview* previewedAttachment(uikit::AttachmentPreview::Callback
     return row;
 }
 
+uikit::AttachmentPreview* attachmentPreviewAction(QWidget* context, const QString& path) {
+    auto* preview = previewedAttachment({}, context);
+    preview->setPath(path);
+    return preview;
+}
+
 }  // namespace core

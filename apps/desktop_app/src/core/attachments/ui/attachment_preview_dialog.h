@@ -125,5 +125,7 @@ AttachmentPreviewDialog* showAttachmentPreviewDialog(QWidget* context, const QSt
 // The kit's attachment row whose "Preview Attachment" opens the dialog on the row's path
 // (a callback of the screen's own is kept and runs instead).
 uikit::AttachmentPreview* previewedAttachment(uikit::AttachmentPreview::Callbacks callbacks, QWidget* parent);
+// A detail screen's preview of a stored record's file: that row on `path`, without pick callbacks.
+uikit::AttachmentPreview* attachmentPreviewAction(QWidget* context, const QString& path);
 
 }  // namespace core

@@ -61,12 +61,7 @@ void SplashPage::showEvent(QShowEvent* event) {
     if (started_) return;
     started_ = true;
     // Start once the page is on screen so the first progress is painted.
-    QTimer::singleShot(0, this,
-                       guarded(
-                           [this] {
-                               if (startBoot_) startBoot_(state_);
-                           },
-                           "SplashPage"));
+    QTimer::singleShot(0, this, guarded([this] { startBootFromSplash(); }, "SplashPage"));
 }
 
 void SplashPage::render(const BootState& s) {
@@ -97,6 +92,10 @@ void SplashPage::showBootErrorDialog() {
 
 void SplashPage::restartBoot() {
     state_.resetBoot();
+    startBootFromSplash();
+}
+
+void SplashPage::startBootFromSplash() {
     if (startBoot_) startBoot_(state_);
 }
 

@@ -34,6 +34,8 @@ private:
     void render(const BootState& state);
     void showBootErrorDialog();
     void restartBoot();
+    // Hands the boot state to the start-up sequence.
+    void startBootFromSplash();
 
     BootStateObject& state_;
     StartBoot startBoot_;

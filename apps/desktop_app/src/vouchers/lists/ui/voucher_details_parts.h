@@ -139,8 +139,7 @@ protected:
         if (!attachment || attachment->isEmpty() || !localPath) return;
         const QString path = localPath(*attachment);
         if (path.isEmpty()) return;
-        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
-        preview->setPath(path);
+        auto* preview = core::attachmentPreviewAction(host, path);
         body->addWidget(preview, 0, Qt::AlignLeft);
     }
 

@@ -76,7 +76,8 @@ void ReturnChargesFrame::addMissingFields() {
         field->setObjectName(look_.prefix + QStringLiteral("Charge_%1").arg(i));
         // A charge of 2.5 % or 12.50: the number keyboard alone takes whole numbers only.
         uikit::applyDigitsInput(field->lineEdit());
-        field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
+        field->setPrefixWidget(
+            new uikit::IconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
         field->setValidator([this, percent](const QString& text) { return hooks_.check(text, percent); });
         field->setAutovalidate(true);
         const int index = int(i);

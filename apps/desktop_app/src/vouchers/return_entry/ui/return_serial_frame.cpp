@@ -51,7 +51,7 @@ ReturnSerialFrame::ReturnSerialFrame(ReturnSerialLook look, ReturnSerialHooks ho
     field_->setObjectName(p + QStringLiteral("Field"));
     field_->setValidator([this](const QString& text) { return hooks_.check(text); });
     entry->addWidget(field_, 1);
-    QToolButton* add = uikit::roundedIconBadge(
+    QToolButton* add = new uikit::RoundedIconBadge(
         uikit::KitIcon::plus, uikit::colors::primary, Qt::white, 48, [this] { addTyped(); }, this);
     add->setObjectName(look_.addName);
     entry->addWidget(add, 0, Qt::AlignTop);
