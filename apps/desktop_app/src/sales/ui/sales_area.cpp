@@ -121,6 +121,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
         if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
         return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
     };
+    deps.roles = &core::routeRoles(*p);
     attachSaleListRoutes(registry, deps);
 
     SaleEntryRouteDeps entry;
