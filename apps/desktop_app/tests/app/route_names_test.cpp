@@ -95,6 +95,7 @@ constexpr NotARoute kNotRoutes[] = {
     {"reports/state/user_wise_transaction_report_cubit.cpp", "party_payment"},
     // the pay-mode kind "mobile_banking"
     {"cash/state/cash_summary_cubits.cpp", "mobile_banking"},
+    {"cash/ui/cash_summary_pages.cpp", "mobile_banking"},
     {"dashboard/ui/dashboard_page.cpp", "mobile_banking"},
     // the stored menu's keys
     {"core/frame/main_frame_panel.cpp", "party_payment"},
