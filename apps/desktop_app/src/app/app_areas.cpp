@@ -67,9 +67,8 @@ products::ProductScreensHooks productScreensHooks(Providers* p, const RouteSessi
                 const auto& state = history.state();
                 auto open = [nav, p](const QString& kind, std::any entry, const MenuPermission& permission) {
                     if (const VoucherOpener* opener = voucherOpeners(*p).find(kind))
-                        nav->push(opener->detailsRoute,
-                                  RouteExtras::map({{QStringLiteral("entry"), std::move(entry)},
-                                                    {QStringLiteral("permission"), permission}}));
+                        nav->push(opener->detailsRoute, RouteExtras::map({{QStringLiteral("entry"), std::move(entry)},
+                                                                          {QStringLiteral("permission"), permission}}));
                 };
                 if (which == QLatin1String("product") && state.entry.productId)
                     nav->push(routeRoles(*p).routeOf(RouteRole::productDetails),

@@ -69,9 +69,7 @@ struct Finding {
     int line = 0;
     QString route;
     QString owner;
-    bool operator<(const Finding& o) const {
-        return std::tie(file, line, route) < std::tie(o.file, o.line, o.route);
-    }
+    bool operator<(const Finding& o) const { return std::tie(file, line, route) < std::tie(o.file, o.line, o.route); }
 };
 
 // A name that is also something else in these files: a transaction kind, a pay-mode kind, a menu

@@ -43,9 +43,9 @@ DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermis
                               const core::RouteRoles* roles) {
     DetailsActions actions;
     actions.openProduct = [navigator, permission, roles](const FiledProduct& p) {
-        navigator->push(roles->routeOf(core::RouteRole::productDetails),
-                        core::RouteExtras::map({{QStringLiteral("productId"), p.id},
-                                                {QStringLiteral("permission"), permission}}));
+        navigator->push(
+            roles->routeOf(core::RouteRole::productDetails),
+            core::RouteExtras::map({{QStringLiteral("productId"), p.id}, {QStringLiteral("permission"), permission}}));
     };
     actions.editProduct = [navigator, roles](const FiledProduct& p) {
         navigator->push(roles->routeOf(core::RouteRole::productEntry),
@@ -164,7 +164,8 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
         routes::productBrandDetails,
         [db, deletion, p](core::RouteContext& context, const ProductBrandDetailsArgs& args) -> QWidget* {
             return productBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
-                                           args.permission, detailsActions(&context.navigator, args.permission, &core::routeRoles(*p)));
+                                           args.permission,
+                                           detailsActions(&context.navigator, args.permission, &core::routeRoles(*p)));
         });
 
     registry.attach<core::PermissionArgs>(

@@ -55,7 +55,9 @@ void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& s
         actions.generate = [navigator](const BarcodeLabelEntry& entry) {
             navigator->push(routes::barcodeLabelDesign.name, barcodeLabelDesignExtras(entry));
         };
-        actions.addProduct = [navigator, p] { navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::productEntry)); };
+        actions.addProduct = [navigator, p] {
+            navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::productEntry));
+        };
         actions.showSalePrice = hooks.showSalePrice && hooks.showSalePrice();
         return new BarcodeProductEntryPage(std::move(cubit), std::move(actions));
     });

@@ -358,7 +358,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 request.userId = s.userId;
                 for (const Party& party : list)
                     request.parties.push_back(std::make_shared<const messages::DueSmsParty>(dueSmsParty(party)));
-                navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::smsPreview), core::RouteExtras::value(request));
+                navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::smsPreview),
+                                core::RouteExtras::value(request));
             };
             actions.reminderEntry = hooks.reminderEntry;
             return new PartyListPage(

@@ -47,7 +47,8 @@ public:
 };
 
 void pushOrderPrintPage(core::Navigator& navigator, core::Providers* p, std::any extra) {
-    navigator.push(core::routeRoles(*p).routeOf(core::RouteRole::printInvoice), core::RouteExtras::value(std::move(extra)));
+    navigator.push(core::routeRoles(*p).routeOf(core::RouteRole::printInvoice),
+                   core::RouteExtras::value(std::move(extra)));
 }
 
 void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
@@ -123,8 +124,10 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
                         auto shownPage = std::make_shared<QPointer<QWidget>>();
                         if (printDocument)
                             print = [p, navigator, printDocument, shownPage](const PurchaseOrder& order) {
-                                printPurchaseOrder(*shownPage, p->get<PurchaseOrderRepository>(), order.id, printDocument,
-                                                   [navigator, p](std::any extra) { pushOrderPrintPage(*navigator, p, std::move(extra)); });
+                                printPurchaseOrder(*shownPage, p->get<PurchaseOrderRepository>(), order.id,
+                                                   printDocument, [navigator, p](std::any extra) {
+                                                       pushOrderPrintPage(*navigator, p, std::move(extra));
+                                                   });
                             };
                         auto* page = new TotalPurchaseOrderListPage(
                             std::make_unique<TotalPurchaseOrderListCubit>(p->get<PurchaseOrderRepository>(),
@@ -172,8 +175,9 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
         if (printDocument) {
             auto orderPrint = std::make_shared<QPointer<QWidget>>();
             actions.print = [p, navigator, printDocument, orderPrint](const QString& orderId) {
-                printPurchaseOrder(*orderPrint, p->get<PurchaseOrderRepository>(), orderId, printDocument,
-                                   [navigator, p](std::any extra) { pushOrderPrintPage(*navigator, p, std::move(extra)); });
+                printPurchaseOrder(
+                    *orderPrint, p->get<PurchaseOrderRepository>(), orderId, printDocument,
+                    [navigator, p](std::any extra) { pushOrderPrintPage(*navigator, p, std::move(extra)); });
             };
             page = new PurchaseOrderEntryPage(std::move(cubit), std::move(actions));
             *orderPrint = page;

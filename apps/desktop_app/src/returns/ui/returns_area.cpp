@@ -75,7 +75,9 @@ SaleReturnPageActions pageActions(core::Navigator* navigator,
     if (printPageExtra && roles)
         actions.print = [navigator, printPageExtra, roles](const SaleReturn& saleReturn) {
             std::any extra = printPageExtra(saleReturn);
-            if (extra.has_value()) navigator->push(roles->routeOf(core::RouteRole::printInvoice), core::RouteExtras::value(std::move(extra)));
+            if (extra.has_value())
+                navigator->push(roles->routeOf(core::RouteRole::printInvoice),
+                                core::RouteExtras::value(std::move(extra)));
         };
     actions.open = [navigator](const QString& route, const std::optional<SaleReturn>& saleReturn,
                                const core::MenuPermission& permission) {
@@ -113,8 +115,9 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
-            return new SaleReturnDetailsPage(*args.entry, args.permission, path,
-                                             pageActions(&context.navigator, printExtra(context.navigator), &core::routeRoles(*p)).print);
+            return new SaleReturnDetailsPage(
+                *args.entry, args.permission, path,
+                pageActions(&context.navigator, printExtra(context.navigator), &core::routeRoles(*p)).print);
         });
     registry.attach<TotalSaleReturnArgs>(
         routes::totalSaleReturn,

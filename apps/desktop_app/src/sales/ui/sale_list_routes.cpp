@@ -40,7 +40,9 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
             };
             actions.printer = d.printer ? d.printer() : nullptr;
             actions.openPrintPage = [navigator, roles = d.roles](std::any extra) {
-                if (roles) navigator->push(roles->routeOf(core::RouteRole::printInvoice), core::RouteExtras::value(std::move(extra)));
+                if (roles)
+                    navigator->push(roles->routeOf(core::RouteRole::printInvoice),
+                                    core::RouteExtras::value(std::move(extra)));
             };
             actions.settings = settingsOf(d);
             actions.watchSettings = d.watchSettings;
@@ -71,7 +73,9 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
             core::Navigator* navigator = &context.navigator;
             SaleDetailsView::Actions actions;
             actions.openPrintPage = [navigator, roles = d.roles](std::any extra) {
-                if (roles) navigator->push(roles->routeOf(core::RouteRole::printInvoice), core::RouteExtras::value(std::move(extra)));
+                if (roles)
+                    navigator->push(roles->routeOf(core::RouteRole::printInvoice),
+                                    core::RouteExtras::value(std::move(extra)));
             };
             actions.printer = d.printer ? d.printer() : nullptr;
             actions.challanPrinter = d.challanPrinter ? d.challanPrinter() : nullptr;

@@ -53,7 +53,8 @@ void provideRepositories(const core::AppServices& s) {
 
 void registerStockArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(stockRoutes());
-    core::routeRoles(services.repositories).claim(core::RouteRole::damagedProductEntry, routes::damagedProductEntry.name);
+    core::routeRoles(services.repositories)
+        .claim(core::RouteRole::damagedProductEntry, routes::damagedProductEntry.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();
