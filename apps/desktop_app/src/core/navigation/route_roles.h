@@ -26,6 +26,22 @@ enum class RouteRole {
     damagedProductEntry,  // the stock adjustment of one product
     printInvoice,
     smsPreview,
+    // the lists behind another area's figures (the dashboard, the cash summaries, a party's totals)
+    cashInHand,
+    cashIn,
+    cashOut,
+    saleList,
+    totalSaleList,
+    totalSaleReturn,
+    totalPurchaseList,
+    totalPurchaseReturn,
+    totalPayment,
+    totalReceivable,
+    totalPayable,
+    totalOtherExpense,
+    reminderList,
+    stockList,
+    expiringProductList,
 };
 
 class RouteRoles {

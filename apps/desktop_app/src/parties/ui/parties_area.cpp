@@ -272,7 +272,11 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     registry.beginArea(partyRoutes());
     const PartyAreaHooks hooks = partyAreaHooks(&services.repositories);
     core::Providers& r = services.repositories;
-    core::routeRoles(r).claim(core::RouteRole::partyEntry, routes::partyEntry.name);
+    core::RouteRoles& roles = core::routeRoles(r);
+    roles.claim(core::RouteRole::partyEntry, routes::partyEntry.name);
+    roles.claim(core::RouteRole::totalPayment, routes::totalPayment.name);
+    roles.claim(core::RouteRole::totalReceivable, routes::totalReceivable.name);
+    roles.claim(core::RouteRole::totalPayable, routes::totalPayable.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
     provideIfMissing<books::TransactionRepository>(r, db);
@@ -383,6 +387,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             actions.open = [navigator](const QString& route, const core::RouteExtras& extras, const QUrlQuery& query) {
                 navigator->push(route, extras, {}, query);
             };
+            actions.roles = &core::routeRoles(*p);
+            actions.vouchers = &vouchers;
             const auto salesRight = menus.readMenuPermission(viewer, QStringLiteral("sales"));
             const auto purchaseRight = menus.readMenuPermission(viewer, QStringLiteral("purchase"));
             if (salesRight.ok()) actions.salesPermission = salesRight.value();

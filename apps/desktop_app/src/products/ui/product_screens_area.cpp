@@ -104,8 +104,9 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
             // An activity row opens its voucher through the opener its kind's area provides.
             ProductVoucherReaders readers;
             const core::VoucherOpeners& vouchers = core::voucherOpeners(*p);
+            actions.vouchers = &vouchers;
             for (const QString& kind : vouchers.kinds())
-                if (!ProductDetailsCubit::routeOf(kind).isEmpty())
+                if (!ProductDetailsCubit::routeOf(vouchers, kind).isEmpty())
                     readers.byKind.insert(kind, vouchers.readerFor(kind, s.businessId));
             return new ProductDetailsPage(
                 std::make_unique<ProductDetailsCubit>(repositories, std::move(readers),

@@ -225,6 +225,7 @@ core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& 
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(returnRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::totalSaleReturn, routes::totalSaleReturn.name);
     core::Providers& r = services.repositories;
     // The sale entry's "Set Installment " opens the plan dialog through it.
     r.provide<sales::InstallmentPlanDialog>([](core::Providers&) {

@@ -53,8 +53,10 @@ void provideRepositories(const core::AppServices& s) {
 
 void registerStockArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(stockRoutes());
-    core::routeRoles(services.repositories)
-        .claim(core::RouteRole::damagedProductEntry, routes::damagedProductEntry.name);
+    core::RouteRoles& roles = core::routeRoles(services.repositories);
+    roles.claim(core::RouteRole::damagedProductEntry, routes::damagedProductEntry.name);
+    roles.claim(core::RouteRole::stockList, routes::stockList.name);
+    roles.claim(core::RouteRole::expiringProductList, routes::expiringProductList.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();
