@@ -407,9 +407,13 @@ TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
     database.download("menus", "m-1", menu("Sale List", "sale_list", "sale_list", "g-1", 1));
     database.download("menu_permissions", "p-1", permission(true, false, false, false, "owner", "m-1"));
     start();
+    // The first selected menu is the home screen's, as its area claims it.
+    EXPECT_EQ(app().selectedMenuItem.key, "dashboard");
+    EXPECT_EQ(app().selectedMenuItem.route, std::optional<QString>("dashboard"));
     view->navigator().go("dashboard");
     MainFrame* frame = view->findChild<MainFrame*>();
     ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->selectedItem(), app().selectedMenuItem) << "the panel starts on the same entry";
     ASSERT_TRUE(waitUntil([&] { return !frame->menuGroups().isEmpty(); }));
     EXPECT_EQ(frame->menuGroups(), app().menuGroups);
     ASSERT_EQ(frame->menuGroups().front().items.size(), 1);

@@ -95,28 +95,20 @@ constexpr NotARoute kNotRoutes[] = {
     {"cash/state/cash_summary_cubits.cpp", "mobile_banking"},
     {"cash/ui/cash_summary_pages.cpp", "mobile_banking"},
     {"dashboard/ui/dashboard_page.cpp", "mobile_banking"},
-    // the stored menu's keys
+    // the stored menu's keys (and the home menu's label key); the home menu's route is the one
+    // core::RouteRole::home names
     {"core/frame/main_frame_panel.cpp", "party_payment"},
     {"core/frame/main_frame_panel.cpp", "dashboard"},
     {"core/frame/main_frame_panel.cpp", "reports"},
+    {"core/navigation/menu_models.cpp", "dashboard"},
     // tables
     {"core/attachments/attachment_files.cpp", "note_entry"},
 };
 
-// Routes still named by another area, until their areas lend them as parts or services.
-constexpr NotARoute kNotYetMoved[] = {
-    {"core/navigation/menu_models.cpp", "dashboard"},
-};
-
-template <size_t N>
-bool listed(const NotARoute (&list)[N], const QString& file, const QString& name) {
-    for (const NotARoute& entry : list)
+bool passed(const QString& file, const QString& name) {
+    for (const NotARoute& entry : kNotRoutes)
         if (file == QLatin1String(entry.file) && name == QLatin1String(entry.name)) return true;
     return false;
-}
-
-bool passed(const QString& file, const QString& name) {
-    return listed(kNotRoutes, file, name) || listed(kNotYetMoved, file, name);
 }
 
 // Not read: a data/ folder and the data-only areas (database, books) name tables, columns and
