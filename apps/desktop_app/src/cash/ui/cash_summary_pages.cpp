@@ -32,14 +32,8 @@ using R = core::RouteRole;
 
 SummaryTileSpec tile(const char* name, uikit::Tx title, std::function<double(const S&)> amount, const char* icon,
                      bool in, const char* route, QMap<QString, std::any> extras = {}) {
-    return {QString::fromLatin1(name),
-            title,
-            std::move(amount),
-            icon ? kIcons + QLatin1String(icon) : QString(),
-            in,
-            route ? QString::fromLatin1(route) : QString(),
-            std::nullopt,
-            std::move(extras)};
+    return {QString::fromLatin1(name), title, std::move(amount), icon ? kIcons + QLatin1String(icon) : QString(), in,
+            route ? QString::fromLatin1(route) : QString(), std::move(extras)};
 }
 // A tile that opens another area's list, by the part the list plays.
 SummaryTileSpec tile(const char* name, uikit::Tx title, std::function<double(const S&)> amount, const char* icon,

@@ -29,9 +29,9 @@ struct SummaryTileSpec {
     std::function<double(const CashInHandSummary&)> amount;
     QString icon;      // under "packages/uikit/assets/icons/", empty for none
     bool moneyIn = true;
-    QString route;                        // the cash area's own route; empty: opens nothing, or `role`'s
-    std::optional<core::RouteRole> role;  // another area's list, by the part it plays
+    QString route;  // the cash area's own route; empty: opens nothing, or `role`'s
     QMap<QString, std::any> extras;
+    std::optional<core::RouteRole> role;  // another area's list, by the part it plays
 };
 
 struct CashSummaryActions {
