@@ -7,6 +7,8 @@
 #include "catalogue/ui/catalogue_area.h"
 #include "core/navigation/menu_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
+#include "core/navigation/voucher_openers.h"
 #include "core/screens/core_screens.h"
 #include "dashboard/ui/dashboard_area.h"
 #include "expenses/ui/expenses_area.h"
@@ -58,22 +60,25 @@ products::ProductScreensHooks productScreensHooks(Providers* p, const RouteSessi
                 return p->get<sales::SaleRepository>().readSaleById(businessId, id);
             });
         Navigator* nav = &navigator;
+        // The routes are their areas': the product details by its part, a voucher's details by
+        // the opener of its kind.
         return new products::SerialNumberPage(
-            std::move(cubit), [nav](const QString& which, HistoryCubit& history) {
+            std::move(cubit), [nav, p](const QString& which, HistoryCubit& history) {
                 const auto& state = history.state();
-                auto open = [nav](const QString& route, std::any entry, const MenuPermission& permission) {
-                    nav->push(route, RouteExtras::map({{QStringLiteral("entry"), std::move(entry)},
-                                                       {QStringLiteral("permission"), permission}}));
+                auto open = [nav, p](const QString& kind, std::any entry, const MenuPermission& permission) {
+                    if (const VoucherOpener* opener = voucherOpeners(*p).find(kind))
+                        nav->push(opener->detailsRoute, RouteExtras::map({{QStringLiteral("entry"), std::move(entry)},
+                                                                          {QStringLiteral("permission"), permission}}));
                 };
                 if (which == QLatin1String("product") && state.entry.productId)
-                    nav->push(QStringLiteral("product_details"),
+                    nav->push(routeRoles(*p).routeOf(RouteRole::productDetails),
                               RouteExtras::map({{QStringLiteral("productId"), *state.entry.productId},
                                                 {QStringLiteral("permission"), state.productPermission}}));
                 else if (which == QLatin1String("sale") && state.sale)
-                    open(QStringLiteral("sale_details"),
-                         Ref<sales::Sale>(std::make_shared<const sales::Sale>(*state.sale)), state.salesPermission);
+                    open(QStringLiteral("sale"), Ref<sales::Sale>(std::make_shared<const sales::Sale>(*state.sale)),
+                         state.salesPermission);
                 else if (which == QLatin1String("purchase") && state.purchase)
-                    open(QStringLiteral("purchase_details"),
+                    open(QStringLiteral("purchase"),
                          Ref<purchases::Purchase>(std::make_shared<const purchases::Purchase>(*state.purchase)),
                          state.purchasePermission);
             });

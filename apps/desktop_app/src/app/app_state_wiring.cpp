@@ -9,6 +9,7 @@
 #include "core/tokens/session_token_repository.h"
 #include "database/engine/database_client.h"
 #include "core/navigation/menu_repository.h"
+#include "core/navigation/route_roles.h"
 #include "settings/data/setting_details_repository.h"
 
 #include "uikit/l10n.h"
@@ -158,6 +159,7 @@ std::unique_ptr<settings::AppStateObject> makeAppState(const DependencyBundle& b
     // stays the one shown now, which the installation remembers apart from them.
     if (!bundle.storageClient->readStoredValue<QJsonObject>(storage_keys::kLocalSettings))
         start.localSettings.language = uikit::currentLanguage();
+    start.homeMenuItem = core::dashboardMenuItem(core::routeRoles(providers).routeOf(core::RouteRole::home));
     auto app = std::make_unique<settings::AppStateObject>(std::move(start), services);
     if (SyncConnector* sync = bundle.syncConnector) {
         QPointer<settings::AppStateObject> guard(app.get());

@@ -6,6 +6,7 @@
 #include "accounts/ui/account_routes.h"
 #include "core/navigation/navigator.h"
 #include "testing/event_loop.h"
+#include "testing/played_roles.h"
 
 #include <memory>
 
@@ -40,6 +41,7 @@ protected:
         s.sync = [this]() -> accounts::AccountSync& { return *this->sync; };
         s.session = [this]() -> accounts::AccountSession& { return *dbSession; };
         s.storage = [this]() -> core::StorageClient& { return *this->storage; };
+        s.roles = &testing_support::playedRouteRoles();  // the home screen is the dashboard area's
         return s;
     }
 

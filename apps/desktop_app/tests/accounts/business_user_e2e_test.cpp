@@ -79,6 +79,7 @@ protected:
         m.sync = a.sync;
         m.session = a.session;
         m.connectivity = [this]() -> core::ConnectivityService& { return *connectivity; };
+        m.roles = a.roles;
         core::RouteSessionSource session = [this] {
             core::RouteSession s;
             s.userId = dbSession->currentUserId();

@@ -26,6 +26,8 @@
 #include "shelf/ui/shelf_area.h"
 #include "shelf/ui/shelf_declared_routes.h"
 #include "testing/declared_routes.h"
+#include "testing/played_roles.h"
+#include "testing/voucher_details.h"
 
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
@@ -244,6 +246,12 @@ TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
         ASSERT_TRUE(played) << int(role);
         EXPECT_EQ(played->area, area) << played->name.toStdString();
     }
+    // Every part is played by the route the page tests open it as, and by a route its area declares.
+    ASSERT_EQ(testing_support::playedRoles().size(), size_t(RouteRole::expiringProductList) + 1) << "every part";
+    for (const auto& [role, route] : testing_support::playedRoles()) {
+        EXPECT_EQ(roles.routeOf(role), QString::fromLatin1(route)) << int(role);
+        EXPECT_TRUE(findRoute(view->areas().routes(), QString::fromLatin1(route))) << route;
+    }
     // The tests read the same declarations: the same routes of the same areas, in the same order.
     const RouteTable declared = testing_support::declaredRoutes();
     ASSERT_EQ(view->areas().routes().size(), declared.size()) << "no route added or lost";
@@ -319,6 +327,11 @@ TEST_F(AppStateWiring, EveryVoucherKindOpensItsDetailsThroughTheOpenerOfItsArea)
         const auto route = findRoute(table, opener->detailsRoute);
         ASSERT_TRUE(route) << qPrintable(kind);
         EXPECT_FALSE(opener->menuKey.isEmpty()) << qPrintable(kind);
+        // The route and menu the page tests open the kind with.
+        const core::VoucherOpener* shown = testing_support::detailsOnlyOpeners().find(kind);
+        ASSERT_TRUE(shown) << qPrintable(kind);
+        EXPECT_EQ(opener->detailsRoute, shown->detailsRoute);
+        EXPECT_EQ(opener->menuKey, shown->menuKey);
         const auto gone = opener->read(QStringLiteral("b-1"), QStringLiteral("no-such-voucher"));
         EXPECT_TRUE(!gone.ok() || !gone.value()) << qPrintable(kind) << " opens a voucher that is not there";
     }
@@ -394,9 +407,13 @@ TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
     database.download("menus", "m-1", menu("Sale List", "sale_list", "sale_list", "g-1", 1));
     database.download("menu_permissions", "p-1", permission(true, false, false, false, "owner", "m-1"));
     start();
+    // The first selected menu is the home screen's, as its area claims it.
+    EXPECT_EQ(app().selectedMenuItem.key, "dashboard");
+    EXPECT_EQ(app().selectedMenuItem.route, std::optional<QString>("dashboard"));
     view->navigator().go("dashboard");
     MainFrame* frame = view->findChild<MainFrame*>();
     ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->selectedItem(), app().selectedMenuItem) << "the panel starts on the same entry";
     ASSERT_TRUE(waitUntil([&] { return !frame->menuGroups().isEmpty(); }));
     EXPECT_EQ(frame->menuGroups(), app().menuGroups);
     ASSERT_EQ(frame->menuGroups().front().items.size(), 1);

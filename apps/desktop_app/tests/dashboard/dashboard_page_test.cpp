@@ -13,6 +13,7 @@
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"
 #include "testing/declared_routes.h"
+#include "testing/played_roles.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "parties/data/payment_models.h"
 #include "products/data/product_repository.h"
@@ -152,6 +153,7 @@ protected:
             opened.push_back({route, extras});
             if (navigator) navigator->push(route, extras);
         };
+        actions.roles = &testing_support::playedRouteRoles();
         actions.salesPermission = [this] { return salesPermission; };
         actions.dateType = [this] { return dateType; };
         actions.watchDateType = [this](std::function<void()> onChange) {
@@ -502,6 +504,7 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
     std::vector<Opened> opened;
     DashboardActions actions;
     actions.open = [&](const QString& route, const core::RouteExtras& extras) { opened.push_back({route, extras}); };
+    actions.roles = &testing_support::playedRouteRoles();
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* page = new DashboardPage(std::move(queries), std::move(cubit), std::move(actions), &window);

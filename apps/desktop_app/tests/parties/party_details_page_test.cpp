@@ -10,6 +10,8 @@
 #include "testing/visible_texts.h"
 #include "testing/shop_database_test.h"
 #include "testing/test_window.h"
+#include "testing/played_roles.h"
+#include "testing/voucher_details.h"
 #include "uikit/filters.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
@@ -86,6 +88,8 @@ protected:
             opened.push_back({route, extras, query});
         };
         actions.salesPermission.isWrite = true;
+        actions.roles = &testing_support::playedRouteRoles();
+        actions.vouchers = &testing_support::detailsOnlyOpeners();
         page = new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, shown), permission,
                                     std::move(actions), &window);
         window.layout()->addWidget(page);

@@ -4,6 +4,7 @@
 #include "testing/event_loop.h"
 #include "testing/master_rows.h"
 #include "testing/shop_database_test.h"
+#include "testing/voucher_details.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST_F(PartyDetailsTest, ViewLoadsTheSaleOnceAndOpensItEachTime) {
     EXPECT_EQ(std::any_cast<QString>(*cubit->state().selectedEntry), "sale s-1");
     EXPECT_TRUE(cubit->state().entryPermission.isWrite) << "the permission of the \"sales\" menu";
     EXPECT_TRUE(cubit->state().openDetails);
-    EXPECT_EQ(transactionDetailsRoute("sale"), "sale_details");
+    EXPECT_EQ(transactionDetailsRoute(testing_support::detailsOnlyOpeners(), "sale"), "sale_details");
 
     // Viewed again: closed, then opened again without a second read.
     opened.clear();
@@ -228,7 +229,8 @@ TEST_F(PartyDetailsTest, ViewLoadsTheSaleOnceAndOpensItEachTime) {
         EXPECT_FALSE(cubit->state().openDetails) << id;
         EXPECT_EQ(cubit->state().selectedTransaction->id, "t-sale") << id;
     }
-    EXPECT_EQ(transactionDetailsRoute("customer_opening"), "/");
+    EXPECT_EQ(transactionDetailsRoute(testing_support::detailsOnlyOpeners(), "customer_opening"), "/");
+    EXPECT_EQ(transactionDetailsRoute(testing_support::detailsOnlyOpeners(), "expense"), "/") << "not a party's kind";
 
     // A sale that no longer exists leaves no entry, so no page opens.
     cubit->openTransactionDetails(row(*cubit, "t-gone"));
@@ -245,7 +247,7 @@ TEST_F(PartyDetailsTest, ViewLoadsTheSaleOnceAndOpensItEachTime) {
     EXPECT_EQ(std::any_cast<QString>(*cubit->state().selectedEntry), "pay-1");
     EXPECT_TRUE(cubit->state().entryPermission.isRead);
     EXPECT_FALSE(cubit->state().entryPermission.isWrite);
-    EXPECT_EQ(transactionDetailsRoute("payment_received"), "payment_details");
+    EXPECT_EQ(transactionDetailsRoute(testing_support::detailsOnlyOpeners(), "payment_received"), "payment_details");
     EXPECT_TRUE(cubit->state().openDetails);
 }
 

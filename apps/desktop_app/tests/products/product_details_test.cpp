@@ -10,6 +10,7 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/test_window.h"
+#include "testing/voucher_details.h"
 #include "uikit/cards.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
@@ -158,7 +159,9 @@ TEST_F(ProductDetails, AVoucherThatCannotBeReadOpensNothingAndThePreviousOneIsNo
     EXPECT_EQ(saleReads, reads);
     EXPECT_TRUE(s.navigate);
     EXPECT_EQ(s.selectedTransaction->id, "t-sell");
-    EXPECT_EQ(ProductDetailsCubit::routeOf("sale"), "sale_details");
+    EXPECT_EQ(ProductDetailsCubit::routeOf(testing_support::detailsOnlyOpeners(), "sale"), "sale_details");
+    EXPECT_TRUE(ProductDetailsCubit::routeOf(testing_support::detailsOnlyOpeners(), "expense").isEmpty())
+        << "not a product's kind";
     EXPECT_EQ(ProductDetailsCubit::menuKeyOf("sale_return"), "sales_return");
 }
 
@@ -186,6 +189,7 @@ protected:
             opened << route + " " + std::any_cast<QString>(voucher);
         };
         actions.stockAdjust = [this](const Product& p) { opened << "adjust " + p.id; };
+        actions.vouchers = &testing_support::detailsOnlyOpeners();
         auto* p = new ProductDetailsPage(details(productId), actions);
         window.layout()->addWidget(p);
         window.show();

@@ -106,7 +106,10 @@ TEST_F(AppStateObjectTest, FirstStateFromAFreshInstall) {
     auto storage = settings_test::makeStorage(store);
     settings_test::SettingsDatabase database;
     SettingDetailsRepository repository(*database.client, *storage);
-    const AppStateStart start = appStateStartFromStorage(*storage, repository, {}, {}, {}, true);
+    AppStateStart start = appStateStartFromStorage(*storage, repository, {}, {}, {}, true);
+    // The application gives the home screen's menu (its route claimed by the dashboard area; the
+    // wiring test checks the application's).
+    start.homeMenuItem = core::dashboardMenuItem(QStringLiteral("dashboard"));
     auto app = make(start);
     const AppState& s = app->state();
     EXPECT_EQ(s.localSettings, kDefaultLocalSettings);

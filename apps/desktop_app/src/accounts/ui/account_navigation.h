@@ -15,6 +15,8 @@ struct AccountNavigation {
     std::function<void(const QString& name, const core::RouteExtras& extras)> go;
     std::function<void(const QString& name, const core::RouteExtras& extras)> replace;
     std::function<void(const std::any& result)> pop;
+    // The home screen's route (core::RouteRole::home), which its area claims.
+    QString home;
 };
 
 }  // namespace accounts

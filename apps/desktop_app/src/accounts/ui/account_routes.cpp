@@ -9,8 +9,9 @@
 namespace accounts {
 namespace {
 
-AccountNavigation navigationOf(core::Navigator& navigator) {
-    return AccountNavigation{deferredGo(navigator), deferredReplace(navigator), deferredPop(navigator)};
+AccountNavigation navigationOf(core::Navigator& navigator, const AccountServices& s) {
+    return AccountNavigation{deferredGo(navigator), deferredReplace(navigator), deferredPop(navigator),
+                             s.roles ? s.roles->routeOf(core::RouteRole::home) : QString()};
 }
 
 PinServices pinServicesOf(const AccountServices& s) { return PinServices{s.auth(), s.users(), s.sync(), s.session()}; }
@@ -19,31 +20,33 @@ PinServices pinServicesOf(const AccountServices& s) { return PinServices{s.auth(
 
 void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
     registry.attach<core::NoArgs>(routes::onboarding, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
-        return new OnboardingPage(s.session(), navigationOf(c.navigator));
+        return new OnboardingPage(s.session(), navigationOf(c.navigator, s));
     });
     registry.attach<core::NoArgs>(routes::signIn, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
-        return new SignInPage(std::make_unique<SignInCubit>(s.users()), navigationOf(c.navigator));
+        return new SignInPage(std::make_unique<SignInCubit>(s.users()), navigationOf(c.navigator, s));
     });
     registry.attach<SignUpArgs>(routes::signUp, [s](core::RouteContext& c, const SignUpArgs& args) -> QWidget* {
         return new SignUpPage(std::make_unique<SignUpCubit>(s.users(), s.auth(), args.userPhone.value_or(QString())),
-                              navigationOf(c.navigator));
+                              navigationOf(c.navigator, s));
     });
     registry.attach<OtpVerificationArgs>(
         routes::otpVerification, [s](core::RouteContext& c, const OtpVerificationArgs& args) -> QWidget* {
             const OtpType type = args.from == from_values::kSignUp ? OtpType::signUp : OtpType::signIn;
             return new OtpVerificationPage(std::make_unique<OtpVerificationCubit>(s.auth(), type, args.userPhone),
                                            OtpRoute{args.from, args.userPhone, args.userName, args.referralCode},
-                                           navigationOf(c.navigator));
+                                           navigationOf(c.navigator, s));
         });
     // Without extras the entry screen serves the start-up of the signed-in user (the registry's session).
     registry.attach<PinEntryArgs>(routes::pinEntry, [s](core::RouteContext& c, const PinEntryArgs& args) -> QWidget* {
         return new PinEntryPage(std::make_unique<PinEntryCubit>(pinServicesOf(s), args.userPhone, args.salt),
-                                PinRoute{args.from, args.userPhone, args.salt}, s.session(), navigationOf(c.navigator));
+                                PinRoute{args.from, args.userPhone, args.salt}, s.session(),
+                                navigationOf(c.navigator, s));
     });
     registry.attach<PinSetArgs>(routes::pinSet, [s](core::RouteContext& c, const PinSetArgs& args) -> QWidget* {
         return new PinSetPage(std::make_unique<PinSetCubit>(pinServicesOf(s), args.salt, args.userName, args.userPhone,
                                                             args.referralCode),
-                              PinRoute{args.from, args.userPhone, args.salt}, s.session(), navigationOf(c.navigator));
+                              PinRoute{args.from, args.userPhone, args.salt}, s.session(),
+                              navigationOf(c.navigator, s));
     });
     registry.attach<core::NoArgs>(routes::selectBusiness, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
         UserRepository* users = &s.users();
@@ -53,7 +56,7 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
             return [sub] { sub->cancel(); };
         };
         core::StorageClient* storage = &s.storage();
-        const AccountNavigation navigation = navigationOf(c.navigator);
+        const AccountNavigation navigation = navigationOf(c.navigator, s);
         auto openCreate = [s, storage, navigation](QWidget* over, std::function<void()> onCreated) {
             auto* sheet = showCreateBusinessSheet(s.businesses(), s.businessTypes(), s.session().currentUserId(),
                                                   std::move(onCreated), over);

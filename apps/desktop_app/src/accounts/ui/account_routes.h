@@ -8,6 +8,8 @@
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/account_route_args.h"
 
+#include "core/navigation/route_roles.h"
+
 #include <functional>
 
 namespace accounts {
@@ -23,6 +25,8 @@ struct AccountServices {
     std::function<core::StorageClient&()> storage;
     // The sync engine's download progress for the business selection page (optional).
     DownloadProgressSource downloadProgress = {};
+    // The parts other areas play (the home screen); null: no home to go to.
+    const core::RouteRoles* roles = nullptr;
 };
 
 // Attaches the seven account-flow screens ("onboarding", "sign_in", "sign_up", "otp_verification",

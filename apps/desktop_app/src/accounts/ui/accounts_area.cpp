@@ -74,6 +74,7 @@ void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices&
             std::make_shared<core::Subscription>(p->get<AccountSession>().watchDownloadProgress(std::move(onProgress)));
         return [watch] { watch->cancel(); };
     };
+    account.roles = &roles;
     attachAccountRoutes(registry, account);
 
     ManagementServices management{account.businesses,
@@ -84,7 +85,8 @@ void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices&
                                   account.session,
                                   [connectivity]() -> core::ConnectivityService& { return *connectivity; },
                                   [p] { return p->get<AccountSession>().downloadProgress(); },
-                                  [p] { return p->has<core::OpenCarts>() ? p->get<core::OpenCarts>().count() : 0; }};
+                                  [p] { return p->has<core::OpenCarts>() ? p->get<core::OpenCarts>().count() : 0; },
+                                  &roles};
     attachManagementRoutes(registry, management);
 
     AccountProfileServices profile;

@@ -81,7 +81,7 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
         const QString startBusiness = cubit_->currentBusinessId();
         businessWatch_ = deps_.watchCurrentBusinessId([this, startBusiness](const QString& id) {
             if (id != startBusiness && deps_.navigation.replace)
-                deps_.navigation.replace(QStringLiteral("dashboard"), core::RouteExtras::none());
+                deps_.navigation.replace(deps_.navigation.home, core::RouteExtras::none());
         });
     }
     shown_ = cubit_->state();

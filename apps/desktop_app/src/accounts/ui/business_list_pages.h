@@ -34,6 +34,8 @@ struct ManagementNavigation {
     std::function<void(const QString& name, const core::RouteExtras& extras, core::Navigator::PopCallback onPopped)>
         push;
     std::function<void(const std::any& result)> pop;
+    // The home screen's route (core::RouteRole::home), which its area claims.
+    QString home;
 };
 
 // Delivers the application's current business id now and after each change, until the

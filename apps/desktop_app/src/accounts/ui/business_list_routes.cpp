@@ -12,8 +12,9 @@
 namespace accounts {
 namespace {
 
-ManagementNavigation navigationOf(core::Navigator& navigator) {
-    return ManagementNavigation{deferredReplace(navigator), deferredPush(navigator), deferredPop(navigator)};
+ManagementNavigation navigationOf(core::Navigator& navigator, const ManagementServices& s) {
+    return ManagementNavigation{deferredReplace(navigator), deferredPush(navigator), deferredPop(navigator),
+                                s.roles ? s.roles->routeOf(core::RouteRole::home) : QString()};
 }
 
 }  // namespace
@@ -24,7 +25,7 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
             AccountSync* sync = &s.sync();
             UserRepository* users = &s.users();
             BusinessManagementPage::Deps deps;
-            deps.navigation = navigationOf(c.navigator);
+            deps.navigation = navigationOf(c.navigator, s);
             deps.watchCurrentBusinessId = [users](std::function<void(const QString&)> onId) {
                 auto watch = std::make_shared<database::engine::WatchSubscription>(
                     users->watchCurrentBusinessId(std::move(onId)));
@@ -54,14 +55,14 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
         routes::userManagement, [s](core::RouteContext& c, const core::PermissionArgs& args) -> QWidget* {
             auto cubit = std::make_unique<BusinessUserListCubit>(s.session().currentBusinessId(), s.businessUsers(),
                                                                  s.connectivity(), s.session().currentUserId());
-            return new BusinessUserListPage(std::move(cubit), args.permission, navigationOf(c.navigator));
+            return new BusinessUserListPage(std::move(cubit), args.permission, navigationOf(c.navigator, s));
         });
     registry.attach<UserEntryArgs>(routes::userEntry,
                                    [s](core::RouteContext& c, const UserEntryArgs& args) -> QWidget* {
                                        auto cubit = std::make_unique<BusinessUserEntryCubit>(
                                            s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
                                            args.entry ? std::optional<BusinessUserModel>(*args.entry) : std::nullopt);
-                                       return new BusinessUserEntryPage(std::move(cubit), navigationOf(c.navigator));
+                                       return new BusinessUserEntryPage(std::move(cubit), navigationOf(c.navigator, s));
                                    });
     registry.attach<core::PermissionArgs>(
         routes::closeFinancialYear, [](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {

@@ -11,6 +11,8 @@
 #include "accounts/ui/account_route_args.h"
 #include "core/network/connectivity_service.h"
 
+#include "core/navigation/route_roles.h"
+
 #include <functional>
 
 namespace accounts {
@@ -25,6 +27,7 @@ struct ManagementServices {
     std::function<core::ConnectivityService&()> connectivity;
     std::function<double()> downloadProgress;  // may be empty
     std::function<int()> openCarts;            // the sale carts holding lines; may be empty
+    const core::RouteRoles* roles = nullptr;   // the home screen's part; null: no home to go to
 };
 
 // Attaches "business_management", "business_details", "user_management", "user_entry" and

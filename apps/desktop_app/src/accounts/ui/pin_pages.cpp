@@ -34,7 +34,7 @@ void leaveAfterPin(const QString& from, bool entryScreen, AccountSession& sessio
     }
     if (from == from_values::kInitialRoute) {
         if (hasBusiness) {
-            if (nav.replace) nav.replace(QStringLiteral("dashboard"), {});
+            if (nav.replace) nav.replace(nav.home, {});
         } else if (entryScreen && nav.go) {
             nav.go(QStringLiteral("select_business"), {});
         }

@@ -203,7 +203,7 @@ void SelectBusinessPage::moveOn() {
     if (movedOn_) return;
     movedOn_ = true;
     cubit_->businessArrived();
-    if (navigation_.replace) navigation_.replace(QStringLiteral("dashboard"), {});
+    if (navigation_.replace) navigation_.replace(navigation_.home, {});
 }
 
 void SelectBusinessPage::moveOnWhenDownloaded() {

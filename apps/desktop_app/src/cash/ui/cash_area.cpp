@@ -15,6 +15,7 @@
 #include "cash/ui/cash_ui_texts.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/routes/route_parse.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
@@ -54,6 +55,10 @@ auto ownerCashReader(core::Providers* p,
 void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(cashRoutes());
     core::Providers& r = services.repositories;
+    core::RouteRoles& roles = core::routeRoles(r);
+    roles.claim(core::RouteRole::cashInHand, routes::cashInHand.name);
+    roles.claim(core::RouteRole::cashIn, routes::cashIn.name);
+    roles.claim(core::RouteRole::cashOut, routes::cashOut.name);
     r.provide<RegisterDetailsView>([](core::Providers&) {
         return std::make_unique<RegisterDetailsView>(
             RegisterDetailsView{[](QWidget* over, CashRegisterRepository& registers, const QString& businessId,
@@ -99,8 +104,8 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
             navigator->push(route, extras);
         });
     };
-    const auto summaryActions = [opener, permissionOf](core::RouteContext& context) {
-        return CashSummaryActions{opener(context), permissionOf};
+    const auto summaryActions = [opener, permissionOf, lists = &roles](core::RouteContext& context) {
+        return CashSummaryActions{opener(context), permissionOf, lists};
     };
 
     registry.attach(routes::cashInHand, [p, who, summaryActions](core::RouteContext& context,

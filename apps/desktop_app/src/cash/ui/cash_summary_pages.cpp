@@ -28,10 +28,24 @@ namespace {
 
 const QString kIcons = QStringLiteral("packages/uikit/assets/icons/");
 
+using R = core::RouteRole;
+
 SummaryTileSpec tile(const char* name, uikit::Tx title, std::function<double(const S&)> amount, const char* icon,
                      bool in, const char* route, QMap<QString, std::any> extras = {}) {
     return {QString::fromLatin1(name), title, std::move(amount), icon ? kIcons + QLatin1String(icon) : QString(), in,
             route ? QString::fromLatin1(route) : QString(), std::move(extras)};
+}
+// A tile that opens another area's list, by the part the list plays.
+SummaryTileSpec tile(const char* name, uikit::Tx title, std::function<double(const S&)> amount, const char* icon,
+                     bool in, core::RouteRole role, QMap<QString, std::any> extras = {}) {
+    SummaryTileSpec spec = tile(name, title, std::move(amount), icon, in, nullptr, std::move(extras));
+    spec.role = role;
+    return spec;
+}
+// The route a tap on the tile opens; empty for none.
+QString routeOf(const SummaryTileSpec& spec, const CashSummaryActions& actions) {
+    if (!spec.role) return spec.route;
+    return actions.roles ? actions.roles->routeOf(*spec.role) : QString();
 }
 std::function<double(const S&)> field(double S::*member) {
     return [member](const S& s) { return s.*member; };
@@ -112,21 +126,23 @@ std::vector<SummaryTileSpec> cashInHandTiles(const QString& mode) {
         // The accounts' openings are in the balance: without their tile the tiles would not add up to it.
         tile("accountsOpening", t::accountsOpening, field(&S::accountsOpening), "previous_cash.svg", true, nullptr),
         tile("totalSalesInCash", t::totalSalesInCash, field(&S::totalSaleInCash), "sales_drawer.svg", true,
-             "total_sale_list", typed(sales::SaleType::cash)),
-        tile("totalSalesReturn", t::totalSalesReturn,
-             [](const S& s) { return s.totalSaleReturnInCash + s.totalSaleReturnInDue; }, "sales_return_drawer.svg",
-             false, "total_sale_return", typed(returns::SaleReturnType::all)),
+             R::totalSaleList, typed(sales::SaleType::cash)),
+        tile(
+            "totalSalesReturn", t::totalSalesReturn,
+            [](const S& s) { return s.totalSaleReturnInCash + s.totalSaleReturnInDue; }, "sales_return_drawer.svg",
+            false, R::totalSaleReturn, typed(returns::SaleReturnType::all)),
         tile("totalPurchaseInCash", t::totalPurchaseInCash, field(&S::totalPurchaseInCash), "purchase_in_cash.svg",
-             false, "total_purchase_list", typed(purchases::PurchaseType::cash)),
-        tile("totalPurchaseReturn", t::totalPurchaseReturn,
-             [](const S& s) { return s.totalPurchaseReturnInCash + s.totalPurchaseReturnInDue; },
-             "purchase_return_drawer.svg", true, "total_purchase_return", typed(purchases::PurchaseReturnType::all)),
+             false, R::totalPurchaseList, typed(purchases::PurchaseType::cash)),
+        tile(
+            "totalPurchaseReturn", t::totalPurchaseReturn,
+            [](const S& s) { return s.totalPurchaseReturnInCash + s.totalPurchaseReturnInDue; },
+            "purchase_return_drawer.svg", true, R::totalPurchaseReturn, typed(purchases::PurchaseReturnType::all)),
         tile("totalDueCollection", t::totalDueCollection, field(&S::totalPaymentReceive),
-             "due_collection_single_color.svg", true, "total_payment", typed(parties::PaymentType::received)),
-        tile("totalPartyPayment", t::totalPartyPayment, field(&S::totalPartyPayment), "party_payment_drawer.svg",
-             false, "total_payment", typed(parties::PaymentType::party)),
+             "due_collection_single_color.svg", true, R::totalPayment, typed(parties::PaymentType::received)),
+        tile("totalPartyPayment", t::totalPartyPayment, field(&S::totalPartyPayment), "party_payment_drawer.svg", false,
+             R::totalPayment, typed(parties::PaymentType::party)),
         tile("totalOtherIncome", t::totalOtherIncome, field(&S::totalOtherIncome), "other_expense_drawer.svg", true,
-             "total_other_expense", expense(false)),
+             R::totalOtherExpense, expense(false)),
     };
     if (mode == QLatin1String("cash")) {
         tiles.push_back(tile("totalOwnerCashIn", t::totalOwnerCashIn, field(&S::totalOwnerCashIn),
@@ -134,8 +150,8 @@ std::vector<SummaryTileSpec> cashInHandTiles(const QString& mode) {
         tiles.push_back(tile("totalOwnerCashOut", t::totalOwnerCashOut, field(&S::totalOwnerCashOut),
                              "owner_cash_out_drawer.svg", false, "total_owner_cash_in_out_list", owner(false)));
     }
-    tiles.push_back(tile("totalOtherExpense", t::totalOtherExpense, field(&S::totalExpense),
-                         "other_expense_drawer.svg", false, "total_other_expense", expense(true)));
+    tiles.push_back(tile("totalOtherExpense", t::totalOtherExpense, field(&S::totalExpense), "other_expense_drawer.svg",
+                         false, R::totalOtherExpense, expense(true)));
     tiles.push_back(tile("totalCashInFromOther", t::totalCashInFromOther, field(&S::bankToCash),
                          "owner_cash_in_drawer.svg", true, nullptr));
     tiles.push_back(tile("totalCashOutToOther", t::totalCashOutToOther, field(&S::cashToBank),
@@ -149,49 +165,52 @@ std::vector<std::vector<SummaryTileSpec>> cashFlowTileGroups(const core::MenuPer
     QMap<QString, std::any> ownerOut = owner(false);
     ownerOut.insert(QStringLiteral("permission"), pagePermission);
     return {
-        {tile("totalSales", t::totalSales, [](const S& s) { return s.totalSaleInCash + s.totalSaleInDue; }, nullptr,
-              true, "total_sale_list", typed(sales::SaleType::all)),
-         tile("totalSalesInCash", t::totalSalesInCash, field(&S::totalSaleInCash), nullptr, true, "total_sale_list",
+        {tile(
+             "totalSales", t::totalSales, [](const S& s) { return s.totalSaleInCash + s.totalSaleInDue; }, nullptr,
+             true, R::totalSaleList, typed(sales::SaleType::all)),
+         tile("totalSalesInCash", t::totalSalesInCash, field(&S::totalSaleInCash), nullptr, true, R::totalSaleList,
               typed(sales::SaleType::cash)),
-         tile("totalSalesInDue", t::totalSalesInDue, field(&S::totalSaleInDue), nullptr, true, "total_sale_list",
+         tile("totalSalesInDue", t::totalSalesInDue, field(&S::totalSaleInDue), nullptr, true, R::totalSaleList,
               typed(sales::SaleType::due))},
-        {tile("totalReceive", t::totalReceive,
-              [](const S& s) {
-                  return s.totalSaleInCash + s.totalPaymentReceive + s.totalOwnerCashIn + s.totalPurchaseReturnInCash +
-                         s.totalOtherIncome;
-              },
-              nullptr, true, "cash_in"),
-         tile("totalPaid", t::totalPaid,
-              [](const S& s) {
-                  return s.totalPurchaseInCash + s.totalOwnerCashOut + s.totalPartyPayment + s.totalSaleReturnInCash +
-                         s.totalAdvancePay + s.totalExpense;
-              },
-              nullptr, false, "cash_out")},
+        {tile(
+             "totalReceive", t::totalReceive,
+             [](const S& s) {
+                 return s.totalSaleInCash + s.totalPaymentReceive + s.totalOwnerCashIn + s.totalPurchaseReturnInCash +
+                        s.totalOtherIncome;
+             },
+             nullptr, true, "cash_in"),
+         tile(
+             "totalPaid", t::totalPaid,
+             [](const S& s) {
+                 return s.totalPurchaseInCash + s.totalOwnerCashOut + s.totalPartyPayment + s.totalSaleReturnInCash +
+                        s.totalAdvancePay + s.totalExpense;
+             },
+             nullptr, false, "cash_out")},
         {tile("totalSaleReturnInCash", t::saleReturn, field(&S::totalSaleReturnInCash), "sales_return.svg", false,
-              "total_sale_return", typed(returns::SaleReturnType::cash)),
+              R::totalSaleReturn, typed(returns::SaleReturnType::cash)),
          tile("totalSaleReturnInDue", t::saleReturn, field(&S::totalSaleReturnInDue), "sales_return_drawer.svg", false,
-              "total_sale_return", typed(returns::SaleReturnType::due)),
+              R::totalSaleReturn, typed(returns::SaleReturnType::due)),
          tile("totalPaymentReceived", t::paymentReceived, field(&S::totalPaymentReceive), "due_collection_desktop.svg",
-              true, "total_payment", typed(parties::PaymentType::received)),
+              true, R::totalPayment, typed(parties::PaymentType::received)),
          tile("totalPartyPayment", t::totalPartyPayment, field(&S::totalPartyPayment), "party_payment.svg", false,
-              "total_payment", typed(parties::PaymentType::party)),
+              R::totalPayment, typed(parties::PaymentType::party)),
          tile("totalPurchaseInCash", t::totalPurchaseInCash, field(&S::totalPurchaseInCash), "purchase_in_cash.svg",
-              false, "total_purchase_list", typed(purchases::PurchaseType::cash)),
+              false, R::totalPurchaseList, typed(purchases::PurchaseType::cash)),
          tile("totalPurchaseInDue", t::totalPurchaseInDue, field(&S::totalPurchaseInDue), "purchase_drawer.svg", false,
-              "total_purchase_list", typed(purchases::PurchaseType::due)),
+              R::totalPurchaseList, typed(purchases::PurchaseType::due)),
          tile("totalPurchaseReturnInCash", t::totalPurchaseReturn, field(&S::totalPurchaseReturnInCash),
-              "total_purchase_return_desktop.svg", true, "total_purchase_return",
+              "total_purchase_return_desktop.svg", true, R::totalPurchaseReturn,
               typed(purchases::PurchaseReturnType::cash)),
          tile("totalPurchaseReturnInDue", t::totalPurchaseReturn, field(&S::totalPurchaseReturnInDue),
-              "purchase_return.svg", true, "total_purchase_return", typed(purchases::PurchaseReturnType::due)),
+              "purchase_return.svg", true, R::totalPurchaseReturn, typed(purchases::PurchaseReturnType::due)),
          tile("totalOwnerCashIn", t::totalOwnerCashIn, field(&S::totalOwnerCashIn), "total_owner_cash-in_desktop.svg",
               true, "total_owner_cash_in_out_list", ownerIn),
          tile("totalOwnerCashOut", t::totalOwnerCashOut, field(&S::totalOwnerCashOut),
               "total_owner_cash_out_desktop.svg", false, "total_owner_cash_in_out_list", ownerOut),
          tile("totalOtherIncome", t::totalOtherIncome, field(&S::totalOtherIncome), "total_other_expance_desktop.svg",
-              true, "total_other_expense", expense(false)),
+              true, R::totalOtherExpense, expense(false)),
          tile("totalOtherExpense", t::totalOtherExpense, field(&S::totalExpense), "total_other_expance_desktop.svg",
-              false, "total_other_expense", expense(true))},
+              false, R::totalOtherExpense, expense(true))},
     };
 }
 
@@ -239,7 +258,8 @@ CashInHandPage::CashInHandPage(std::unique_ptr<CashInHandCubit> cubit, CashSumma
 CashInHandPage::~CashInHandPage() { cubit_->close(); }
 
 void CashInHandPage::openTile(const SummaryTileSpec& spec) {
-    if (spec.route.isEmpty() || !actions_.open) return;
+    const QString route = routeOf(spec, actions_);
+    if (route.isEmpty() || !actions_.open) return;
     const CashInHandState& s = cubit_->state();
     QMap<QString, std::any> extras = withPeriod(spec.extras, s.isDateWiseFilter, s.dateRange);
     if (spec.route == QLatin1String("total_owner_cash_in_out_list")) {
@@ -250,7 +270,7 @@ void CashInHandPage::openTile(const SummaryTileSpec& spec) {
     } else {
         extras.insert(QStringLiteral("mode"), s.mode);
     }
-    actions_.open(spec.route, core::RouteExtras::map(extras));
+    actions_.open(route, core::RouteExtras::map(extras));
 }
 
 void CashInHandPage::render() {
@@ -300,9 +320,10 @@ CashFlowPage::CashFlowPage(std::unique_ptr<CashFlowCubit> cubit, core::MenuPermi
 CashFlowPage::~CashFlowPage() { cubit_->close(); }
 
 void CashFlowPage::openTile(const SummaryTileSpec& spec) {
-    if (spec.route.isEmpty() || !actions_.open) return;
+    const QString route = routeOf(spec, actions_);
+    if (route.isEmpty() || !actions_.open) return;
     const CashFlowState& s = cubit_->state();
-    actions_.open(spec.route, core::RouteExtras::map(withPeriod(spec.extras, s.isDateWiseFilter, s.dateRange)));
+    actions_.open(route, core::RouteExtras::map(withPeriod(spec.extras, s.isDateWiseFilter, s.dateRange)));
 }
 
 void CashFlowPage::render() {

@@ -6,11 +6,13 @@
 #include "core/foundation/subscription.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/route_extras.h"
+#include "core/navigation/route_roles.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace uikit {
@@ -27,14 +29,17 @@ struct SummaryTileSpec {
     std::function<double(const CashInHandSummary&)> amount;
     QString icon;      // under "packages/uikit/assets/icons/", empty for none
     bool moneyIn = true;
-    QString route;     // empty: opens nothing
+    QString route;  // the cash area's own route; empty: opens nothing, or `role`'s
     QMap<QString, std::any> extras;
+    std::optional<core::RouteRole> role;  // another area's list, by the part it plays
 };
 
 struct CashSummaryActions {
     std::function<void(const QString& route, const core::RouteExtras& extras)> open;
     // The permission of a menu of the application state; the empty one when it is absent.
     std::function<core::MenuPermission(const QString& menuKey)> permissionOf;
+    // The other areas' lists, by their parts; null: their tiles open nothing.
+    const core::RouteRoles* roles = nullptr;
 };
 
 // The tiles of the cash in hand screen for a kind ("cash" shows the owner tiles too).

@@ -14,6 +14,7 @@
 #include "catalogue/ui/unit_service_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 
@@ -37,18 +38,22 @@ core::Ref<ProductCategory> refOf(const ProductCategory& c) {
     return core::Ref<ProductCategory>(std::make_shared<const ProductCategory>(c));
 }
 
-DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermission& permission) {
+// The products are the products area's: their routes are asked by their parts.
+DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermission& permission,
+                              const core::RouteRoles* roles) {
     DetailsActions actions;
-    actions.openProduct = [navigator, permission](const FiledProduct& p) {
-        navigator->push(QStringLiteral("product_details"),
-                        core::RouteExtras::map({{QStringLiteral("productId"), p.id},
-                                                {QStringLiteral("permission"), permission}}));
+    actions.openProduct = [navigator, permission, roles](const FiledProduct& p) {
+        navigator->push(
+            roles->routeOf(core::RouteRole::productDetails),
+            core::RouteExtras::map({{QStringLiteral("productId"), p.id}, {QStringLiteral("permission"), permission}}));
     };
-    actions.editProduct = [navigator](const FiledProduct& p) {
-        navigator->push(QStringLiteral("product_entry"),
+    actions.editProduct = [navigator, roles](const FiledProduct& p) {
+        navigator->push(roles->routeOf(core::RouteRole::productEntry),
                         core::RouteExtras::map({{QStringLiteral("productId"), p.id}}));
     };
-    actions.addProduct = [navigator] { navigator->push(QStringLiteral("product_entry"), core::RouteExtras::none()); };
+    actions.addProduct = [navigator, roles] {
+        navigator->push(roles->routeOf(core::RouteRole::productEntry), core::RouteExtras::none());
+    };
     actions.back = [navigator] { navigator->pop(); };
     return actions;
 }
@@ -129,10 +134,10 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
         });
     registry.attach<ProductCategoryDetailsArgs>(
         routes::productCategoryDetails,
-        [db, deletion](core::RouteContext& context, const ProductCategoryDetailsArgs& args) -> QWidget* {
+        [db, deletion, p](core::RouteContext& context, const ProductCategoryDetailsArgs& args) -> QWidget* {
             return new ProductCategoryDetailsPage(
                 std::make_unique<ProductCategoryDetailsCubit>(*db, deletion(), *args.entry), args.permission,
-                detailsActions(&context.navigator, args.permission));
+                detailsActions(&context.navigator, args.permission, &core::routeRoles(*p)));
         });
 
     registry.attach<core::PermissionArgs>(
@@ -157,9 +162,10 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
         });
     registry.attach<ProductBrandDetailsArgs>(
         routes::productBrandDetails,
-        [db, deletion](core::RouteContext& context, const ProductBrandDetailsArgs& args) -> QWidget* {
+        [db, deletion, p](core::RouteContext& context, const ProductBrandDetailsArgs& args) -> QWidget* {
             return new ProductBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
-                                               args.permission, detailsActions(&context.navigator, args.permission));
+                                               args.permission,
+                                               detailsActions(&context.navigator, args.permission, &core::routeRoles(*p)));
         });
 
     registry.attach<core::PermissionArgs>(

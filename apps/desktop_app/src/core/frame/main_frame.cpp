@@ -39,7 +39,7 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
       key_(key),
       context_(std::move(context)),
       cubit_(this, std::make_unique<NavigationCubit>(servicesOf(context_), key, context_.onSignedOut)),
-      selected_(core::dashboardMenuItem()) {
+      selected_(homeMenuItem()) {
     setObjectName("mainFrame");
 
     body_ = new QStackedWidget(this);

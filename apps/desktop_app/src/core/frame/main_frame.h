@@ -107,6 +107,8 @@ private:
     // The route that plays `role` (empty when no area claims it).
     QString routeOf(RouteRole role) const;
     void selectMenuOfRoute(const QString& route);
+    // The panel's first entry, opening the route of core::RouteRole::home.
+    core::ReportMenuItem homeMenuItem() const;
     void layoutPanel();
     void updateAppBar();
     QWidget* buildAppBar();

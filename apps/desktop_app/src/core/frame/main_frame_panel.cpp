@@ -168,7 +168,7 @@ void MainFrame::rebuildPanel() {
         column->addWidget(icon, 0, Qt::AlignHCenter);
     };
 
-    const core::ReportMenuItem dashboard = core::dashboardMenuItem();
+    const core::ReportMenuItem dashboard = homeMenuItem();
     addTile(expandedColumn, dashboard, false, expanded);
     addIcon(collapsedColumn, dashboard.key, menuLabel(dashboard), dashboard == selected_, collapsed);
     auto isSelected = [this](const QList<core::ReportMenuItem>& items) {
@@ -247,12 +247,16 @@ QIcon MainFrame::nestedTileIcon() const {
     return icon;
 }
 
+core::ReportMenuItem MainFrame::homeMenuItem() const {
+    return core::dashboardMenuItem(context_.roles ? context_.roles->routeOf(RouteRole::home) : QString());
+}
+
 void MainFrame::selectMenuOfRoute(const QString& route) {
     core::ReportMenuItem found;
     for (const core::ReportMenuGroup& group : groups_)
         for (const core::ReportMenuItem& item : group.items)
             if (item.route && *item.route == route && found.key.isEmpty()) found = item;
-    if (context_.roles && context_.roles->plays(route, RouteRole::home)) found = core::dashboardMenuItem();
+    if (context_.roles && context_.roles->plays(route, RouteRole::home)) found = core::dashboardMenuItem(route);
     if (found == selected_) return;
     selected_ = found;
     rebuildPanel();

@@ -2,11 +2,11 @@
 
 namespace core {
 
-ReportMenuItem dashboardMenuItem() {
+ReportMenuItem dashboardMenuItem(const QString& route) {
     ReportMenuItem item;
     item.name = QStringLiteral("dashboard");
     item.key = QStringLiteral("dashboard");
-    item.route = QStringLiteral("dashboard");
+    item.route = route;
     item.isMenu = true;
     item.isParent = true;
     return item;

@@ -34,8 +34,9 @@ struct ReportMenuGroup {
     bool operator==(const ReportMenuGroup&) const = default;
 };
 
-// The entry the navigation panel starts with and always lists first.
-ReportMenuItem dashboardMenuItem();
+// The entry the navigation panel starts with and always lists first: the stored menus' key
+// "dashboard", opening `route` (the home screen's, core::RouteRole::home, which its area claims).
+ReportMenuItem dashboardMenuItem(const QString& route);
 
 // The permission of the first menu with that key, walking groups and menus in order.
 std::optional<MenuPermission> findMenuItemByKey(const QList<ReportMenuGroup>& groups, const QString& key);

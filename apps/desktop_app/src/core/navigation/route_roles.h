@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the application that core opens itself (the first screens, the home screen, the
-// frame's quick entries and profile menu). The area whose route plays a part claims it when it
-// registers, so core opens the route by its part and names no area's route.
+// frame's quick entries and profile menu) and those one area opens of another (the product
+// details, the party entry, the print page, ...). The area whose route plays a part claims it when
+// it registers, so core and the other areas open the route by its part and name no area's route.
 #include "core/foundation/providers.h"
 
 #include <QHash>
@@ -20,6 +21,27 @@ enum class RouteRole {
     productEntry,
     userProfile,
     businessProfile,
+    productDetails,
+    partyEntry,
+    damagedProductEntry,  // the stock adjustment of one product
+    printInvoice,
+    smsPreview,
+    // the lists behind another area's figures (the dashboard, the cash summaries, a party's totals)
+    cashInHand,
+    cashIn,
+    cashOut,
+    saleList,
+    totalSaleList,
+    totalSaleReturn,
+    totalPurchaseList,
+    totalPurchaseReturn,
+    totalPayment,
+    totalReceivable,
+    totalPayable,
+    totalOtherExpense,
+    reminderList,
+    stockList,
+    expiringProductList,
 };
 
 class RouteRoles {

@@ -34,6 +34,7 @@ void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices
         actions.open = [navigator](const QString& route, const core::RouteExtras& extras) {
             navigator->push(route, extras);
         };
+        actions.roles = &core::routeRoles(*p);
         // The settings area's menu, date type and changes.
         actions.salesPermission = [p]() -> std::optional<core::MenuPermission> {
             return core::findMenuItemByKey(settings::appSettingsOf(*p).menuGroups(), QStringLiteral("sales"));

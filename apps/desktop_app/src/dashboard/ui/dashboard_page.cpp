@@ -375,12 +375,13 @@ DashboardBody::DashboardBody(DashboardCubit& cubit, DashboardActions actions, QW
 
 DashboardBody::~DashboardBody() = default;
 
-void DashboardBody::open(const QString& route,
+void DashboardBody::open(core::RouteRole role,
                          const std::function<QMap<QString, std::any>(const DashboardState&)>& extras) {
-    if (!actions_.open) return;
+    if (!actions_.open || !actions_.roles) return;
     // The state at the moment of the click: the period on screen.
     const QMap<QString, std::any> values = extras ? extras(cubit_.state()) : QMap<QString, std::any>{};
-    actions_.open(route, values.isEmpty() ? core::RouteExtras::none() : core::RouteExtras::map(values));
+    actions_.open(actions_.roles->routeOf(role),
+                  values.isEmpty() ? core::RouteExtras::none() : core::RouteExtras::map(values));
 }
 
 QWidget* DashboardBody::topBlocks(QWidget* parent) {
@@ -397,13 +398,13 @@ QWidget* DashboardBody::topBlocks(QWidget* parent) {
     figures->setSpacing(kBandGap);
     cashSummary_ = new CashSummaryBlock(
         [this, scope](const QString& mode) {
-            open(QStringLiteral("cash_in_hand"), [scope, mode](const DashboardState& s) {
+            open(core::RouteRole::cashInHand, [scope, mode](const DashboardState& s) {
                 return QMap<QString, std::any>{{QStringLiteral("date_time_scope"), scope(s)},
                                                {QStringLiteral("mode"), mode}};
             });
         },
         [this, scope](bool in) {
-            open(in ? QStringLiteral("cash_in") : QStringLiteral("cash_out"), [scope](const DashboardState& s) {
+            open(in ? core::RouteRole::cashIn : core::RouteRole::cashOut, [scope](const DashboardState& s) {
                 return QMap<QString, std::any>{{QStringLiteral("date_time_scope"), scope(s)}};
             });
         },
@@ -414,7 +415,7 @@ QWidget* DashboardBody::topBlocks(QWidget* parent) {
     left->addLayout(figures, 2);
 
     const auto payment = [this, scope](parties::PaymentType type) {
-        open(QStringLiteral("total_payment"), [scope, type](const DashboardState& s) {
+        open(core::RouteRole::totalPayment, [scope, type](const DashboardState& s) {
             return QMap<QString, std::any>{{QStringLiteral("type"), type}, {QStringLiteral("date_time_scope"), scope(s)}};
         });
     };
@@ -422,13 +423,13 @@ QWidget* DashboardBody::topBlocks(QWidget* parent) {
     tiles->setSpacing(kBandGap);
     receivable_ = new DashboardTile({.iconAsset = icon("receivable.svg"),
                                      .iconFill = uikit::colors::positive,
-                                     .onTap = [this] { open(QStringLiteral("total_receivable"), {}); },
+                                     .onTap = [this] { open(core::RouteRole::totalReceivable, {}); },
                                      .valueColor = uikit::colors::positive},
                                     band);
     receivable_->setObjectName(QStringLiteral("totalReceivableTile"));
     payable_ = new DashboardTile({.iconAsset = icon("payable.svg"),
                                   .iconFill = uikit::colors::alertRed,
-                                  .onTap = [this] { open(QStringLiteral("total_payable"), {}); },
+                                  .onTap = [this] { open(core::RouteRole::totalPayable, {}); },
                                   .valueColor = uikit::colors::alertRed},
                                  band);
     payable_->setObjectName(QStringLiteral("totalPayableTile"));
@@ -467,7 +468,7 @@ QWidget* DashboardBody::topBlocks(QWidget* parent) {
             const sales::SaleType saleType = type == QLatin1String("cash")  ? sales::SaleType::cash
                                              : type == QLatin1String("due") ? sales::SaleType::due
                                                                             : sales::SaleType::all;
-            open(QStringLiteral("total_sale_list"), [scope, saleType](const DashboardState& s) {
+            open(core::RouteRole::totalSaleList, [scope, saleType](const DashboardState& s) {
                 return QMap<QString, std::any>{{QStringLiteral("type"), saleType},
                                                {QStringLiteral("date_time_scope"), scope(s)},
                                                {QStringLiteral("partyId"), nothing()}};
@@ -516,7 +517,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
         {TopColumn{t::productName, [](const TopSellingProduct& p) { return productNameCell(p.productName); }, 6},
          TopColumn{t::quantity, [](const TopSellingProduct& p) { return plainNumberText(p.saleQty); }, 1, true}},
         [this] {
-            open(QStringLiteral("sale_list"), [this](const DashboardState&) {
+            open(core::RouteRole::saleList, [this](const DashboardState&) {
                 const auto permission = actions_.salesPermission ? actions_.salesPermission() : std::nullopt;
                 return QMap<QString, std::any>{
                     {QStringLiteral("permission"), permission ? std::any(*permission) : nothing()}};
@@ -528,9 +529,11 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
     using ReminderColumn = FlexTableColumn<messages::Reminder>;
     reminders_ = new DashboardListCard<messages::Reminder>(
         t::upcomingReminders,
-        {ReminderColumn{t::type, [](const messages::Reminder& r) { return messages::reminderTypeLabel(r.reminderType); }, 1,
-                        true},
-         ReminderColumn{t::title, [](const messages::Reminder& r) { return core::truncateLogText(r.title, kReminderTitleLength); }, 5},
+        {ReminderColumn{
+             t::type, [](const messages::Reminder& r) { return messages::reminderTypeLabel(r.reminderType); }, 1, true},
+         ReminderColumn{
+             t::title, [](const messages::Reminder& r) { return core::truncateLogText(r.title, kReminderTitleLength); },
+             5},
          ReminderColumn{t::date,
                         [](const messages::Reminder& r) {
                             return uikit::formatDateByType(uikit::currentLocale(), uikit::epochMillisToDateTime(r.date));
@@ -542,7 +545,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
                                                            uikit::DateType::timeOfDayFormat);
                         },
                         2, true}},
-        [this] { open(QStringLiteral("reminder_list"), {}); }, std::nullopt, gridHolder_);
+        [this] { open(core::RouteRole::reminderList, {}); }, std::nullopt, gridHolder_);
     reminders_->setObjectName(QStringLiteral("remindersCard"));
 
     using StockColumn = FlexTableColumn<stock::StockListItem>;
@@ -556,7 +559,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
                     1, true}};
     const auto stockList = [this](const char* redirect) {
         return [this, redirect] {
-            open(QStringLiteral("stock_list"), [redirect](const DashboardState&) {
+            open(core::RouteRole::stockList, [redirect](const DashboardState&) {
                 return QMap<QString, std::any>{{QStringLiteral("redirect_from"), QString::fromLatin1(redirect)}};
             });
         };
@@ -578,7 +581,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
                       },
                       1, true}},
         [this] {
-            open(QStringLiteral("expiring_product_list"), [](const DashboardState&) {
+            open(core::RouteRole::expiringProductList, [](const DashboardState&) {
                 return QMap<QString, std::any>{{QStringLiteral("redirect_from"), QStringLiteral("from_expiring_products")}};
             });
         },

@@ -9,6 +9,7 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/route_extras.h"
+#include "core/navigation/route_roles.h"
 #include "uikit/dates.h"
 
 #include <QScrollArea>
@@ -38,6 +39,8 @@ class SalesPurchaseGraphCard;
 struct DashboardActions {
     // Pushes a route over the dashboard.
     std::function<void(const QString& route, const core::RouteExtras& extras)> open;
+    // The lists are other areas' routes, opened by the part each plays; null: nothing opens.
+    const core::RouteRoles* roles = nullptr;
     // The user's permission for the menu key "sales", none without such a menu item.
     std::function<std::optional<core::MenuPermission>()> salesPermission;
     // The device's date type, for the expiry dates, and a watch that calls back when it may have
@@ -172,8 +175,8 @@ private:
     void show(const DashboardState& state);
     void retranslate();
     void sizeBands();
-    // Pushes `route` with the extras made from the state at the moment of the click.
-    void open(const QString& route, const std::function<QMap<QString, std::any>(const DashboardState&)>& extras);
+    // Pushes the route of `role` with the extras made from the state at the moment of the click.
+    void open(core::RouteRole role, const std::function<QMap<QString, std::any>(const DashboardState&)>& extras);
 
     DashboardCubit& cubit_;
     DashboardActions actions_;

@@ -13,6 +13,7 @@
 #include "cash/data/cash_figure_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_roles.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "core/navigation/menu_repository.h"
@@ -59,6 +60,7 @@ void useReceiptPicker(std::function<std::unique_ptr<uikit::FilePickerBackend>()>
 void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(expenseRoutes());
     core::Providers& r = services.repositories;
+    core::routeRoles(r).claim(core::RouteRole::totalOtherExpense, routes::totalOtherExpense.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<ExpenseRepository>(r, db);
     provideIfMissing<ExpenseTypeRepository>(r, db);

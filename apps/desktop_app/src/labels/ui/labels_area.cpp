@@ -1,5 +1,6 @@
 #include "labels/ui/labels_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "labels/ui/labels_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "labels/ui/label_design_page.h"
@@ -54,7 +55,9 @@ void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& s
         actions.generate = [navigator](const BarcodeLabelEntry& entry) {
             navigator->push(routes::barcodeLabelDesign.name, barcodeLabelDesignExtras(entry));
         };
-        actions.addProduct = [navigator] { navigator->push(QStringLiteral("product_entry")); };
+        actions.addProduct = [navigator, p] {
+            navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::productEntry));
+        };
         actions.showSalePrice = hooks.showSalePrice && hooks.showSalePrice();
         return new BarcodeProductEntryPage(std::move(cubit), std::move(actions));
     });

@@ -1,5 +1,6 @@
 #include "messages/ui/sms_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "messages/ui/sms_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
@@ -59,6 +60,7 @@ void provideSmsRepositories(const core::AppServices& services) {
 void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(smsRoutes());
     core::Providers& r = services.repositories;
+    core::routeRoles(r).claim(core::RouteRole::smsPreview, routes::smsPreview.name);
     core::ApiClient* api = &services.apiClient;
     core::StorageClient* storage = &services.storageClient;
     if (!r.has<PaymentGatewayRepository>())

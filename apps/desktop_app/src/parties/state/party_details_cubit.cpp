@@ -8,18 +8,19 @@ namespace {
 const QString kPaymentReceived = QStringLiteral("payment_received");
 const QString kPartyPayment = QStringLiteral("party_payment");
 
+// The kinds a party's row opens and the menu whose permission their details get; the details
+// route is the kind's opener's.
 struct OpenableKind {
     const char* contentKey;
     const char* menuKey;
-    const char* route;
 };
 constexpr OpenableKind kOpenableKinds[] = {
-    {"sale", "sales", "sale_details"},
-    {"sale_return", "sales_return", "sale_return_details"},
-    {"payment_received", "payment_receive", "payment_details"},
-    {"party_payment", "party_payment", "payment_details"},
-    {"purchase", "purchase", "purchase_details"},
-    {"purchase_return", "purchase_return", "purchase_return_details"},
+    {"sale", "sales"},
+    {"sale_return", "sales_return"},
+    {"payment_received", "payment_receive"},
+    {"party_payment", "party_payment"},
+    {"purchase", "purchase"},
+    {"purchase_return", "purchase_return"},
 };
 
 const OpenableKind* openableKind(const QString& contentKey) {
@@ -38,9 +39,9 @@ const QStringList openingTransactionKeys{QStringLiteral("customer_opening"), QSt
 
 bool isOpeningTransactionKey(const QString& contentKey) { return openingTransactionKeys.contains(contentKey); }
 
-QString transactionDetailsRoute(const QString& contentKey) {
-    const OpenableKind* kind = openableKind(contentKey);
-    return kind ? QString::fromLatin1(kind->route) : QStringLiteral("/");
+QString transactionDetailsRoute(const core::VoucherOpeners& openers, const QString& contentKey) {
+    const core::VoucherOpener* opener = openableKind(contentKey) ? openers.find(contentKey) : nullptr;
+    return opener ? opener->detailsRoute : QStringLiteral("/");
 }
 
 QString transactionMenuKey(const QString& contentKey) {

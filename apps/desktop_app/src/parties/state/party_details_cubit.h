@@ -8,6 +8,7 @@
 #include "parties/data/party_models.h"
 #include "parties/data/party_repository.h"
 #include "core/navigation/menu_repository.h"
+#include "core/navigation/voucher_openers.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 
@@ -45,8 +46,9 @@ std::pair<qint64, qint64> periodBoundsMs(const uikit::DateRange& range);
 // The content keys of a party's opening-balance rows, which have no details page.
 extern const QStringList openingTransactionKeys;
 bool isOpeningTransactionKey(const QString& contentKey);
-// The details route of a voucher kind; "/" for a kind without one.
-QString transactionDetailsRoute(const QString& contentKey);
+// The details route of a voucher kind a party's row opens, its area's opener's; "/" for a kind
+// without one.
+QString transactionDetailsRoute(const core::VoucherOpeners& openers, const QString& contentKey);
 // The menu whose permission the details page of the kind gets; empty for a kind without one.
 QString transactionMenuKey(const QString& contentKey);
 

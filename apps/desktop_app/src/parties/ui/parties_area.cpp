@@ -1,5 +1,6 @@
 #include "parties/ui/parties_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "parties/ui/parties_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
@@ -271,6 +272,11 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     registry.beginArea(partyRoutes());
     const PartyAreaHooks hooks = partyAreaHooks(&services.repositories);
     core::Providers& r = services.repositories;
+    core::RouteRoles& roles = core::routeRoles(r);
+    roles.claim(core::RouteRole::partyEntry, routes::partyEntry.name);
+    roles.claim(core::RouteRole::totalPayment, routes::totalPayment.name);
+    roles.claim(core::RouteRole::totalReceivable, routes::totalReceivable.name);
+    roles.claim(core::RouteRole::totalPayable, routes::totalPayable.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
     provideIfMissing<books::TransactionRepository>(r, db);
@@ -350,13 +356,14 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             actions.openDetails = [navigator, permission](const Party& party) {
                 navigator->push(QStringLiteral("party_details"), partyExtras(party, permission));
             };
-            actions.sendDueSms = [navigator, s](const QList<Party>& list) {
+            actions.sendDueSms = [navigator, s, p](const QList<Party>& list) {
                 messages::SmsPreviewRequest request;
                 request.businessId = s.businessId;
                 request.userId = s.userId;
                 for (const Party& party : list)
                     request.parties.push_back(std::make_shared<const messages::DueSmsParty>(dueSmsParty(party)));
-                navigator->push(QStringLiteral("sms_preview"), core::RouteExtras::value(request));
+                navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::smsPreview),
+                                core::RouteExtras::value(request));
             };
             actions.reminderEntry = hooks.reminderEntry;
             return new PartyListPage(
@@ -380,6 +387,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             actions.open = [navigator](const QString& route, const core::RouteExtras& extras, const QUrlQuery& query) {
                 navigator->push(route, extras, {}, query);
             };
+            actions.roles = &core::routeRoles(*p);
+            actions.vouchers = &vouchers;
             const auto salesRight = menus.readMenuPermission(viewer, QStringLiteral("sales"));
             const auto purchaseRight = menus.readMenuPermission(viewer, QStringLiteral("purchase"));
             if (salesRight.ok()) actions.salesPermission = salesRight.value();

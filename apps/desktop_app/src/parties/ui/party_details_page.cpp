@@ -102,7 +102,7 @@ std::vector<PartyTotalTile> partyTotalTiles() {
     using purchases::PurchaseType;
     using returns::SaleReturnType;
     using sales::SaleType;
-    const QString sales = QStringLiteral("total_sale_list"), purchase = QStringLiteral("total_purchase_list");
+    const core::RouteRole sales = core::RouteRole::totalSaleList, purchase = core::RouteRole::totalPurchaseList;
     // The sale, purchase and return kinds are declared by core with their values all = 0, cash = 1, due = 2.
     return {
         {{"Total Sales", "মোট বিক্রয়"}, &PartyTotals::totalSales, false, 0, sales, SaleType(0)},
@@ -125,25 +125,25 @@ std::vector<PartyTotalTile> partyTotalTiles() {
          &PartyTotals::totalSalesReturn,
          true,
          2,
-         QStringLiteral("total_sale_return"),
+         core::RouteRole::totalSaleReturn,
          SaleReturnType(0)},
         {{"Total Purchase Return", "মোট ক্রয় ফেরত"},
          &PartyTotals::totalPurchaseReturn,
          false,
          1,
-         QStringLiteral("total_purchase_return"),
+         core::RouteRole::totalPurchaseReturn,
          PurchaseReturnType(0)},
         {{"Total Due Collection", "মোট বাকি আদায়"},
          &PartyTotals::totalDueCollection,
          false,
          1,
-         QStringLiteral("total_payment"),
+         core::RouteRole::totalPayment,
          PaymentType::received},
         {{"Total Party Payment", "মোট পার্টি পেমেন্ট"},
          &PartyTotals::totalPartyPayment,
          true,
          2,
-         QStringLiteral("total_payment"),
+         core::RouteRole::totalPayment,
          PaymentType::party},
     };
 }
@@ -277,7 +277,8 @@ QWidget* PartyDetailsPage::buildInfoTab() {
             values.insert(QStringLiteral("partyId"), cubit_->state().party.id);
             values.insert(QStringLiteral("date_time_scope"), cubit_->state().dateRange);
             values.insert(QStringLiteral("type"), tile.type);
-            if (actions_.open) actions_.open(tile.route, core::RouteExtras::map(values), {});
+            if (actions_.open && actions_.roles)
+                actions_.open(actions_.roles->routeOf(tile.list), core::RouteExtras::map(values), {});
         };
         auto* widget = new uikit::SummaryAmountTile(std::move(options), body);
         widget->setObjectName(QStringLiteral("partyTotalTile%1").arg(i + 1));
@@ -385,13 +386,13 @@ void PartyDetailsPage::edit() {
 void PartyDetailsPage::onState(const PartyDetailsState& s) {
     const bool opening = s.openDetails && !wasOpen_;
     wasOpen_ = s.openDetails;
-    if (!opening || !s.selectedTransaction || !s.selectedEntry || !actions_.open) return;
+    if (!opening || !s.selectedTransaction || !s.selectedEntry || !actions_.open || !actions_.vouchers) return;
     const QString key =
         s.selectedTransaction->transactionType ? s.selectedTransaction->transactionType->contentKey : QString();
     QMap<QString, std::any> values;
     values.insert(QStringLiteral("entry"), *s.selectedEntry);
     values.insert(QStringLiteral("permission"), s.entryPermission);
-    actions_.open(transactionDetailsRoute(key), core::RouteExtras::map(values), {});
+    actions_.open(transactionDetailsRoute(*actions_.vouchers, key), core::RouteExtras::map(values), {});
 }
 
 std::vector<uikit::RowActionItem> PartyDetailsPage::rowActions(int row) {
@@ -443,27 +444,28 @@ void PartyDetailsPage::renderInfo(const PartyDetailsState& s) {
     buttons_->setProperty("kind", kind);
     auto* row = new QHBoxLayout(buttons_);
     row->setContentsMargins(0, 0, 0, 0);
-    auto openWithParty = [this](const QString& route, std::optional<core::MenuPermission> permission) {
+    auto openWithParty = [this](core::RouteRole entry, std::optional<core::MenuPermission> permission) {
         QMap<QString, std::any> values;
         values.insert(QStringLiteral("from_party"), pdPartyRef(cubit_->state().party));
         if (permission) values.insert(QStringLiteral("permission"), *permission);
-        if (actions_.open) actions_.open(route, core::RouteExtras::map(values), {});
+        if (actions_.open && actions_.roles)
+            actions_.open(actions_.roles->routeOf(entry), core::RouteExtras::map(values), {});
     };
     if (customer) {
         auto* sale = new uikit::PrimaryButton(
-            kPdNewSale, [this, openWithParty] { openWithParty(QStringLiteral("sale_entry"), actions_.salesPermission); },
+            kPdNewSale, [this, openWithParty] { openWithParty(core::RouteRole::saleEntry, actions_.salesPermission); },
             buttons_);
         sale->setObjectName(QStringLiteral("partyNewSale"));
         row->addWidget(sale);
         row->addSpacing(16);
         auto* quick = new uikit::PrimaryButton(
-            kPdQuickSale, [openWithParty] { openWithParty(QStringLiteral("quick_sale"), std::nullopt); }, buttons_);
+            kPdQuickSale, [openWithParty] { openWithParty(core::RouteRole::quickSale, std::nullopt); }, buttons_);
         quick->setObjectName(QStringLiteral("partyQuickSale"));
         row->addWidget(quick);
     } else {
         auto* purchase = new uikit::PrimaryButton(
             kPdNewPurchase,
-            [this, openWithParty] { openWithParty(QStringLiteral("purchase_entry"), actions_.purchasePermission); },
+            [this, openWithParty] { openWithParty(core::RouteRole::purchaseEntry, actions_.purchasePermission); },
             buttons_);
         purchase->setObjectName(QStringLiteral("partyNewPurchase"));
         row->addWidget(purchase);

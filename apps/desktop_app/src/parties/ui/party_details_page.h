@@ -4,6 +4,7 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/route_extras.h"
+#include "core/navigation/route_roles.h"
 #include "parties/state/party_details_cubit.h"
 #include "uikit/headers.h"
 
@@ -35,7 +36,7 @@ struct PartyTotalTile {
     double PartyTotals::*amount;
     bool arrowUp;
     int accent;  // 0 primary, 1 positive, 2 negative
-    QString route;
+    core::RouteRole list;  // the other area's total list
     std::any type;
 };
 std::vector<PartyTotalTile> partyTotalTiles();
@@ -49,6 +50,10 @@ public:
         // The permissions of the "sales" and "purchase" menus, given to the entries it opens.
         core::MenuPermission salesPermission;
         core::MenuPermission purchasePermission;
+        // The other areas' lists and entries, by their parts, and the vouchers' details, by their
+        // kinds' openers; null: they open nothing.
+        const core::RouteRoles* roles = nullptr;
+        const core::VoucherOpeners* vouchers = nullptr;
     };
     PartyDetailsPage(std::unique_ptr<PartyDetailsCubit> cubit, core::MenuPermission permission, Actions actions,
                      QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "printing/ui/printing_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "printing/ui/printing_declared_routes.h"
 #include "core/navigation/navigator.h"
 #include "printing/data/print_devices.h"
@@ -14,6 +15,7 @@ namespace printing {
 
 void registerPrintingArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(printingRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::printInvoice, routes::printInvoice.name);
     providePrintSettings(services.repositories);
     provideVoucherPrinters(services.repositories, registry.session());
     services.repositories.provide<SystemPrintDialogs>([](core::Providers&) {

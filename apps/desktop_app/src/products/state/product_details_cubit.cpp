@@ -58,13 +58,9 @@ QString ProductDetailsCubit::menuKeyOf(const QString& contentKey) {
     return keys.value(contentKey);
 }
 
-QString ProductDetailsCubit::routeOf(const QString& contentKey) {
-    static const QHash<QString, QString> routes{
-        {QStringLiteral("sale"), QStringLiteral("sale_details")},
-        {QStringLiteral("sale_return"), QStringLiteral("sale_return_details")},
-        {QStringLiteral("purchase"), QStringLiteral("purchase_details")},
-        {QStringLiteral("purchase_return"), QStringLiteral("purchase_return_details")}};
-    return routes.value(contentKey);
+QString ProductDetailsCubit::routeOf(const core::VoucherOpeners& openers, const QString& contentKey) {
+    const core::VoucherOpener* opener = menuKeyOf(contentKey).isEmpty() ? nullptr : openers.find(contentKey);
+    return opener ? opener->detailsRoute : QString();
 }
 
 void ProductDetailsCubit::notFound(const QString& text) {

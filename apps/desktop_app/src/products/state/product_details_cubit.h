@@ -8,6 +8,7 @@
 #include "products/data/product_activity.h"
 #include "products/data/product_repository.h"
 #include "core/navigation/menu_repository.h"
+#include "core/navigation/voucher_openers.h"
 #include "products/data/batch_stock_source.h"
 
 #include <QHash>
@@ -71,9 +72,10 @@ public:
     // Reads the row's voucher and its menu's permission once, then asks the page to open it.
     void openActivityEntry(const books::VoucherTransaction& tapped);
 
-    // The menu key whose rights the voucher's page receives, and the page's route; empty for other kinds.
+    // The menu key whose rights the voucher's page receives, and the page's route (its kind's
+    // opener's); empty for other kinds.
     static QString menuKeyOf(const QString& contentKey);
-    static QString routeOf(const QString& contentKey);
+    static QString routeOf(const core::VoucherOpeners& openers, const QString& contentKey);
 
 private:
     void notFound(const QString& text);

@@ -203,10 +203,12 @@ void ProductDetailsPage::render() {
     if (!s.message.isEmpty() && s.message != shownMessage_) uikit::showStatusToast(this, s.message);
     shownMessage_ = s.message;
     // The voucher opens once per action: when navigate turns true with a voucher in hand.
-    if (s.navigate && !wasNavigating_ && s.selectedTransaction && s.openedVoucher.has_value() && actions_.openVoucher) {
+    if (s.navigate && !wasNavigating_ && s.selectedTransaction && s.openedVoucher.has_value() && actions_.openVoucher &&
+        actions_.vouchers) {
         const QString key = s.selectedTransaction->transactionType ? s.selectedTransaction->transactionType->contentKey
                                                                    : QString();
-        actions_.openVoucher(ProductDetailsCubit::routeOf(key), s.openedVoucher, s.voucherPermission);
+        actions_.openVoucher(ProductDetailsCubit::routeOf(*actions_.vouchers, key), s.openedVoucher,
+                             s.voucherPermission);
     }
     wasNavigating_ = s.navigate;
     if (!s.product) return;

@@ -36,6 +36,8 @@ public:
         // The voucher's details route with its voucher and the user's rights on its menu.
         std::function<void(const QString& route, const std::any& voucher, const core::MenuPermission&)> openVoucher;
         std::function<void(const Product&)> stockAdjust;
+        // The vouchers' details routes, their kinds' openers'; null: no voucher opens.
+        const core::VoucherOpeners* vouchers = nullptr;
     };
     ProductDetailsPage(std::unique_ptr<ProductDetailsCubit> cubit, Actions actions, QWidget* parent = nullptr);
 

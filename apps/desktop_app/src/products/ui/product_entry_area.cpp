@@ -91,8 +91,9 @@ ProductEntryHooks productEntryHooks(core::Providers* p, const core::RouteSession
     core::Navigator* nav = &navigator;
     hooks.pickSupplier = [p, nav](QWidget* over, ProductEntryHooks::PartySearch search,
                                   std::function<void(const parties::Party&)> onPicked) {
-        p->get<parties::PartyDialogs>().picker(over, std::move(search), std::move(onPicked),
-                                               [nav] { nav->push(QStringLiteral("party_entry")); });
+        p->get<parties::PartyDialogs>().picker(over, std::move(search), std::move(onPicked), [p, nav] {
+            nav->push(core::routeRoles(*p).routeOf(core::RouteRole::partyEntry));
+        });
     };
     hooks.variations.addAttribute = [p, author](QWidget* over,
                                                 std::function<void(const catalogue::Attribute&)> onSaved) {

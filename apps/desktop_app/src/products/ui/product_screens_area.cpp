@@ -1,5 +1,6 @@
 #include "products/ui/product_screens_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "products/ui/product_screens_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
@@ -30,6 +31,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
                                 ProductScreensHooks hooks) {
     registry.beginArea(productScreensRoutes());
     core::Providers& r = services.repositories;
+    core::routeRoles(r).claim(core::RouteRole::productDetails, routes::productDetails.name);
     database::engine::DatabaseClient* db = &services.databaseClient;
     core::provideIfMissing<ProductRepository>(r, db);
     core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
@@ -89,10 +91,11 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
                 values.insert(QStringLiteral("permission"), permission);
                 navigator->push(route, core::RouteExtras::map(values));
             };
-            actions.stockAdjust = [navigator](const Product& product) {
+            actions.stockAdjust = [navigator, p](const Product& product) {
                 QMap<QString, std::any> values;
                 values.insert(QStringLiteral("product"), core::Ref<Product>(std::make_shared<const Product>(product)));
-                navigator->push(QStringLiteral("damaged_product_entry"), core::RouteExtras::map(values));
+                navigator->push(core::routeRoles(*p).routeOf(core::RouteRole::damagedProductEntry),
+                                core::RouteExtras::map(values));
             };
             // The batches come from the stock area, which provides their source.
             ProductDetailsRepositories repositories{p->get<ProductRepository>(), p->get<BatchStockSource>(),
@@ -101,8 +104,9 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
             // An activity row opens its voucher through the opener its kind's area provides.
             ProductVoucherReaders readers;
             const core::VoucherOpeners& vouchers = core::voucherOpeners(*p);
+            actions.vouchers = &vouchers;
             for (const QString& kind : vouchers.kinds())
-                if (!ProductDetailsCubit::routeOf(kind).isEmpty())
+                if (!ProductDetailsCubit::routeOf(vouchers, kind).isEmpty())
                     readers.byKind.insert(kind, vouchers.readerFor(kind, s.businessId));
             return new ProductDetailsPage(
                 std::make_unique<ProductDetailsCubit>(repositories, std::move(readers),

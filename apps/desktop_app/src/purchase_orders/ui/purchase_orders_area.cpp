@@ -1,5 +1,6 @@
 #include "purchase_orders/ui/purchase_orders_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "purchase_orders/ui/purchase_orders_declared_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -45,8 +46,9 @@ public:
     std::unique_ptr<uikit::FileRepository> files;
 };
 
-void pushOrderPrintPage(core::Navigator& navigator, std::any extra) {
-    navigator.push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+void pushOrderPrintPage(core::Navigator& navigator, core::Providers* p, std::any extra) {
+    navigator.push(core::routeRoles(*p).routeOf(core::RouteRole::printInvoice),
+                   core::RouteExtras::value(std::move(extra)));
 }
 
 void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
@@ -122,8 +124,10 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
                         auto shownPage = std::make_shared<QPointer<QWidget>>();
                         if (printDocument)
                             printPurchaseOrderFromList = [p, navigator, printDocument, shownPage](const PurchaseOrder& order) {
-                                printPurchaseOrder(*shownPage, p->get<PurchaseOrderRepository>(), order.id, printDocument,
-                                                   [navigator](std::any extra) { pushOrderPrintPage(*navigator, std::move(extra)); });
+                                printPurchaseOrder(*shownPage, p->get<PurchaseOrderRepository>(), order.id,
+                                                   printDocument, [navigator, p](std::any extra) {
+                                                       pushOrderPrintPage(*navigator, p, std::move(extra));
+                                                   });
                             };
                         auto* page = new TotalPurchaseOrderListPage(
                             std::make_unique<TotalPurchaseOrderListCubit>(p->get<PurchaseOrderRepository>(),
@@ -171,8 +175,9 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
         if (printDocument) {
             auto orderPrint = std::make_shared<QPointer<QWidget>>();
             actions.print = [p, navigator, printDocument, orderPrint](const QString& orderId) {
-                printPurchaseOrder(*orderPrint, p->get<PurchaseOrderRepository>(), orderId, printDocument,
-                                   [navigator](std::any extra) { pushOrderPrintPage(*navigator, std::move(extra)); });
+                printPurchaseOrder(
+                    *orderPrint, p->get<PurchaseOrderRepository>(), orderId, printDocument,
+                    [navigator, p](std::any extra) { pushOrderPrintPage(*navigator, p, std::move(extra)); });
             };
             page = new PurchaseOrderEntryPage(std::move(cubit), std::move(actions));
             *orderPrint = page;

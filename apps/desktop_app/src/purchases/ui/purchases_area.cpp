@@ -296,7 +296,10 @@ core::Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const core::Route
 
 void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(purchaseRoutes());
-    core::routeRoles(services.repositories).claim(core::RouteRole::purchaseEntry, routes::purchaseEntry.name);
+    core::RouteRoles& roles = core::routeRoles(services.repositories);
+    roles.claim(core::RouteRole::purchaseEntry, routes::purchaseEntry.name);
+    roles.claim(core::RouteRole::totalPurchaseList, routes::totalPurchaseList.name);
+    roles.claim(core::RouteRole::totalPurchaseReturn, routes::totalPurchaseReturn.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const std::function<PurchaseAreaHooks(core::Navigator&)> hooks =

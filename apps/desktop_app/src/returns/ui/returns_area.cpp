@@ -1,5 +1,6 @@
 #include "returns/ui/returns_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "returns/ui/returns_declared_routes.h"
 #include "books/data/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
@@ -68,12 +69,15 @@ private:
 
 // "sale_return_entry" takes the return to edit as a whole; the details a map of it and the permission.
 SaleReturnPageActions pageActions(core::Navigator* navigator,
-                                  std::function<std::any(const SaleReturn&)> printPageExtra = {}) {
+                                  std::function<std::any(const SaleReturn&)> printPageExtra = {},
+                                  const core::RouteRoles* roles = nullptr) {
     SaleReturnPageActions actions;
-    if (printPageExtra)
-        actions.print = [navigator, printPageExtra](const SaleReturn& saleReturn) {
+    if (printPageExtra && roles)
+        actions.print = [navigator, printPageExtra, roles](const SaleReturn& saleReturn) {
             std::any extra = printPageExtra(saleReturn);
-            if (extra.has_value()) navigator->push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+            if (extra.has_value())
+                navigator->push(roles->routeOf(core::RouteRole::printInvoice),
+                                core::RouteExtras::value(std::move(extra)));
         };
     actions.open = [navigator](const QString& route, const std::optional<SaleReturn>& saleReturn,
                                const core::MenuPermission& permission) {
@@ -103,7 +107,7 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
             return new SaleReturnListPage(
                 std::make_unique<SaleReturnListCubit>(p->get<SaleReturnRepository>(),
                                                       p->get<books::TransactionRepository>(), who.businessId),
-                args.permission, pageActions(&context.navigator, printExtra(context.navigator)));
+                args.permission, pageActions(&context.navigator, printExtra(context.navigator), &core::routeRoles(*p)));
         });
     registry.attach<SaleReturnDetailsArgs>(
         routes::saleReturnDetails,
@@ -111,8 +115,9 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
-            return new SaleReturnDetailsPage(*args.entry, args.permission, path,
-                                             pageActions(&context.navigator, printExtra(context.navigator)).print);
+            return new SaleReturnDetailsPage(
+                *args.entry, args.permission, path,
+                pageActions(&context.navigator, printExtra(context.navigator), &core::routeRoles(*p)).print);
         });
     registry.attach<TotalSaleReturnArgs>(
         routes::totalSaleReturn,
@@ -220,6 +225,7 @@ core::Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const core::RouteExtras& 
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(returnRoutes());
+    core::routeRoles(services.repositories).claim(core::RouteRole::totalSaleReturn, routes::totalSaleReturn.name);
     core::Providers& r = services.repositories;
     // The sale entry's "Set Installment " opens the plan dialog through it.
     r.provide<sales::InstallmentPlanDialog>([](core::Providers&) {

@@ -39,8 +39,10 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
                 navigator->push(route, saleExtras(sale, permission));
             };
             actions.printer = d.printer ? d.printer() : nullptr;
-            actions.openPrintPage = [navigator](std::any extra) {
-                navigator->push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+            actions.openPrintPage = [navigator, roles = d.roles](std::any extra) {
+                if (roles)
+                    navigator->push(roles->routeOf(core::RouteRole::printInvoice),
+                                    core::RouteExtras::value(std::move(extra)));
             };
             actions.settings = settingsOf(d);
             actions.watchSettings = d.watchSettings;
@@ -70,8 +72,10 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
             const SaleListRouteDeps& d = *shared;
             core::Navigator* navigator = &context.navigator;
             SaleDetailsView::Actions actions;
-            actions.openPrintPage = [navigator](std::any extra) {
-                navigator->push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+            actions.openPrintPage = [navigator, roles = d.roles](std::any extra) {
+                if (roles)
+                    navigator->push(roles->routeOf(core::RouteRole::printInvoice),
+                                    core::RouteExtras::value(std::move(extra)));
             };
             actions.printer = d.printer ? d.printer() : nullptr;
             actions.challanPrinter = d.challanPrinter ? d.challanPrinter() : nullptr;

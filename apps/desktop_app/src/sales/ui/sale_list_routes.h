@@ -5,6 +5,7 @@
 #include "books/data/transaction_repository.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/menu_repository.h"
+#include "core/navigation/route_roles.h"
 #include "sales/data/sale_repository.h"
 #include "sales/data/sale_printers.h"
 #include "sales/state/sale_entry_hooks.h"
@@ -29,6 +30,8 @@ struct SaleListRouteDeps {
     std::function<SaleScreenSettings()> settings;
     SaleScreenSettingsWatch watchSettings;
     std::function<QString(const QString& name)> picturePath;
+    // The print page is the printing area's (core::RouteRole::printInvoice); null: none opens.
+    const core::RouteRoles* roles = nullptr;
 };
 
 void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps);

@@ -72,8 +72,11 @@ SaleAreaHooks saleAreaHooks(core::Providers* p, const core::RouteSessionSource& 
 
 void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(saleRoutes());
-    core::routeRoles(services.repositories).claim(core::RouteRole::saleEntry, routes::saleEntry.name);
-    core::routeRoles(services.repositories).claim(core::RouteRole::quickSale, routes::quickSale.name);
+    core::RouteRoles& roles = core::routeRoles(services.repositories);
+    roles.claim(core::RouteRole::saleEntry, routes::saleEntry.name);
+    roles.claim(core::RouteRole::quickSale, routes::quickSale.name);
+    roles.claim(core::RouteRole::saleList, routes::saleList.name);
+    roles.claim(core::RouteRole::totalSaleList, routes::totalSaleList.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     SaleAreaHooks hooks = saleAreaHooks(p, registry.session());
@@ -121,6 +124,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
         if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
         return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
     };
+    deps.roles = &core::routeRoles(*p);
     attachSaleListRoutes(registry, deps);
 
     SaleEntryRouteDeps entry;

@@ -69,6 +69,7 @@ AppState firstState(const AppStateStart& start) {
     s.localSettings = start.localSettings;
     s.tokenRecord = start.tokenRecord;
     s.selectedPrinterAddress = start.selectedPrinterAddress;
+    s.selectedMenuItem = start.homeMenuItem;
     return s;
 }
 

@@ -55,7 +55,7 @@ struct AppState {
     BusinessSettingFlags businessSettingFlags;
     SettingDetailsReload settingDetailsReload;
     core::TokenRecord tokenRecord;
-    core::ReportMenuItem selectedMenuItem = core::dashboardMenuItem();
+    core::ReportMenuItem selectedMenuItem;
     QString selectedPrinterAddress;
     core::SyncState syncState;
     RouteMatches routeMatches;
@@ -96,6 +96,8 @@ struct AppStateStart {
     LocalSettings localSettings;
     QString selectedPrinterAddress;
     core::TokenRecord tokenRecord;
+    // The menu selected first: the home screen's (core::dashboardMenuItem).
+    core::ReportMenuItem homeMenuItem;
 };
 
 // Whose menu the panel shows.

@@ -1,5 +1,6 @@
 #include "stock/ui/stock_area.h"
 
+#include "core/navigation/route_roles.h"
 #include "stock/ui/stock_declared_routes.h"
 #include "accounts/data/permission_repository.h"
 #include "core/attachments/file_repository.h"
@@ -52,6 +53,10 @@ void provideRepositories(const core::AppServices& s) {
 
 void registerStockArea(core::AreaRegistry& registry, const core::AppServices& services) {
     registry.beginArea(stockRoutes());
+    core::RouteRoles& roles = core::routeRoles(services.repositories);
+    roles.claim(core::RouteRole::damagedProductEntry, routes::damagedProductEntry.name);
+    roles.claim(core::RouteRole::stockList, routes::stockList.name);
+    roles.claim(core::RouteRole::expiringProductList, routes::expiringProductList.name);
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();

@@ -7,6 +7,7 @@
 #include "messages/ui/record_area.h"
 
 #include "database/engine/database_client.h"
+#include "core/navigation/route_roles.h"
 #include "uikit/dialogs.h"
 
 namespace messages {
@@ -22,6 +23,7 @@ uikit::ModalOverlay* openReminderEntry(core::Providers& repositories, const core
 void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices& services) {
     const RecordArea area = beginRecordArea<ReminderRepository>(registry, services, reminderRoutes());
     core::Providers* p = area.repositories;
+    core::routeRoles(*p).claim(core::RouteRole::reminderList, routes::reminderList.name);
     const auto who = area.session;
     p->provide<ReminderEntry>([who](core::Providers& providers) {
         core::Providers* from = &providers;
