@@ -358,21 +358,6 @@ EngineTable productDaySales() {
     return derivedEngineTable(kProductDaySales, std::move(f));
 }
 
-// The figures of each product's kept days, summed per product in the day table's key order (its
-// days in order), as the item-wise profit sums a period's days: each kind's figures of the days
-// with its lines, NULL where no day has them.
-QString lifetimeSums() {
-    return QStringLiteral(
-        "SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END), SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END), "
-        "SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END), "
-        "SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END), "
-        "SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END), "
-        "SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END), SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END), "
-        "SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END), "
-        "SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END), "
-        "SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END)");
-}
-
 // Each product's kept days summed whole: a period holding every kept day of a product reads its
 // one row here (the same sums of the same rows in the same order, so the same figures) instead of
 // its days. A product's row is made again from its days (about ten rows; nothing is taken away or
@@ -393,12 +378,12 @@ EngineTable productLifetimeSales() {
             "return_amount REAL, return_cost REAL) WITHOUT ROWID")
             .arg(kProductLifetimeSales)};
     f.fill = QStringLiteral("INSERT INTO \"%1\" (%2) SELECT f.product_id, %3 FROM \"%4\" f GROUP BY f.product_id")
-                 .arg(kProductLifetimeSales, columns, lifetimeSums(), kProductDaySales);
+                 .arg(kProductLifetimeSales, columns, keptDaySums(), kProductDaySales);
     f.refresh = QStringLiteral(
                     "DELETE FROM \"%1\" WHERE product_id IN (SELECT product_id FROM ({keys})); INSERT INTO "
                     "\"%1\" (%2) SELECT k.product_id, %3 FROM (SELECT DISTINCT product_id FROM ({keys})) k "
                     "CROSS JOIN \"%4\" f ON f.product_id = k.product_id GROUP BY k.product_id;")
-                    .arg(kProductLifetimeSales, columns, lifetimeSums(), kProductDaySales);
+                    .arg(kProductLifetimeSales, columns, keptDaySums(), kProductDaySales);
     DerivedSource days;
     days.table = kProductDaySales;
     days.newKeys = QStringLiteral("SELECT new.product_id AS product_id");
@@ -420,6 +405,21 @@ EngineTable productLifetimeSales() {
 }
 
 }  // namespace
+
+QString keptDaySums() {
+    return QStringLiteral(
+        "SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END) AS sold_qty,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END) AS gross_sales,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END) AS line_discount,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END) AS invoice_discount,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END)"
+        "  AS net_sales_before_return,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END) AS sales_cost,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END) AS additional_charge_my_expense,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
+}
 
 // The lifetime table after the day table: it is filled from the day rows.
 std::vector<EngineTable> itemFigureTables() { return {productDaySales(), productLifetimeSales()}; }

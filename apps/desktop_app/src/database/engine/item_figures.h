@@ -37,6 +37,12 @@ inline constexpr qint64 kFigureDayMs = 86'400'000;
 // The tables, for the engine schema of the application.
 std::vector<EngineTable> itemFigureTables();
 
+// The figures of the kept days "f" of a product, summed as a period's are (each kind's figures of
+// the days with its lines, NULL where none has them), named as the item-wise profit names them.
+// The lifetime rows and the item-wise walk sum with this one text, so a product's lifetime row is
+// its walk's to the last bit.
+QString keptDaySums();
+
 // The kept days of a period [from, to] (ms, both included) and its two ends read from the lines:
 // the days `firstDay`..`lastDay` (none when firstDay > lastDay) and the dates [from, `headTo`]
 // and [`tailFrom`, to] (either may be empty) together hold every date of the period once.

@@ -274,19 +274,7 @@ QString itemProfitWith(bool paged) {
     // whole days from their lines. A long period walks the figures in product order (their key:
     // no sort of a year's rows), a short one reads its days by the day index and sorts them.
     // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
-    const QString keptSums = QStringLiteral(
-        "f.product_id,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END) AS sold_qty,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END) AS gross_sales,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END) AS line_discount,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END) AS invoice_discount,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END)"
-        "  AS net_sales_before_return,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END) AS sales_cost,"
-        " SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END) AS additional_charge_my_expense,"
-        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
-        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
-        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
+    const QString keptSums = QStringLiteral("f.product_id, ") + database::engine::keptDaySums();
     // The lifetime row of a product with no kept day outside the period sums the same rows in the
     // same order as the walk, so its figures are the walk's to the last bit.
     const QString lifetimeColumns = QStringLiteral(
