@@ -30,7 +30,7 @@ double sumLineDiscounts(const std::vector<purchases::PurchaseLine>& lines) {
 PurchaseDocumentFigures purchaseDocumentFigures(const purchases::Purchase& purchase) {
     PurchaseDocumentFigures f;
     const std::vector<purchases::PurchaseLine> lines = purchase.lines.value_or(std::vector<purchases::PurchaseLine>{});
-    for (const purchases::PurchaseLine& line : lines) f.linesTotal += purchases::purchaseLineSubtotal(line);
+    f.linesTotal = purchases::sumLineTotals(lines);
     f.linesDiscount = sumLineDiscounts(lines);
     f.previousBalance = purchase.previousBalance.value_or(0.0);
     f.paid = purchase.totalPaid.value_or(0.0);
@@ -50,10 +50,7 @@ std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purc
         });
         return out;
     }
-    std::stable_sort(out.begin(), out.end(), [](const purchases::PurchaseLine& a, const purchases::PurchaseLine& b) {
-        return a.stamp.createdAt > b.stamp.createdAt;
-    });
-    return out;
+    return purchases::sortPurchaseLinesForPrint(std::move(out));
 }
 
 QString printedPurchaseChargeName(const purchases::PurchaseAdditionalCharge& charge) {
